@@ -1,0 +1,192 @@
+// ovrin-cli: the window's computation for batch work and scripts.
+#include "model/fault.h"
+#include "plot/png.h"
+#include "plot/response.h"
+#include "project/instrumentfile.h"
+
+#include <charconv>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+using namespace ovrin;
+
+namespace {
+
+const char *const usage = R"(Usage: ovrin-cli [--holes S] [--log] [--csv] [--png PATH] [--save PATH] FILE...
+
+Loads each instrument FILE over the window's default texts, exactly as the window loads its
+start-up file, computes it as the window does, and prints one line per FILE: the three
+resonance readouts, separated by tabs.
+
+Options:
+  --holes S    ten characters for holes 0..9: o open, c closed, x no hole
+               (default: all open, as at start-up)
+  --log        logarithmic bar scale for --png
+  --csv        after the readouts line, a header x,frequency_hz,reactance and one line per
+               plot column (17 significant digits)
+  --png PATH   write the 929 x 200 plot picture as PNG (with several FILEs, the last one's)
+  --save PATH  write the loaded instrument as the window's Save As does
+  --help       show this text
+
+Exit status: 0 on success; 1 when a computation faulted (the message and a full stop on
+standard error, and no readouts line for that FILE); 2 for bad arguments or a FILE or output
+that cannot be read or written.
+)";
+
+struct Options
+{
+    std::string holes = "oooooooooo";
+    bool log = false;
+    bool csv = false;
+    std::string png;
+    std::string save;
+    std::vector<std::string> files;
+};
+
+std::string number17(double value)
+{
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                      std::chars_format::general, 17);
+    return std::string(buffer, result.ptr);
+}
+
+// The plot, recording each column's reactance for --csv.
+class RecordingPlot : public ResponsePlot
+{
+public:
+    void start() override
+    {
+        reactance.clear();
+        ResponsePlot::start();
+    }
+    void column(int x, double a) override
+    {
+        ResponsePlot::column(x, a);
+        reactance.push_back(a);
+    }
+    std::vector<double> reactance;
+};
+
+bool parseArguments(int argc, char **argv, Options &options, std::string &error)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto value = [&](std::string &target) {
+            if (i + 1 >= argc) {
+                error = arg + " needs a value";
+                return false;
+            }
+            target = argv[++i];
+            return true;
+        };
+        if (arg == "--holes") {
+            if (!value(options.holes))
+                return false;
+            if (options.holes.size() != 10
+                || options.holes.find_first_not_of("ocx") != std::string::npos) {
+                error = "--holes takes ten characters of o, c and x, not \"" + options.holes + "\"";
+                return false;
+            }
+        } else if (arg == "--log") {
+            options.log = true;
+        } else if (arg == "--csv") {
+            options.csv = true;
+        } else if (arg == "--png") {
+            if (!value(options.png))
+                return false;
+        } else if (arg == "--save") {
+            if (!value(options.save))
+                return false;
+        } else if (arg.starts_with("--")) {
+            error = "unknown option " + arg;
+            return false;
+        } else {
+            options.files.push_back(arg);
+        }
+    }
+    if (options.files.empty()) {
+        error = "no FILE given";
+        return false;
+    }
+    return true;
+}
+
+HoleState holeState(char ch)
+{
+    return ch == 'c' ? HoleState::Closed : ch == 'x' ? HoleState::None : HoleState::Open;
+}
+
+bool writeFile(const std::string &path, const std::string &bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), std::streamsize(bytes.size()));
+    out.close();
+    if (!out) {
+        std::cerr << "ovrin-cli: cannot write " << path << "\n";
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--help") {
+            std::cout << usage;
+            return 0;
+        }
+    }
+    Options options;
+    std::string error;
+    if (!parseArguments(argc, argv, options, error)) {
+        std::cerr << "ovrin-cli: " << error << "\n\n" << usage;
+        return 2;
+    }
+
+    int status = 0;
+    for (const std::string &file : options.files) {
+        if (!std::filesystem::is_regular_file(file)) {
+            std::cerr << "ovrin-cli: cannot read " << file << ": no such file\n";
+            status = 2;
+            continue;
+        }
+        Instrument instrument;
+        for (int k = 0; k < offsets::holes; ++k)
+            instrument.setHoleState(offsets::holeState(k), holeState(options.holes[k]));
+        try {
+            LoadFromIni(instrument, file);
+            if (!options.save.empty())
+                saveInstrument(instrument, options.save);
+        } catch (const FileError &e) {
+            std::cerr << "ovrin-cli: " << e.what() << "\n";
+            status = 2;
+            continue;
+        }
+
+        RecordingPlot plot;
+        plot.logarithmic = options.log;
+        try {
+            const Readouts readouts = recompute(instrument, plot);
+            std::cout << readouts[0] << '\t' << readouts[1] << '\t' << readouts[2] << '\n';
+            if (options.csv) {
+                std::cout << "x,frequency_hz,reactance\n";
+                for (std::size_t x = 0; x < plot.reactance.size(); ++x)
+                    std::cout << x << ',' << number17(columnFrequency(int(x))) << ','
+                              << number17(plot.reactance[x]) << '\n';
+            }
+        } catch (const FloatFault &e) {
+            std::cerr << e.what() << ".\n";
+            if (status == 0)
+                status = 1;
+        }
+        if (!options.png.empty() && !writeFile(options.png, encodePng(plot.canvas())))
+            status = 2;
+    }
+    return status;
+}

@@ -1,0 +1,112 @@
+#include "model/elements.h"
+
+#include <cmath>
+
+namespace ovrin::model {
+
+float p = 1.2f;
+float c = 343.0f;
+
+using namespace checked;
+
+namespace {
+
+double root(double x)
+{
+    if (x < 0)
+        raiseFault(FaultKind::InvalidOperation);
+    return std::sqrt(x);
+}
+
+// π·d²/4 with the single-precision π, as pi·d·d·0.25.
+double holeArea(double d)
+{
+    return mul(mul(mul(double(pi), d), d), 0.25);
+}
+
+} // namespace
+
+complex ll(complex z1, complex z2)
+{
+    const complex product = z1 * z2;
+    const complex sum = z1 + z2;
+    return product / sum;
+}
+
+Segment makeSegment(double l, double s1, double s2)
+{
+    Segment s;
+    s.l = l;
+    s.s12 = defer([&] { return root(div(s1, s2)); });
+    s.s21 = defer([&] { return root(div(s2, s1)); });
+    s.ss = defer([&] { return root(mul(s1, s2)); });
+    s.y = double(p) * double(c);
+    s.yOverSs = defer([&] { return div(s.y, s.ss.get()); });
+    s.ssub2 = defer([&] {
+        const double ssub = root(s1) - root(s2);
+        return mul(ssub, ssub);
+    });
+    s.negSsOverY = defer([&] { return div(-s.ss.get(), s.y); });
+    return s;
+}
+
+Transfer transfer(double w, const Segment &s)
+{
+    const double kl = div(mul(w, s.l), double(c));
+    const double coskl = std::cos(kl);
+    const double sinkl = std::sin(kl);
+    const double sinckl = kl != 0 ? div(sinkl, kl) : 1.0;
+    const double s12 = s.s12.get();
+    const double s21 = s.s21.get();
+    const double ss = s.ss.get();
+    Transfer t;
+    t.a = mul(add(coskl, mul(sinckl, sub(s21, 1))), s12);
+    t.beta = mul(add(coskl, mul(sinckl, sub(s12, 1))), s21);
+    t.b = mul(s.yOverSs.get(), sinkl);
+    t.alfa = 0;
+    if (kl != 0) {
+        const double ssub2 = s.ssub2.get();
+        const double taper = div(ssub2, mul(ss, kl));
+        const double sum = add(sinkl, mul(taper, sub(sinckl, coskl)));
+        t.alfa = mul(sum, s.negSsOverY.get());
+    }
+    return t;
+}
+
+complex zi(complex z, double w, const Segment &s)
+{
+    const Transfer t = transfer(w, s);
+    complex numerator = complex { 0, t.beta } * z;
+    numerator.re = sub(numerator.re, t.b);
+    const complex scaled = t.alfa * z;
+    const complex denominator { add(0, scaled.re), add(t.a, scaled.im) };
+    return numerator / denominator;
+}
+
+complex zi(complex z, double w, double l, double s1, double s2)
+{
+    return zi(z, w, makeSegment(l, s1, s2));
+}
+
+complex zd(double w, double h, double d)
+{
+    const double length = add(h, mul(mul(d, double(pi)), 0.25));
+    const double mass = mul(length, mul(double(p), w));
+    return { 0, div(mass, holeArea(d)) };
+}
+
+complex zd2(double w, double h, double d)
+{
+    const double correction = div(mul(d, 4.0), mul(3.0, double(pi)));
+    const double mass = mul(add(h, correction), mul(double(p), w));
+    return { 0, div(mass, holeArea(d)) };
+}
+
+complex zdz(double w, double h, double d)
+{
+    const double stiffness = mul(mul(-double(p), double(c)), double(c));
+    const double perArea = div(stiffness, holeArea(d));
+    return { 0, div(perArea, mul(w, h)) };
+}
+
+} // namespace ovrin::model

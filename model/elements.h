@@ -1,0 +1,50 @@
+#pragma once
+// Element impedances of the lossless transmission-line model, in SI units: w in rad/s,
+// lengths and diameters in metres, areas in m², impedances in Pa·s/m³.
+#include "model/complex.h"
+#include "model/fault.h"
+
+namespace ovrin::model {
+
+// The model's constants, single precision as the instrument's fields are read into them; they
+// are widened to double exactly where they enter a formula.
+constexpr float pi = 3.1415927f;
+extern float p; // air density, kg/m³ (1.2 until the first recomputation)
+extern float c; // speed of sound, m/s (343.0 until the first recomputation)
+
+// Parallel combination z1·z2 / (z1 + z2).
+complex ll(complex z1, complex z2);
+
+// The frequency-independent part of zi for one segment of length l between the areas s1 (near
+// end) and s2 (far end), computed once per recomputation. A fault met here is raised where the
+// plain evaluation of zi would meet it.
+struct Segment
+{
+    double l = 0;
+    checked::Deferred s12, s21, ss; // √(s1/s2), √(s2/s1), √(s1·s2)
+    double y = 0; // p·c
+    checked::Deferred yOverSs, ssub2, negSsOverY; // y/ss, (√s1 − √s2)², −ss/y
+};
+Segment makeSegment(double l, double s1, double s2);
+
+// Coefficients of a segment's transfer matrix [[beta, j·b], [−j·alfa, a]] at w; lossless, so
+// beta·a − b·alfa = 1.
+struct Transfer
+{
+    double a, beta, b, alfa;
+};
+Transfer transfer(double w, const Segment &segment);
+
+// Load z carried through a lossless conical frustum (spherical waves) to its near end:
+// (A·z + B)/(C·z + D) with A = beta, B = j·b, C = −j·alfa, D = a (Chaigne & Kergomard, ch. 7).
+complex zi(complex z, double w, const Segment &segment);
+complex zi(complex z, double w, double l, double s1, double s2);
+
+// Open tone hole: acoustic mass of a tube of depth h plus the end correction π·d/4.
+complex zd(double w, double h, double d);
+// Open end of the bore: the same mass form with the end correction 4·d/(3·π) (8/(3π)·radius).
+complex zd2(double w, double h, double d);
+// Closed tone hole: compliance of its air volume, −j·ρc²/(ω·V), V = π·d²/4·h.
+complex zdz(double w, double h, double d);
+
+} // namespace ovrin::model

@@ -1,0 +1,23 @@
+#pragma once
+// The text-to-number rule of every field: leading white space, an optional sign, digits with an
+// optional point and fraction, an optional exponent; the longest prefix that forms a number is
+// converted and the rest ignored; a text that does not begin with a number is 0. The decimal
+// separator is always the point, whatever the locale; "inf", "nan" and hex are not numbers.
+#include <string_view>
+
+namespace ovrin {
+
+// The number a text stands for, correctly rounded. A number too large for a double gives
+// +-infinity (use checkedNumber where that must become the overflow fault); one too small
+// gives zero.
+double parseNumber(std::string_view text);
+
+// parseNumber, with a value too large for a double raised as the "Floating point overflow"
+// fault.
+double checkedNumber(std::string_view text);
+
+// Converts to single precision as the model's globals hold it; a value beyond the float range
+// raises the overflow fault.
+float toSingle(double value);
+
+} // namespace ovrin

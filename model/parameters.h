@@ -1,0 +1,102 @@
+#pragma once
+// The parameter set of one instrument: 56 values, each the text (or, for a hole, the state) of
+// one control of the bore editor or the right-hand column. Every value is addressed as an
+// offset from the control of the first segment length, L[0]; the window adds `q`, the
+// component index of that control, to turn an offset into its own component index.
+//
+// Offsets: -2 reed length, -1 D[0], then for segment j = 0..10 a group of five from 5j: L[j],
+// D[j+1], d[j], t[j], s[j] (the last group has only L[10] and D[11]), then 52 the speed of
+// sound and 53 the air density.
+#include <array>
+#include <string>
+
+namespace ovrin {
+
+// Hole states as the numbers the computation reads. Not Qt::CheckState's order.
+enum class HoleState { Open = 0, Closed = 1, None = 2 };
+
+namespace offsets {
+constexpr int first = -2;
+constexpr int last = 53;
+constexpr int count = last - first + 1; // 56
+constexpr int reedLength = -2;
+constexpr int speedOfSound = 52;
+constexpr int airDensity = 53;
+constexpr int segments = 11; // L[0]..L[10]
+constexpr int joints = 12; // D[0]..D[11]
+constexpr int holes = 10;
+
+constexpr int length(int j) { return 5 * j; } // L[j], j = 0..10
+constexpr int diameter(int j) { return j == 0 ? -1 : 5 * (j - 1) + 1; } // D[j], j = 0..11
+constexpr int holeDiameter(int k) { return 5 * k + 2; } // d[k], k = 0..9
+constexpr int holeDepth(int k) { return 5 * k + 3; } // t[k]
+constexpr int holeState(int k) { return 5 * k + 4; } // s[k]
+constexpr int pairedLength(int lengthOffset) { return lengthOffset + 5; } // L[j] -> L[j+1]
+constexpr int holeDiameterOfState(int stateOffset) { return stateOffset - 2; }
+} // namespace offsets
+
+enum class FieldKind {
+    ReedLength,
+    Length,
+    Diameter,
+    HoleDiameter,
+    HoleDepth,
+    HoleState,
+    SpeedOfSound,
+    AirDensity
+};
+
+enum class PopupMenu { None, Diameters, Depths };
+
+// Background colours, 0xBBGGRR.
+constexpr unsigned wallColour = 16512; // red 128, green 64, blue 0: the bore's walls
+enum class Background { Window, Wall, ButtonFace };
+
+struct FieldInfo
+{
+    FieldKind kind;
+    const char *defaultText; // the text the window is created with (empty for a hole state)
+    int tag; // 1: a length with a next length to pair with; 2: a bore diameter; else 0
+    const char *hint; // empty when the control has none
+    PopupMenu popup;
+    Background background;
+};
+
+// What the table of fields says about the control at an offset (first..last).
+const FieldInfo &fieldInfo(int offset);
+
+// Access to the parameter set, implemented by the window's controls and by Instrument.
+class ParameterSet
+{
+public:
+    virtual ~ParameterSet() = default;
+    // The text of the edit field at an offset.
+    virtual std::string text(int offset) const = 0;
+    // Writes a field's text; an equal text is no change.
+    virtual void setText(int offset, const std::string &text) = 0;
+    // The state of the hole check box at an offset (offsets::holeState(k)).
+    virtual HoleState holeState(int offset) const = 0;
+    // The bulk-write flag: while 1, text changes do not recompute.
+    virtual void setMode(int mode) = 0;
+};
+
+// A plain in-memory instrument with the window's default texts and all holes open.
+class Instrument : public ParameterSet
+{
+public:
+    Instrument();
+    std::string text(int offset) const override;
+    void setText(int offset, const std::string &text) override;
+    HoleState holeState(int offset) const override;
+    void setHoleState(int offset, HoleState state);
+    void setAllHoles(HoleState state);
+    void setMode(int mode) override { m_mode = mode; }
+    int mode() const { return m_mode; }
+
+private:
+    std::array<std::string, offsets::count> m_texts;
+    std::array<HoleState, offsets::count> m_states {};
+    int m_mode = 0;
+};
+
+} // namespace ovrin

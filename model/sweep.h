@@ -1,0 +1,35 @@
+#pragma once
+// The recomputation's sweep: 1/120 octave per column from one step above C1 (32.70319566 Hz),
+// the input impedance at every column, and the first three maxima of the impedance found where
+// the reactance falls from a positive value between two adjacent columns.
+#include "model/parameters.h"
+
+#include <array>
+
+namespace ovrin {
+
+constexpr double sweepStartHz = 32.70319566; // C1, A4 = 440 Hz
+constexpr double sweepStepFactor = 1.00579294106785; // 2^(1/120) to 15 digits
+constexpr int plotWidth = 929;
+
+// Receives the sweep's columns in increasing order, each before the next is computed.
+class ColumnConsumer
+{
+public:
+    virtual ~ColumnConsumer() = default;
+    // After the air constants are refreshed, before the first column.
+    virtual void start() { }
+    virtual void column(int x, double reactance) = 0;
+};
+
+using Resonances = std::array<double, 3>; // Hz, increasing; 0.0 where none was found
+
+// Sets model::c and model::p from the speed-of-sound and air-density fields, then evaluates
+// columns 0..width, handing each to `consumer`. A fault ends the sweep at its column by
+// throwing FloatFault.
+Resonances sweep(const ParameterSet &params, ColumnConsumer &consumer, int width = plotWidth);
+
+// Frequency of column x, Hz, by the same repeated multiplication as the sweep.
+double columnFrequency(int x);
+
+} // namespace ovrin

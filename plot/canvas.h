@@ -1,0 +1,53 @@
+#pragma once
+// A raster picture of 24-bit colours 0xBBGGRR with the few drawing operations the plot needs:
+// pen and brush colours, move to, line to (end point not drawn), rectangle (filled
+// x1..x2−1 by y1..y2−1, pen border). Everything is clipped to the picture.
+#include <cstdint>
+#include <vector>
+
+namespace ovrin {
+
+using Colour = std::uint32_t; // 0xBBGGRR
+
+namespace colours {
+constexpr Colour black = 0x000000;
+constexpr Colour white = 0xFFFFFF;
+constexpr Colour gray = 0x808080;
+constexpr Colour lightRed = 0x8080FF; // red 255, green 128, blue 128
+constexpr Colour lightBlue = 0xFF8080; // red 128, green 128, blue 255
+} // namespace colours
+
+class Canvas
+{
+public:
+    // A new surface: white pixels, black pen, white brush.
+    Canvas(int width, int height);
+
+    int width() const { return m_width; }
+    int height() const { return m_height; }
+    Colour pen() const { return m_pen; }
+    void setPen(Colour colour) { m_pen = colour; }
+    void setBrush(Colour colour) { m_brush = colour; }
+
+    void moveTo(int x, int y);
+    // Horizontal and vertical lines only: those are all the plot draws.
+    void lineTo(int x, int y);
+    void rectangle(int x1, int y1, int x2, int y2);
+
+    Colour pixel(int x, int y) const { return m_pixels[std::size_t(y) * m_width + x]; }
+    // Rows top to bottom, each pixel a 32-bit word 0x00BBGGRR (in memory R, G, B, 0).
+    const Colour *data() const { return m_pixels.data(); }
+
+private:
+    void fill(int x1, int y1, int x2, int y2, Colour colour); // half-open, clipped
+
+    int m_width;
+    int m_height;
+    std::vector<Colour> m_pixels;
+    Colour m_pen = colours::black;
+    Colour m_brush = colours::white;
+    int m_x = 0;
+    int m_y = 0;
+};
+
+} // namespace ovrin

@@ -1,0 +1,107 @@
+#include "project/instrumentfile.h"
+
+#include "model/number.h"
+
+namespace ovrin {
+
+namespace {
+
+bool isControlOrBlank(char ch)
+{
+    return static_cast<unsigned char>(ch) <= 32;
+}
+
+std::string dropLeading(std::string s)
+{
+    std::size_t i = 0;
+    while (i < s.size() && isControlOrBlank(s[i]))
+        ++i;
+    return s.substr(i);
+}
+
+// The next blank-separated item of a list's working text; every character of code 32 or less
+// after the blank goes with it, while one inside an item stays.
+std::string takeItem(std::string &list)
+{
+    const std::size_t blank = list.find(' ');
+    if (blank == std::string::npos)
+        return {};
+    std::string item = list.substr(0, blank);
+    list = dropLeading(list.substr(blank + 1));
+    return item;
+}
+
+void applyZeroRule(ParameterSet &params, int offset, const char *zeroText)
+{
+    if (parseNumber(params.text(offset)) == 0)
+        params.setText(offset, zeroText);
+}
+
+std::string listItem(const std::string &text)
+{
+    std::string item = dropLeading(text);
+    item = item.substr(0, item.find(' '));
+    return item.empty() ? "0" : item;
+}
+
+} // namespace
+
+void loadProfile(ParameterSet &params, const Profile &ini)
+{
+    params.setMode(1);
+    params.setText(offsets::speedOfSound,
+                   ini.read("Startup", "c", params.text(offsets::speedOfSound)));
+    params.setText(offsets::airDensity, ini.read("Startup", "p", params.text(offsets::airDensity)));
+    params.setText(offsets::reedLength, ini.read("Segment -1", "L", "0.0"));
+    params.setText(offsets::diameter(0), ini.read("Segment 0", "D", "1.0"));
+    params.setText(offsets::length(0), ini.read("Segment 0", "L", "0.0"));
+    params.setText(offsets::diameter(11), ini.read("Segments", "Do", "1.0"));
+    std::string t = dropLeading(ini.read("Segments", "t", "")) + " ";
+    std::string dr = dropLeading(ini.read("Segments", "dr", "")) + " ";
+    std::string D = dropLeading(ini.read("Segments", "D", "")) + " ";
+    std::string L = dropLeading(ini.read("Segments", "L", "")) + " ";
+    for (int k = 0; k < offsets::holes; ++k) {
+        params.setText(offsets::length(k + 1), takeItem(L));
+        params.setText(offsets::holeDepth(k), takeItem(t));
+        params.setText(offsets::holeDiameter(k), takeItem(dr));
+        params.setText(offsets::diameter(k + 1), takeItem(D));
+        applyZeroRule(params, offsets::length(k + 1), "0.0");
+        applyZeroRule(params, offsets::holeDepth(k), "0.0");
+        applyZeroRule(params, offsets::holeDiameter(k), "0.0");
+        applyZeroRule(params, offsets::diameter(k + 1), "1.0");
+    }
+    params.setMode(0);
+}
+
+void LoadFromIni(ParameterSet &params, const std::string &inifile)
+{
+    loadProfile(params, readProfileFile(inifile));
+}
+
+void storeInstrument(const ParameterSet &params, Profile &ini)
+{
+    ini.write("Segment -1", "L", params.text(offsets::reedLength));
+    ini.write("Segment 0", "D", params.text(offsets::diameter(0)));
+    ini.write("Segment 0", "L", params.text(offsets::length(0)));
+    std::string L, t, dr, D;
+    for (int k = 0; k < offsets::holes; ++k) {
+        L += " " + listItem(params.text(offsets::length(k + 1)));
+        t += " " + listItem(params.text(offsets::holeDepth(k)));
+        dr += " " + listItem(params.text(offsets::holeDiameter(k)));
+        D += " " + listItem(params.text(offsets::diameter(k + 1)));
+    }
+    ini.write("Segments", "dr", dr);
+    ini.write("Segments", "t", t);
+    ini.write("Segments", "D", D);
+    ini.write("Segments", "L", L);
+    ini.write("Segments", "Do", params.text(offsets::diameter(11)));
+}
+
+void saveInstrument(const ParameterSet &params, const std::string &path)
+{
+    Profile ini = readProfileFile(path);
+    storeInstrument(params, ini);
+    writeFileAtomically(path, ini.text());
+}
+
+} // namespace ovrin

@@ -1,0 +1,31 @@
+#pragma once
+// An instrument in a profile file:
+//   [Startup]     c, p             speed of sound and air density (read, never written)
+//   [Segment -1]  L                reed length
+//   [Segment 0]   D, L             D[0] and L[0]
+//   [Segments]    dr, t, D, L      lists of ten: d[k], t[k], D[k+1], L[k+1]; Do: D[11]
+// Hole states are not stored.
+#include "model/parameters.h"
+#include "project/profile.h"
+
+#include <string>
+
+namespace ovrin {
+
+// Reads the file into the fields with the bulk-write flag set: missing keys take their
+// defaults, list items that read as 0 become "0.0" (or "1.0" for a diameter). A file that does
+// not exist reads as empty; one that exists but cannot be read raises FileError before any
+// field changes.
+void LoadFromIni(ParameterSet &params, const std::string &inifile);
+void loadProfile(ParameterSet &params, const Profile &ini);
+
+// Writes the eight bore keys into the profile, in the order reed length, D[0], L[0], dr, t, D,
+// L, Do. List items are kept readable: leading blanks dropped, cut at the first blank, and an
+// empty item written as 0, so that no later item shifts into another slot.
+void storeInstrument(const ParameterSet &params, Profile &ini);
+
+// Save As: the file's other sections and lines stay; the file is replaced atomically.
+// Raises FileError with the reason when the file cannot be read or written.
+void saveInstrument(const ParameterSet &params, const std::string &path);
+
+} // namespace ovrin

@@ -1,0 +1,55 @@
+#pragma once
+// Profile files (INI): named sections of key=value lines, read and written the way the Windows
+// profile functions do, with files from Windows read the same: CRLF line ends, a UTF-8
+// byte-order mark, blank lines, ";" comments, blanks around names and values. Section and key
+// names match without regard to ASCII letter case; the first of duplicates counts.
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ovrin {
+
+// A file that exists but cannot be read, or cannot be written; the message names the file and
+// gives the reason.
+class FileError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class Profile
+{
+public:
+    Profile() = default;
+    explicit Profile(std::string_view content);
+
+    // The value of a key, blanks around it removed and cut to 255 characters; `fallback` when
+    // the section or the key is missing. A key with nothing after "=" gives an empty text.
+    std::string read(std::string_view section, std::string_view key,
+                     std::string_view fallback) const;
+
+    // Stores a value, replacing the key's line in place or adding the key (and its section) as
+    // needed; every other line stays as it was. A line break in the value would split the
+    // entry, so it is written as a blank.
+    void write(std::string_view section, std::string_view key, std::string_view value);
+
+    // The content, in the file's own line-end style (LF for a new file).
+    std::string text() const;
+
+private:
+    std::vector<std::string> m_lines;
+    std::string m_eol = "\n";
+    bool m_bom = false;
+    bool m_finalEol = true;
+};
+
+// The profile in a file; a file that does not exist reads as an empty profile.
+Profile readProfileFile(const std::string &path);
+
+// Replaces the file's content as a whole: written to a temporary file in the same folder, then
+// renamed over it, so a failure never leaves a half-written file. A file without any write
+// permission is not replaced.
+void writeFileAtomically(const std::string &path, const std::string &content);
+
+} // namespace ovrin

@@ -1,0 +1,149 @@
+#include "model/parameters.h"
+#include "project/instrumentfile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+
+using namespace ovrin;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct CliRun
+{
+    int status;
+    std::string out;
+    std::string err;
+};
+
+std::string slurp(const fs::path &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+const fs::path scratch = fs::temp_directory_path() / "ovrin-cli-tests";
+
+CliRun run(const std::string &arguments)
+{
+    fs::create_directories(scratch);
+    const fs::path err = scratch / "stderr.txt";
+    const std::string command = std::string(OVRIN_CLI) + " " + arguments + " 2>" + err.string();
+    FILE *pipe = popen(command.c_str(), "r");
+    std::string out;
+    char buffer[4096];
+    std::size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        out.append(buffer, n);
+    const int status = pclose(pipe);
+    return { WEXITSTATUS(status), out, slurp(err) };
+}
+
+const std::string root = OVRIN_SOURCE_DIR;
+
+TEST(Cli, PrintsTheReadoutsOfTheDefaultInstrument)
+{
+    const CliRun r = run(root + "/Ovrin.ini");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "A#5 +36   (952.33 Гц)\tD 6 +1   (1175.91 Гц)\tD#6 +38   (1273.17 Гц)\n");
+}
+
+TEST(Cli, HolesOptionSetsTheStates)
+{
+    const CliRun bare = run("--holes xxxxxxxxxx " + root + "/Ovrin.ini");
+    EXPECT_EQ(bare.status, 0) << bare.err;
+    EXPECT_EQ(bare.out, "C 3 -31   (128.60 Гц)\tG 4 -29   (385.81 Гц)\tE 5 -44   (643.02 Гц)\n");
+    const CliRun closed = run("--holes cccccccccc " + root + "/Ovrin.ini");
+    EXPECT_NE(closed.out.find("(128.12 Гц)\t"), std::string::npos) << closed.out;
+}
+
+TEST(Cli, CsvListsEveryColumn)
+{
+    const CliRun r = run("--csv " + root + "/Ovrin.ini");
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::istringstream lines(r.out);
+    std::string line;
+    std::getline(lines, line);
+    std::getline(lines, line);
+    EXPECT_EQ(line, "x,frequency_hz,reactance");
+    int count = 0;
+    std::string first, last;
+    while (std::getline(lines, line)) {
+        if (count == 0)
+            first = line;
+        last = line;
+        ++count;
+    }
+    EXPECT_EQ(count, 930);
+    EXPECT_EQ(first.substr(0, 8), "0,32.892");
+    EXPECT_EQ(last.substr(0, 11), "929,7039.99");
+}
+
+TEST(Cli, FaultIsReportedWithoutReadouts)
+{
+    fs::create_directories(scratch);
+    const fs::path file = scratch / "faulty.txt";
+    std::ofstream(file) << "[Segment 0]\nD=0\n";
+    const CliRun r = run(file.string());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "Floating point division by zero.\n");
+}
+
+TEST(Cli, BadArgumentsAndMissingFiles)
+{
+    struct Case
+    {
+        const char *arguments;
+        const char *mentioned;
+    };
+    const Case cases[] = {
+        { "", "no FILE" },
+        { "--holes ooo Ovrin.ini", "--holes" },
+        { "--holes oooooooooz Ovrin.ini", "--holes" },
+        { "--frobnicate Ovrin.ini", "--frobnicate" },
+        { "--png", "--png" },
+        { "/no/such/instrument.txt", "/no/such/instrument.txt" },
+    };
+    for (const Case &c : cases) {
+        const CliRun r = run(c.arguments);
+        EXPECT_EQ(r.status, 2) << c.arguments;
+        EXPECT_NE(r.err.find(c.mentioned), std::string::npos) << c.arguments << ": " << r.err;
+        EXPECT_EQ(r.out, "");
+    }
+    EXPECT_EQ(run("--help").status, 0);
+    EXPECT_NE(run("--help").out.find("--holes S"), std::string::npos);
+}
+
+TEST(Cli, WritesThePictureAndTheInstrument)
+{
+    fs::create_directories(scratch);
+    const fs::path png = scratch / "plot.png";
+    const fs::path saved = scratch / "saved.txt";
+    fs::remove(saved);
+    const CliRun r = run("--log --png " + png.string() + " --save " + saved.string() + " " + root
+                      + "/tests/data/windows.ini");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string bytes = slurp(png);
+    ASSERT_GT(bytes.size(), 33u);
+    EXPECT_EQ(bytes.substr(0, 8), "\x89PNG\r\n\x1a\n");
+    EXPECT_EQ(bytes.substr(12, 4), "IHDR");
+    EXPECT_EQ(bytes.substr(16, 8), std::string("\0\0\x03\xa1\0\0\0\xc8", 8)); // 929 x 200
+    EXPECT_EQ(bytes.substr(bytes.size() - 8, 4), "IEND");
+
+    Instrument loaded;
+    LoadFromIni(loaded, root + "/tests/data/windows.ini");
+    const fs::path expected = scratch / "expected.txt";
+    fs::remove(expected);
+    saveInstrument(loaded, expected.string());
+    EXPECT_EQ(slurp(saved), slurp(expected));
+}
+
+} // namespace

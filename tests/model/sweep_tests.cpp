@@ -1,0 +1,240 @@
+#include "model/impedance.h"
+#include "model/number.h"
+#include "model/sweep.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace ovrin;
+
+namespace {
+
+struct Recorder : ColumnConsumer
+{
+    std::vector<double> reactance;
+    bool started = false;
+    void start() override { started = true; }
+    void column(int x, double a) override
+    {
+        EXPECT_EQ(x, int(reactance.size()));
+        reactance.push_back(a);
+    }
+};
+
+Instrument defaultWith(HoleState holes)
+{
+    Instrument instrument;
+    instrument.setAllHoles(holes);
+    return instrument;
+}
+
+struct ResonanceCase
+{
+    const char *name;
+    HoleState holes;
+    const char *reed;
+    const char *l0;
+    const char *others; // L[1]..L[10], or nullptr for the default
+    Resonances expected;
+};
+
+TEST(Sweep, FindsTheFirstThreeResonances)
+{
+    const ResonanceCase cases[] = {
+        { "no holes", HoleState::None, "40.0", "20.0", nullptr, { 128.60, 385.81, 643.02 } },
+        { "all closed", HoleState::Closed, "40.0", "20.0", nullptr, { 128.12, 384.35, 640.60 } },
+        { "all open", HoleState::Open, "40.0", "20.0", nullptr, { 952.33, 1175.91, 1273.17 } },
+        { "reed moved into L[0]", HoleState::None, "0.0", "60.0", nullptr,
+          { 128.60, 385.81, 643.02 } },
+        { "no reed", HoleState::None, "0.0", "20.0", nullptr, { 136.81, 410.43, 684.06 } },
+        { "one resonance", HoleState::None, "0.0", "1.0", "1.0", { 5023.63, 0.0, 0.0 } },
+    };
+    for (const ResonanceCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        Instrument instrument = defaultWith(c.holes);
+        instrument.setText(offsets::reedLength, c.reed);
+        instrument.setText(offsets::length(0), c.l0);
+        if (c.others)
+            for (int j = 1; j <= 10; ++j)
+                instrument.setText(offsets::length(j), c.others);
+        Recorder recorder;
+        const Resonances F = sweep(instrument, recorder);
+        EXPECT_TRUE(recorder.started);
+        EXPECT_EQ(recorder.reactance.size(), 930u);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(F[i], c.expected[i], 0.005) << "F[" << i << "]";
+    }
+}
+
+TEST(Sweep, ColumnsRunFromJustAboveC1To7040Hz)
+{
+    EXPECT_NEAR(columnFrequency(0), 32.89, 0.005);
+    EXPECT_NEAR(columnFrequency(119), 65.41, 0.005);
+    EXPECT_NEAR(columnFrequency(929), 7040.00, 0.005);
+}
+
+// A bore whose first maximum lies above the last column gives three zeros.
+TEST(Sweep, NothingFoundAboveTheRange)
+{
+    Instrument instrument = defaultWith(HoleState::None);
+    instrument.setText(offsets::reedLength, "0.0");
+    for (int j = 0; j <= 10; ++j)
+        instrument.setText(offsets::length(j), "0.5");
+    Recorder recorder;
+    EXPECT_EQ(sweep(instrument, recorder), (Resonances { 0.0, 0.0, 0.0 }));
+}
+
+// Quarter-wave resonances of a cylinder closed at the reed and loaded at its open end by the
+// mass of the end correction Δ = 0.8488·r: impedance maxima where k·L + atan(k·Δ) = (2n−1)·π/2,
+// to first order (2n−1)·c / (4·(L + Δ)).
+TEST(Sweep, CylinderResonatesAtItsQuarterWaves)
+{
+    struct Bore
+    {
+        double diameter, length, reed, c;
+        bool firstOrderHolds; // k·Δ small enough for the first-order form to be within 0.02 Hz
+    };
+    const Bore bores[] = { { 16, 60, 40, 343, true }, { 12, 50, 30, 343, true },
+                           { 20, 45, 0, 340, false } };
+    for (const Bore &b : bores) {
+        SCOPED_TRACE("diameter " + std::to_string(b.diameter));
+        Instrument instrument = defaultWith(HoleState::None);
+        for (int j = 0; j < offsets::joints; ++j)
+            instrument.setText(offsets::diameter(j), std::to_string(b.diameter));
+        for (int j = 0; j <= 10; ++j)
+            instrument.setText(offsets::length(j), std::to_string(b.length));
+        instrument.setText(offsets::reedLength, std::to_string(b.reed));
+        instrument.setText(offsets::speedOfSound, std::to_string(b.c));
+        const double L = (11 * b.length + b.reed) * 0.001;
+        const double delta = 0.8488 * b.diameter * 0.0005;
+        Recorder recorder;
+        const Resonances F = sweep(instrument, recorder);
+        for (int n = 1; n <= 3; ++n) {
+            const double target = (2 * n - 1) * M_PI / 2;
+            double lo = 0, hi = target / L; // k·L + atan(k·Δ) rises with k
+            for (int i = 0; i < 200; ++i) {
+                const double k = (lo + hi) / 2;
+                (k * L + std::atan(k * delta) < target ? lo : hi) = k;
+            }
+            const double exact = lo * b.c / (2 * M_PI);
+            EXPECT_NEAR(F[n - 1], exact, 0.02) << "n " << n;
+            if (b.firstOrderHolds) {
+                EXPECT_NEAR(F[n - 1], (2 * n - 1) * b.c / (4 * (L + delta)), 0.02) << "n " << n;
+            }
+        }
+    }
+}
+
+struct FaultCase
+{
+    std::string name;
+    int offset;
+    std::string text;
+    const char *message;
+};
+
+TEST(Sweep, ZeroValuesFaultAtTheFirstColumn)
+{
+    std::vector<FaultCase> cases;
+    for (int j = 0; j <= 10; ++j)
+        cases.push_back({ "D[" + std::to_string(j) + "] empty", offsets::diameter(j), "",
+                          "Floating point division by zero" });
+    cases.push_back({ "D[11] empty", offsets::diameter(11), "", "Invalid floating point operation" });
+    cases.push_back({ "speed of sound 0", offsets::speedOfSound, "0",
+                      "Floating point division by zero" });
+    cases.push_back({ "air density 0", offsets::airDensity, "abc",
+                      "Floating point division by zero" });
+    cases.push_back({ "huge length", offsets::length(4), "1e999", "Floating point overflow" });
+    cases.push_back({ "huge diameter", offsets::diameter(3), "1e200", "Floating point overflow" });
+    cases.push_back({ "speed beyond single precision", offsets::speedOfSound, "1e39",
+                      "Floating point overflow" });
+    for (const FaultCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        Instrument instrument;
+        instrument.setText(c.offset, c.text);
+        Recorder recorder;
+        try {
+            sweep(instrument, recorder);
+            ADD_FAILURE() << "no fault";
+        } catch (const FloatFault &e) {
+            EXPECT_STREQ(e.what(), c.message);
+        }
+        EXPECT_TRUE(recorder.reactance.empty());
+    }
+}
+
+// A hole of diameter 0, or a closed hole of depth 0, is no hole; the reed length and L[0]
+// only count through their sum.
+TEST(InputImpedance, EquivalentInstrumentsAgree)
+{
+    model::c = 343.0f;
+    model::p = 1.2f;
+    const double w = 2 * 3.14159 * 700;
+    auto zinOf = [&](const Instrument &instrument) { return zin(w, instrument).im; };
+
+    Instrument absent = defaultWith(HoleState::Open);
+    absent.setHoleState(offsets::holeState(3), HoleState::None);
+    Instrument noDiameter = defaultWith(HoleState::Open);
+    noDiameter.setText(offsets::holeDiameter(3), "0");
+    EXPECT_EQ(zinOf(absent), zinOf(noDiameter));
+
+    Instrument closedNoDepth = defaultWith(HoleState::Open);
+    closedNoDepth.setHoleState(offsets::holeState(3), HoleState::Closed);
+    closedNoDepth.setText(offsets::holeDepth(3), "0.0");
+    EXPECT_EQ(zinOf(absent), zinOf(closedNoDepth));
+
+    Instrument swapped;
+    swapped.setText(offsets::reedLength, "20.0");
+    swapped.setText(offsets::length(0), "40.0");
+    EXPECT_EQ(zinOf(swapped), zinOf(Instrument {}));
+    Instrument merged;
+    merged.setText(offsets::reedLength, "0");
+    merged.setText(offsets::length(0), "60.0");
+    EXPECT_NEAR(zinOf(merged), zinOf(Instrument {}), 1e-9 * std::fabs(zinOf(merged)));
+}
+
+// The exact bits of an impedance, or the fault that stopped its evaluation.
+template<class F> std::string outcome(F &&evaluate)
+{
+    try {
+        const complex z = evaluate();
+        std::ostringstream text;
+        text << std::hexfloat << z.re << " " << z.im;
+        return text.str();
+    } catch (const FloatFault &e) {
+        return e.what();
+    }
+}
+
+// The sweep reads every field once; the walk that parses at every use must give the same bits
+// and the same faults.
+TEST(InputImpedance, SnapshotAgreesWithThePlainWalk)
+{
+    std::vector<Instrument> instruments(6);
+    instruments[1].setAllHoles(HoleState::Closed);
+    instruments[2].setAllHoles(HoleState::None);
+    instruments[3].setText(offsets::diameter(5), "9.5");
+    instruments[3].setText(offsets::length(7), "-12");
+    instruments[3].setText(offsets::holeDepth(2), "0");
+    instruments[4].setText(offsets::diameter(7), "0");
+    instruments[5].setText(offsets::airDensity, "0");
+    for (std::size_t i = 0; i < instruments.size(); ++i) {
+        SCOPED_TRACE("instrument " + std::to_string(i));
+        const Instrument &instrument = instruments[i];
+        model::c = toSingle(parseNumber(instrument.text(offsets::speedOfSound)));
+        model::p = toSingle(parseNumber(instrument.text(offsets::airDensity)));
+        const BoreSnapshot bore(instrument);
+        for (int x = 0; x <= plotWidth; x += 7) {
+            const double w = 6.2831854820251465 * columnFrequency(x);
+            ASSERT_EQ(outcome([&] { return zin(w, instrument); }),
+                      outcome([&] { return zin(w, bore); }))
+                    << "column " << x;
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,190 @@
+#include "model/fault.h"
+#include "plot/response.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+
+using namespace ovrin;
+
+namespace {
+
+bool isGridColumn(int x)
+{
+    return x % 10 == 0 || (x % 120 == 1 && x <= 841);
+}
+
+bool isGridRow(int y)
+{
+    return y % 50 == 0;
+}
+
+// Rows of column x in the bar colour, counted from the bottom.
+int barPixels(const Canvas &canvas, int x, Colour colour)
+{
+    int count = 0;
+    for (int y = canvas.height() - 1; y >= 0 && canvas.pixel(x, y) == colour; --y)
+        ++count;
+    return count;
+}
+
+TEST(Grid, ColumnsOctavesAndRowsArePixelExact)
+{
+    ResponsePlot plot;
+    plot.clear();
+    plot.setka();
+    const Canvas &canvas = plot.canvas();
+    ASSERT_EQ(canvas.width(), 929);
+    ASSERT_EQ(canvas.height(), 200);
+    for (int x = 0; x < canvas.width(); ++x) {
+        for (int y = 0; y < canvas.height(); ++y) {
+            Colour expected = colours::white;
+            if (isGridColumn(x) || isGridRow(y))
+                expected = colours::gray;
+            else if (x == 928 || y == 199)
+                expected = colours::black; // the first picture's border: a new black pen
+            ASSERT_EQ(canvas.pixel(x, y), expected) << x << "," << y;
+        }
+    }
+    // The octave lines are two pixels wide up to 840/841 and stop there.
+    for (int x : { 0, 1, 120, 121, 840, 841 })
+        EXPECT_EQ(canvas.pixel(x, 100 + 25), colours::gray) << x;
+    for (int x : { 2, 119, 122, 842, 921, 927 })
+        EXPECT_NE(canvas.pixel(x, 125), colours::gray) << x;
+}
+
+TEST(Grid, BorderTakesThePenOfThePreviousDrawing)
+{
+    Instrument instrument;
+    ResponsePlot plot;
+    recompute(instrument, plot);
+    EXPECT_EQ(plot.canvas().pixel(928, 125), colours::black) << "first picture";
+    recompute(instrument, plot);
+    EXPECT_EQ(plot.canvas().pixel(928, 125), colours::gray) << "after a completed one";
+}
+
+TEST(Bars, HeightOnTheLinearScale)
+{
+    struct Case
+    {
+        double X;
+        int pixels;
+        Colour colour;
+    };
+    const Case cases[] = {
+        { 199999, 0, colours::lightRed },      { 200000, 1, colours::lightRed },
+        { 300000, 2, colours::lightRed },      { -1234567, 11, colours::lightBlue },
+        { 0, 0, colours::lightBlue },          { 20099999, 199, colours::lightRed },
+        { 20100000, 200, colours::lightRed },  { -5e9, 200, colours::lightBlue },
+        // Far beyond an int (2.1e14 and more): the bar still fills its column.
+        { 3e14, 200, colours::lightRed },      { -1e300, 200, colours::lightBlue },
+    };
+    for (const Case &c : cases) {
+        ResponsePlot plot;
+        plot.start();
+        plot.bar(333, c.X); // a column without grid lines
+        EXPECT_EQ(barPixels(plot.canvas(), 333, c.colour), c.pixels) << "X " << c.X;
+        EXPECT_EQ(plot.canvas().pixel(333, 50 * (c.pixels > 150 ? 1 : 3)),
+                  c.pixels > 150 ? c.colour : colours::gray);
+    }
+}
+
+TEST(Bars, HeightOnTheLogarithmicScale)
+{
+    struct Case
+    {
+        double X;
+        int pixels;
+    };
+    const Case cases[] = {
+        { 1.2214, 0 }, { 1.2215, 1 }, { 1, 0 },          { 0.001, 0 },
+        { -10, 22 },   { 1e5, 114 },  { 536.0e6, 199 }, { 536.3e6, 200 },
+    };
+    for (const Case &c : cases) {
+        ResponsePlot plot;
+        plot.logarithmic = true;
+        plot.start();
+        plot.bar(333, c.X);
+        const Colour colour = c.X > 0 ? colours::lightRed : colours::lightBlue;
+        EXPECT_EQ(barPixels(plot.canvas(), 333, colour), c.pixels) << "X " << c.X;
+    }
+    ResponsePlot plot;
+    plot.logarithmic = true;
+    plot.start();
+    try {
+        plot.bar(5, 0.0);
+        FAIL() << "log of 0 must fault";
+    } catch (const FloatFault &e) {
+        EXPECT_STREQ(e.what(), "Invalid floating point operation");
+    }
+}
+
+TEST(Bars, ColumnBeyondThePictureIsClipped)
+{
+    ResponsePlot plot;
+    plot.start();
+    const std::vector<Colour> before(plot.canvas().data(), plot.canvas().data() + 929 * 200);
+    plot.bar(929, 1e9);
+    plot.bar(500, 1e9); // draws, and
+    plot.bar(501, -1e9);
+    const Canvas &canvas = plot.canvas();
+    for (int y = 0; y < 200; ++y)
+        EXPECT_EQ(canvas.pixel(928, y), before[y * 929 + 928]);
+    EXPECT_EQ(canvas.pixel(500, 0), colours::lightRed);
+    EXPECT_EQ(canvas.pixel(501, 0), colours::lightBlue);
+}
+
+// A fault in the sweep keeps the bars drawn so far, without the second grid; the next picture's
+// border takes the last bar's colour.
+TEST(Bars, FaultLeavesThePartialPicture)
+{
+    ResponsePlot plot;
+    plot.logarithmic = true;
+    plot.start();
+    for (int x = 0; x < 100; ++x)
+        plot.column(x, -1e8);
+    EXPECT_THROW(plot.column(100, 0.0), FloatFault);
+    const Canvas &canvas = plot.canvas();
+    EXPECT_EQ(canvas.pixel(50, 50), colours::lightBlue) << "bar over the first grid";
+    EXPECT_EQ(canvas.pixel(155, 10), colours::white) << "no bar after the fault";
+    plot.start();
+    EXPECT_EQ(canvas.pixel(928, 125), colours::lightBlue);
+}
+
+TEST(Recompute, DrawsTheDefaultInstrumentAndNamesItsResonances)
+{
+    Instrument instrument;
+    ResponsePlot plot;
+    const Readouts readouts = recompute(instrument, plot);
+    EXPECT_EQ(readouts[0], "A#5 +36   (952.33 Гц)");
+    EXPECT_EQ(readouts[1].substr(readouts[1].find('(')), "(1175.91 Гц)");
+    EXPECT_EQ(readouts[2].substr(readouts[2].find('(')), "(1273.17 Гц)");
+
+    instrument.setAllHoles(HoleState::None);
+    const Readouts bare = recompute(instrument, plot);
+    EXPECT_EQ(bare[0].substr(bare[0].find('(')), "(128.60 Гц)");
+
+    // Five pixels of grid-free columns at both ends of the range carry bars.
+    std::set<Colour> seen;
+    for (int x = 0; x < 929; ++x)
+        if (!isGridColumn(x))
+            seen.insert(plot.canvas().pixel(x, 199));
+    EXPECT_TRUE(seen.count(colours::lightRed) || seen.count(colours::lightBlue));
+}
+
+TEST(Recompute, OneResonanceLeavesTheOtherReadoutsAtZero)
+{
+    Instrument instrument;
+    instrument.setAllHoles(HoleState::None);
+    instrument.setText(offsets::reedLength, "0.0");
+    for (int j = 0; j <= 10; ++j)
+        instrument.setText(offsets::length(j), "1.0");
+    ResponsePlot plot;
+    const Readouts readouts = recompute(instrument, plot);
+    EXPECT_EQ(readouts[0].substr(readouts[0].find('(')), "(5023.63 Гц)");
+    EXPECT_EQ(readouts[1], "C 0 -1684   (0.00 Гц)");
+    EXPECT_EQ(readouts[2], "C 0 -1684   (0.00 Гц)");
+}
+
+} // namespace

@@ -1,0 +1,284 @@
+#include "model/number.h"
+#include "project/instrumentfile.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+using namespace ovrin;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string data = OVRIN_TEST_DATA;
+
+// Records the bulk-write flag at every field write.
+class WatchedInstrument : public Instrument
+{
+public:
+    void setText(int offset, const std::string &text) override
+    {
+        modesAtWrite.push_back(mode());
+        Instrument::setText(offset, text);
+    }
+    std::vector<int> modesAtWrite;
+};
+
+// Every field replaced by a marker, so that a load must write each one.
+Instrument scribbled()
+{
+    Instrument instrument;
+    for (int offset = offsets::first; offset <= offsets::last; ++offset)
+        if (fieldInfo(offset).kind != FieldKind::HoleState)
+            instrument.setText(offset, "x");
+    return instrument;
+}
+
+std::string slurp(const fs::path &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class TempDir : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        dir = fs::temp_directory_path()
+                / ("ovrin-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override
+    {
+        fs::permissions(dir, fs::perms::owner_all);
+        fs::remove_all(dir);
+    }
+    fs::path dir;
+};
+
+TEST(LoadFromIni, DefaultFileGivesTheDefaultTexts)
+{
+    Instrument loaded = scribbled();
+    LoadFromIni(loaded, data + "/default.ini");
+    const Instrument defaults;
+    for (int offset = offsets::first; offset <= offsets::last; ++offset)
+        EXPECT_EQ(loaded.text(offset), defaults.text(offset)) << "offset " << offset;
+}
+
+TEST(LoadFromIni, WindowsFileReadsTheSame)
+{
+    Instrument loaded = scribbled();
+    LoadFromIni(loaded, data + "/windows.ini");
+    Instrument expected;
+    expected.setText(offsets::speedOfSound, "331.5");
+    expected.setText(offsets::airDensity, "1.25");
+    for (int offset = offsets::first; offset <= offsets::last; ++offset)
+        EXPECT_EQ(loaded.text(offset), expected.text(offset)) << "offset " << offset;
+}
+
+TEST(LoadFromIni, ShortAndLongListsAndTheZeroRule)
+{
+    Instrument loaded = scribbled();
+    LoadFromIni(loaded, data + "/short_long.ini");
+    EXPECT_EQ(loaded.text(offsets::speedOfSound), "x") << "no Startup section: kept";
+    EXPECT_EQ(loaded.text(offsets::airDensity), "x");
+    EXPECT_EQ(loaded.text(offsets::reedLength), "35");
+    EXPECT_EQ(loaded.text(offsets::diameter(0)), "0") << "single values stand as read";
+    EXPECT_EQ(loaded.text(offsets::length(0)), "25.5");
+    EXPECT_EQ(loaded.text(offsets::diameter(11)), "12.5");
+    const char *dr[] = { "7", "0.0", "6", "0.0", "0.0", "0.0", "0.0", "0.0", "0.0", "0.0" };
+    const char *t[] = { "1.5", "2.5", "0.0", "0.0", "0.0", "0.0", "0.0", "0.0", "0.0", "0.0" };
+    const char *D[] = { "15", "1.0", "14", "13", "12", "11", "10", "9", "8", "7" };
+    for (int k = 0; k < 10; ++k) {
+        EXPECT_EQ(loaded.text(offsets::holeDiameter(k)), dr[k]) << k;
+        EXPECT_EQ(loaded.text(offsets::holeDepth(k)), t[k]) << k;
+        EXPECT_EQ(loaded.text(offsets::diameter(k + 1)), D[k]) << k;
+        EXPECT_EQ(loaded.text(offsets::length(k + 1)), std::to_string(50 + k)) << k;
+    }
+}
+
+TEST(LoadFromIni, ItemsSplitAtBlanksOnly)
+{
+    Instrument loaded = scribbled();
+    LoadFromIni(loaded, data + "/items.ini");
+    const char *L[] = { "1", "2\t3", "4x", "0.0", "0.0", "-5", "0.0", "7", "8", "0.0" };
+    for (int k = 0; k < 10; ++k)
+        EXPECT_EQ(loaded.text(offsets::length(k + 1)), L[k]) << k;
+}
+
+TEST(LoadFromIni, MissingFileSectionsAndKeysTakeTheDefaults)
+{
+    for (const std::string &file : { data + "/does-not-exist.ini", data + "/only_do.ini" }) {
+        SCOPED_TRACE(file);
+        Instrument loaded = scribbled();
+        LoadFromIni(loaded, file);
+        EXPECT_EQ(loaded.text(offsets::speedOfSound), "x");
+        EXPECT_EQ(loaded.text(offsets::reedLength), "0.0");
+        EXPECT_EQ(loaded.text(offsets::diameter(0)), "1.0");
+        EXPECT_EQ(loaded.text(offsets::length(0)), "0.0");
+        for (int k = 0; k < 10; ++k) {
+            EXPECT_EQ(loaded.text(offsets::diameter(k + 1)), "1.0");
+            EXPECT_EQ(loaded.text(offsets::length(k + 1)), "0.0");
+            EXPECT_EQ(loaded.text(offsets::holeDiameter(k)), "0.0");
+            EXPECT_EQ(loaded.text(offsets::holeDepth(k)), "0.0");
+        }
+        EXPECT_EQ(loaded.text(offsets::diameter(11)),
+                  file.ends_with("only_do.ini") ? "14.0" : "1.0");
+    }
+}
+
+TEST(LoadFromIni, WritesUnderTheBulkFlagAndLeavesHolesAlone)
+{
+    WatchedInstrument loaded;
+    loaded.setHoleState(offsets::holeState(2), HoleState::Closed);
+    loaded.setHoleState(offsets::holeState(7), HoleState::None);
+    loaded.setMode(0);
+    loaded.modesAtWrite.clear();
+    LoadFromIni(loaded, data + "/default.ini");
+    EXPECT_EQ(loaded.mode(), 0);
+    ASSERT_FALSE(loaded.modesAtWrite.empty());
+    for (int m : loaded.modesAtWrite)
+        EXPECT_EQ(m, 1);
+    EXPECT_EQ(loaded.holeState(offsets::holeState(2)), HoleState::Closed);
+    EXPECT_EQ(loaded.holeState(offsets::holeState(7)), HoleState::None);
+    EXPECT_EQ(loaded.holeState(offsets::holeState(0)), HoleState::Open);
+}
+
+TEST_F(TempDir, ValueIsCutAt255Characters)
+{
+    const fs::path file = dir / "long.ini";
+    std::ofstream(file) << "[Segment 0]\nL=" << std::string(300, '7') << "\n";
+    Instrument loaded;
+    LoadFromIni(loaded, file.string());
+    EXPECT_EQ(loaded.text(offsets::length(0)), std::string(255, '7'));
+
+    // Characters 252..255 of the list hold the start of its second item.
+    std::ofstream(file) << "[Segments]\nL=" << std::string(250, '1') << " 222222 3\n";
+    LoadFromIni(loaded, file.string());
+    EXPECT_EQ(loaded.text(offsets::length(2)), "2222") << "the item at the cut is shortened";
+    EXPECT_EQ(loaded.text(offsets::length(3)), "0.0") << "the items after it are missing";
+}
+
+TEST_F(TempDir, EmptySingleValueEmptiesItsField)
+{
+    const fs::path file = dir / "empty.ini";
+    std::ofstream(file) << "[Segment 0]\nL=\n";
+    Instrument loaded;
+    LoadFromIni(loaded, file.string());
+    EXPECT_EQ(loaded.text(offsets::length(0)), "");
+}
+
+TEST_F(TempDir, SaveWritesTheEightKeysInOrder)
+{
+    Instrument instrument;
+    const fs::path file = dir / "new.txt";
+    saveInstrument(instrument, file.string());
+    EXPECT_EQ(slurp(file), "[Segment -1]\nL=40.0\n[Segment 0]\nD=16.0\nL=20.0\n[Segments]\n"
+                           "dr= 8.0 8.0 8.0 8.0 8.0 8.0 8.0 8.0 8.0 8.0\n"
+                           "t= 2.0 2.0 2.0 2.0 2.0 2.0 2.0 2.0 2.0 2.0\n"
+                           "D= 16.0 16.0 16.0 16.0 16.0 16.0 16.0 16.0 16.0 16.0\n"
+                           "L= 60.0 60.0 60.0 60.0 60.0 60.0 60.0 60.0 60.0 60.0\n"
+                           "Do=16.0\n");
+}
+
+TEST_F(TempDir, RoundTripRestoresEveryStoredText)
+{
+    Instrument original;
+    original.setText(offsets::reedLength, "abc");
+    original.setText(offsets::diameter(0), "0");
+    original.setText(offsets::length(3), "12.5mm");
+    original.setText(offsets::holeDepth(9), "-3");
+    original.setText(offsets::diameter(11), "");
+    original.setText(offsets::speedOfSound, "300");
+    const fs::path file = dir / "trip.txt";
+    saveInstrument(original, file.string());
+    Instrument loaded = scribbled();
+    LoadFromIni(loaded, file.string());
+    for (int offset = offsets::first; offset < offsets::speedOfSound; ++offset)
+        EXPECT_EQ(loaded.text(offset), original.text(offset)) << "offset " << offset;
+    EXPECT_EQ(loaded.text(offsets::speedOfSound), "x") << "not written by Save As";
+}
+
+// An empty list field, or one holding a blank, must not shift the items after it.
+TEST_F(TempDir, ListItemsStayInTheirSlots)
+{
+    Instrument original;
+    original.setText(offsets::length(2), "");
+    original.setText(offsets::length(3), "  33.5 mm");
+    original.setText(offsets::holeDiameter(4), "   ");
+    original.setText(offsets::diameter(5), "\t");
+    const fs::path file = dir / "slots.txt";
+    saveInstrument(original, file.string());
+    Instrument loaded;
+    LoadFromIni(loaded, file.string());
+    EXPECT_EQ(loaded.text(offsets::length(2)), "0.0");
+    EXPECT_EQ(loaded.text(offsets::length(3)), "33.5");
+    EXPECT_EQ(loaded.text(offsets::length(4)), "60.0");
+    EXPECT_EQ(loaded.text(offsets::holeDiameter(4)), "0.0");
+    EXPECT_EQ(loaded.text(offsets::holeDiameter(5)), "8.0");
+    EXPECT_EQ(loaded.text(offsets::diameter(5)), "1.0");
+    EXPECT_EQ(loaded.text(offsets::diameter(6)), "16.0");
+}
+
+TEST_F(TempDir, SaveKeepsEverythingElseInTheFile)
+{
+    const fs::path file = dir / "Ovrin.ini";
+    fs::copy_file(data + "/windows.ini", file);
+    Instrument instrument;
+    instrument.setText(offsets::length(0), "22.0");
+    instrument.setText(offsets::diameter(11), "17.0");
+    saveInstrument(instrument, file.string());
+    const std::string saved = slurp(file);
+    EXPECT_EQ(saved.substr(0, 3), "\xEF\xBB\xBF");
+    EXPECT_NE(saved.find("; instrument written on Windows\r\n"), std::string::npos);
+    EXPECT_NE(saved.find("[STARTUP]\r\nC = 331.5\r\n  p=1.25  \r\n"), std::string::npos);
+    EXPECT_NE(saved.find("\r\nL=22.0\r\n"), std::string::npos);
+    EXPECT_NE(saved.find("; the four lists\r\n"), std::string::npos);
+    EXPECT_EQ(saved.find("DO="), std::string::npos) << "key replaced in place";
+    EXPECT_NE(saved.find("Do=17.0\r\n"), std::string::npos);
+    EXPECT_EQ(saved.find("\n\n"), std::string::npos);
+    EXPECT_EQ(saved.find('\n', 0), saved.find("\r\n", 0) + 1) << "CRLF kept";
+
+    Instrument loaded = scribbled();
+    LoadFromIni(loaded, file.string());
+    EXPECT_EQ(loaded.text(offsets::speedOfSound), "331.5") << "Startup survives";
+    EXPECT_EQ(loaded.text(offsets::length(0)), "22.0");
+}
+
+TEST_F(TempDir, FailedSaveReportsAndLeavesTheFileAlone)
+{
+    const fs::path readOnly = dir / "locked.txt";
+    std::ofstream(readOnly) << "[Segment 0]\nL=1\n";
+    fs::permissions(readOnly, fs::perms::owner_read | fs::perms::group_read);
+    EXPECT_THROW(saveInstrument(Instrument {}, readOnly.string()), FileError);
+    EXPECT_EQ(slurp(readOnly), "[Segment 0]\nL=1\n");
+
+    try {
+        saveInstrument(Instrument {}, (dir / "no-such-folder" / "a.txt").string());
+        FAIL() << "saving into a missing folder must fail";
+    } catch (const FileError &e) {
+        EXPECT_NE(std::string(e.what()).find("no-such-folder"), std::string::npos);
+    }
+    EXPECT_THROW(saveInstrument(Instrument {}, dir.string()), FileError);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator {}), 1)
+            << "no temporary file left behind";
+}
+
+TEST_F(TempDir, UnreadableFileIsAnErrorAndChangesNothing)
+{
+    Instrument loaded = scribbled();
+    EXPECT_THROW(LoadFromIni(loaded, dir.string()), FileError);
+    for (int offset = offsets::first; offset <= offsets::last; ++offset)
+        if (fieldInfo(offset).kind != FieldKind::HoleState) {
+            EXPECT_EQ(loaded.text(offset), "x");
+        }
+}
+
+} // namespace
