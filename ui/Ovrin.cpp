@@ -1,0 +1,35 @@
+// The program's entry: the application, its Russian Qt texts, the main window, the event loop.
+#include "ui/Unit1.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QMessageBox>
+#include <QStyleFactory>
+#include <QTranslator>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setStyle(QStyleFactory::create("Fusion"));
+    QFont font("Liberation Sans");
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSize(8);
+    QApplication::setFont(font);
+
+    QTranslator qtTexts;
+    if (qtTexts.load(QLocale(QLocale::Russian), "qtbase", "_",
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTexts);
+
+    try {
+        ovrin::TForm1 form;
+        form.show();
+        app.exec();
+    } catch (const std::exception &e) {
+        // A fault while the window was being built: shown as any error, then the program ends.
+        QMessageBox box(QMessageBox::Critical, "Ovrin", QString::fromStdString(e.what()) + ".",
+                        QMessageBox::Ok);
+        box.exec();
+    }
+    return 0;
+}

@@ -1,0 +1,126 @@
+#pragma once
+// The main window: the response plot with its readouts, the bore editor, the right-hand column
+// and the fine-tuning slider. Its controls hold the instrument; the computation lives in the
+// model and plot layers.
+#include "model/parameters.h"
+#include "plot/response.h"
+
+#include <QMainWindow>
+#include <QMessageBox>
+
+#include <exception>
+
+#include <functional>
+#include <vector>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QSlider;
+
+namespace ovrin {
+
+class PlotView;
+
+class TForm1 : public QMainWindow, public ParameterSet
+{
+    Q_OBJECT
+public:
+    // Builds the window, loads "./Ovrin.ini" and runs the first recomputation. A fault during
+    // start-up escapes as an exception: the caller shows it and ends the program.
+    explicit TForm1(QWidget *parent = nullptr);
+    ~TForm1() override;
+
+    // ParameterSet, over the controls at component index q + offset.
+    std::string text(int offset) const override;
+    void setText(int offset, const std::string &text) override;
+    HoleState holeState(int offset) const override;
+    void setMode(int value) override { mode = value; }
+
+    // The application title: the caption as the window was created; error and About boxes
+    // carry it.
+    QString title() const { return m_title; }
+    int q = 0; // component index of Edit31, L[0]
+    int recomputations() const { return m_recomputations; }
+    const ResponsePlot &plot() const { return m_plot; }
+
+    // Shows a message box with one OK button and the title as caption: with the stop icon for
+    // errors, without an icon for the About text. Replaceable so that tests can see the box
+    // without a person clicking it away.
+    std::function<void(QMessageBox::Icon icon, const QString &text)> showBox;
+    // Asks for a file to open or save; an empty result cancels. Replaceable for tests.
+    std::function<QString()> chooseOpenFile;
+    std::function<QString()> chooseSaveFile;
+
+    // Runs f, showing any error it raises in the error box; what it changed before stays.
+    void guarded(const std::function<void()> &f);
+
+public slots:
+    void Button3Click(); // the recomputation: sweep, plot, readouts
+
+private slots:
+    void Edit31Change(); // text of a field changed: recompute unless mode is 1
+    void CheckBox12Click(); // a hole or "log" toggled: recompute
+    void TrackBar1Change(); // the user moved the slider
+    void N1Click(); // "Установить все" for the diameters
+    void N3Click(); // "Установить все" for the depths
+    void N6Click(); // "О программе..."
+    void N7Click(); // "Открыть..."
+    void N8Click(); // "Сохранить как..."
+    void N10Click(); // "Выход"
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void createPlotPanel(QWidget *central);
+    void createBoreEditor(QWidget *central);
+    void createRightColumn(QWidget *central);
+    void createSlider(QWidget *central);
+    void createMenus();
+    void setTabOrder();
+
+    QWidget *add(QWidget *component); // appends to the component list
+    QLineEdit *fieldAt(int componentIndex) const;
+    int componentIndex(const QObject *object) const;
+    int tagOf(int componentIndex) const;
+
+    void Edit31Enter(int componentIndex); // paired tuning of L[0]..L[9]
+    void Edit33Enter(int componentIndex); // plain tuning of every other bore field
+    void startTuning(int componentIndex);
+    void TrackBar1Exit();
+    void CheckBox12MouseDown(int componentIndex, Qt::MouseButton button);
+    void setAll(int source, const std::vector<int> &offsets);
+    void placeSlider(double position);
+    void setTextColour(int componentIndex, const QColor &colour);
+    void setCaptionFile(const QString &path);
+
+    std::vector<QWidget *> m_components; // every control, in creation order
+    int mode = 0; // bulk-write flag
+    ResponsePlot m_plot;
+    QString m_title;
+    int m_recomputations = 0;
+    int m_handlerDepth = 0; // guarded() calls in progress
+    std::exception_ptr m_pending; // an error raised inside a nested handler
+
+    PlotView *Image1 = nullptr;
+    QCheckBox *CheckBox11 = nullptr; // "log"
+    QLabel *Panel3 = nullptr;
+    QLabel *Panel4 = nullptr;
+    QLabel *Panel5 = nullptr;
+    QGroupBox *GroupBox1 = nullptr;
+    QLabel *Label22 = nullptr;
+    QLineEdit *Edit26 = nullptr; // "min"
+    QLineEdit *Edit27 = nullptr; // "max"
+    QSlider *TrackBar1 = nullptr;
+    int m_tuned = 0; // component index of the tuned field; 0 when none
+    QMenu *PopupMenu1D = nullptr;
+    QMenu *PopupMenu2t = nullptr;
+    int m_diameterSource = 0; // component index of the last pressed diameter field; 0: none
+    int m_depthSource = 0;
+    QString m_aboutText; // Memo1
+};
+
+} // namespace ovrin

@@ -1,0 +1,40 @@
+#pragma once
+// Small widgets of the main window.
+#include "plot/canvas.h"
+
+#include <QCheckBox>
+#include <QImage>
+#include <QWidget>
+
+namespace ovrin {
+
+// Shows a plot canvas 1:1.
+class PlotView : public QWidget
+{
+    Q_OBJECT
+public:
+    PlotView(const Canvas &canvas, QWidget *parent);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QImage m_image; // wraps the canvas' pixels, no copy
+};
+
+// A hole's check box: three states, of which the user's toggle (left click, space bar) only
+// knows two: closed -> open, open or no hole -> closed. Only the right button removes a hole.
+class HoleCheckBox : public QCheckBox
+{
+    Q_OBJECT
+public:
+    explicit HoleCheckBox(QWidget *parent);
+
+protected:
+    void nextCheckState() override;
+};
+
+// A plain coloured rectangle of the bore picture.
+QWidget *makeShape(QWidget *parent, const QRect &geometry, const QColor &colour);
+
+} // namespace ovrin
