@@ -28,6 +28,11 @@ void HoleCheckBox::nextCheckState()
     setCheckState(checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
 }
 
+bool HoleCheckBox::hitButton(const QPoint &pos) const
+{
+    return rect().contains(pos);
+}
+
 QWidget *makeShape(QWidget *parent, const QRect &geometry, const QColor &colour)
 {
     auto *shape = new QWidget(parent);

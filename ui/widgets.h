@@ -32,6 +32,7 @@ public:
 
 protected:
     void nextCheckState() override;
+    bool hitButton(const QPoint &pos) const override; // the whole control, not just the box
 };
 
 // A plain coloured rectangle of the bore picture.

@@ -1,0 +1,135 @@
+#pragma once
+// A main window started in a folder of its own, with its message boxes recorded instead of
+// shown.
+#include "ui/Unit1.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSlider>
+#include <QStyleFactory>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace ovrin::testing {
+
+inline const char *defaultIni = "[Startup]\nc=343.0\np=1.2\n[Segment -1]\nL=40.0\n"
+                                "[Segment 0]\nD=16.0\nL=20.0\n[Segments]\n"
+                                "dr= 8.0 8.0 8.0 8.0 8.0 8.0 8.0 8.0 8.0 8.0\n"
+                                "t= 2.0 2.0 2.0 2.0 2.0 2.0 2.0 2.0 2.0 2.0\n"
+                                "D= 16.0 16.0 16.0 16.0 16.0 16.0 16.0 16.0 16.0 16.0\n"
+                                "L= 60.0 60.0 60.0 60.0 60.0 60.0 60.0 60.0 60.0 60.0\n"
+                                "Do=16.0\n";
+
+inline void setUpApplication()
+{
+    QApplication::setStyle(QStyleFactory::create("Fusion"));
+    QFont font("Liberation Sans");
+    font.setPointSize(8);
+    QApplication::setFont(font);
+}
+
+struct Box
+{
+    QMessageBox::Icon icon;
+    QString text;
+};
+
+class Window
+{
+public:
+    // Starts the window in a new folder holding `ini` as Ovrin.ini (none when null).
+    explicit Window(const char *ini = defaultIni)
+    {
+        QDir::setCurrent(folder.path());
+        if (ini) {
+            QFile file("Ovrin.ini");
+            file.open(QIODevice::WriteOnly);
+            file.write(ini);
+        }
+        form = std::make_unique<TForm1>();
+        form->showBox = [this](QMessageBox::Icon icon, const QString &text) {
+            boxes.push_back({ icon, text });
+        };
+        form->show();
+        QApplication::setActiveWindow(form.get());
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    }
+
+    QLineEdit *field(int offset) const
+    {
+        return component<QLineEdit>(offset);
+    }
+    QCheckBox *hole(int k) const { return component<QCheckBox>(offsets::holeState(k)); }
+    template<class T> T *component(int offset) const
+    {
+        return qobject_cast<T *>(childByIndex(form->q + offset));
+    }
+    QString readout(int i) const
+    {
+        return form->findChild<QLabel *>(QString("Panel%1").arg(3 + i))->text();
+    }
+    template<class T> T *named(const char *name) const { return form->findChild<T *>(name); }
+    QString path(const QString &name) const { return folder.filePath(name); }
+
+    // Replaces a field's text as a user does: click, select all, type.
+    void type(QWidget *target, const QString &text)
+    {
+        QTest::mouseClick(target, Qt::LeftButton);
+        QTest::keyClick(target, Qt::Key_A, Qt::ControlModifier);
+        if (text.isEmpty())
+            QTest::keyClick(target, Qt::Key_Delete);
+        else
+            QTest::keyClicks(target, text);
+    }
+
+    QTemporaryDir folder;
+    std::unique_ptr<TForm1> form;
+    std::vector<Box> boxes;
+
+private:
+    QWidget *childByIndex(int index) const
+    {
+        // The bore editor's controls are addressed by component index; the window's own
+        // numbering is reproduced from the control names.
+        const int offset = index - form->q;
+        const FieldInfo &info = fieldInfo(offset);
+        if (info.kind == FieldKind::HoleState)
+            return form->findChild<QWidget *>(QString("CheckBox%1").arg(12 + (offset - 4) / 5));
+        if (offset == offsets::speedOfSound)
+            return form->findChild<QWidget *>("Edit25");
+        if (offset == offsets::airDensity)
+            return form->findChild<QWidget *>("Edit28");
+        // Edit29 at offset −2, numbered in component order over the edit fields only.
+        int number = 29;
+        for (int o = offsets::first; o < offset; ++o)
+            if (fieldInfo(o).kind != FieldKind::HoleState)
+                ++number;
+        return form->findChild<QWidget *>(QString("Edit%1").arg(number));
+    }
+};
+
+inline QColor background(QWidget *widget)
+{
+    return widget->palette().color(QPalette::Base);
+}
+
+inline QColor textColour(QWidget *widget)
+{
+    return widget->palette().color(QPalette::Text);
+}
+
+const QColor wall(128, 64, 0);
+const QColor white(255, 255, 255);
+const QColor buttonFace(240, 240, 240);
+const QColor fuchsia(255, 0, 255);
+const QColor black(0, 0, 0);
+
+} // namespace ovrin::testing

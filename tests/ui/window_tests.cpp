@@ -1,0 +1,254 @@
+// The main window driven as a user drives it: start-up, typing, holes, bulk edits, errors.
+#include "fixture.h"
+
+#include "model/fault.h"
+#include "plot/canvas.h"
+
+#include <QMenuBar>
+
+using namespace ovrin;
+using namespace ovrin::testing;
+
+class WindowTests : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { setUpApplication(); }
+
+    void startUpShowsTheDefaultInstrument()
+    {
+        Window w;
+        QCOMPARE(w.form->windowTitle(), QString("Ovrin"));
+        QCOMPARE(w.form->title(), QString("Ovrin"));
+        QCOMPARE(w.readout(0), QString("A#5 +36   (952.33 Гц)"));
+        QCOMPARE(w.readout(1), QString("D 6 +1   (1175.91 Гц)"));
+        QCOMPARE(w.readout(2), QString("D#6 +38   (1273.17 Гц)"));
+        QCOMPARE(w.form->recomputations(), 1);
+        QCOMPARE(w.form->centralWidget()->size(), QSize(1050, 428));
+        // The parameter set reaches the controls through q and the offsets.
+        const Instrument defaults;
+        for (int offset = offsets::first; offset <= offsets::last; ++offset) {
+            if (fieldInfo(offset).kind == FieldKind::HoleState) {
+                QCOMPARE(w.form->holeState(offset), HoleState::Open);
+                continue;
+            }
+            QCOMPARE(QString::fromStdString(w.form->text(offset)),
+                     QString::fromUtf8(defaults.text(offset).c_str()));
+            QCOMPARE(w.field(offset)->toolTip(), QString::fromUtf8(fieldInfo(offset).hint));
+        }
+        QCOMPARE(w.field(offsets::length(10))->objectName(), QString("Edit71"));
+        QCOMPARE(w.field(offsets::diameter(11))->objectName(), QString("Edit72"));
+        QVERIFY(w.boxes.empty());
+        // The first picture's border is black where no grid line or bar covers it.
+        QCOMPARE(w.form->plot().canvas().pixel(928, 125), colours::black);
+    }
+
+    void startUpWithoutTheSettingsFile()
+    {
+        Window w(nullptr);
+        QCOMPARE(w.field(offsets::reedLength)->text(), QString("0.0"));
+        QCOMPARE(w.field(offsets::diameter(0))->text(), QString("1.0"));
+        QCOMPARE(w.field(offsets::diameter(11))->text(), QString("1.0"));
+        QCOMPARE(w.field(offsets::length(4))->text(), QString("0.0"));
+        QCOMPARE(w.field(offsets::holeDepth(4))->text(), QString("0.0"));
+        QCOMPARE(w.field(offsets::speedOfSound)->text(), QString("343.0"));
+        QCOMPARE(w.field(offsets::airDensity)->text(), QString("1.2"));
+        QCOMPARE(w.readout(0), QString("C 0 -1684   (0.00 Гц)"));
+        QVERIFY(w.form->isVisible());
+    }
+
+    void faultDuringStartUpEndsTheProgram()
+    {
+        QTemporaryDir folder;
+        QDir::setCurrent(folder.path());
+        QFile file("Ovrin.ini");
+        file.open(QIODevice::WriteOnly);
+        file.write("[Segment 0]\nD=16\n[Segments]\nDo=16\nD=0\n"); // "0" loads as "1.0": fine
+        file.close();
+        { TForm1 fine; }
+        file.open(QIODevice::WriteOnly);
+        file.write("[Startup]\nc=0\n[Segment 0]\nD=16\n");
+        file.close();
+        QVERIFY_THROWS_EXCEPTION(FloatFault, TForm1 {});
+    }
+
+    void typingRecomputesAtEveryKeystroke()
+    {
+        Window w;
+        QLineEdit *l0 = w.field(offsets::length(0));
+        const int before = w.form->recomputations();
+        w.type(l0, "60.0");
+        QCOMPARE(l0->text(), QString("60.0"));
+        QCOMPARE(w.form->recomputations(), before + 4); // "6" replaces the selection, then 0, ., 0
+        // All holes open still; compare with the same instrument computed without a window.
+        Instrument same;
+        same.setText(offsets::length(0), "60.0");
+        ResponsePlot plot;
+        const Readouts expected = recompute(same, plot);
+        QCOMPARE(w.readout(0), QString::fromStdString(expected[0]));
+        QCOMPARE(w.readout(2), QString::fromStdString(expected[2]));
+        QVERIFY(w.boxes.empty());
+
+        // The speed of sound takes effect at once too.
+        w.type(w.field(offsets::speedOfSound), "686");
+        same.setText(offsets::speedOfSound, "686");
+        QCOMPARE(w.readout(0), QString::fromStdString(recompute(same, plot)[0]));
+        QVERIFY(w.readout(0) != QString::fromStdString(expected[0]));
+    }
+
+    void emptiedDiameterShowsTheErrorAndKeepsTheReadouts()
+    {
+        Window w;
+        const QString previous = w.readout(0);
+        w.type(w.field(offsets::diameter(5)), "");
+        QCOMPARE(w.boxes.size(), std::size_t(1));
+        QCOMPARE(w.boxes[0].icon, QMessageBox::Critical);
+        QCOMPARE(w.boxes[0].text, QString("Floating point division by zero."));
+        QCOMPARE(w.readout(0), previous);
+        // The sweep stopped at its first column: white and the first grid, no bars.
+        const Canvas &canvas = w.form->plot().canvas();
+        QCOMPARE(canvas.pixel(555, 190), colours::white);
+        QCOMPARE(canvas.pixel(555, 150), colours::gray);
+
+        w.type(w.field(offsets::diameter(11)), "");
+        QCOMPARE(w.boxes.back().text, QString("Invalid floating point operation."));
+        QTest::keyClicks(w.field(offsets::diameter(11)), "16");
+        QTest::keyClicks(w.field(offsets::diameter(5)), "16.0");
+        QCOMPARE(w.boxes.size(), std::size_t(4)); // D[11]'s keys while D[5] is still empty
+        QCOMPARE(w.readout(0), previous);
+        QCOMPARE(canvas.pixel(555, 190), colours::lightRed);
+    }
+
+    void holeCheckBoxesFollowTheMouseAndTheSpaceBar()
+    {
+        Window w;
+        QCheckBox *box = w.hole(3);
+        QLineEdit *opening = w.field(offsets::holeDiameter(3));
+        int count = w.form->recomputations();
+
+        QTest::mouseClick(box, Qt::LeftButton); // open -> closed
+        QCOMPARE(w.form->holeState(offsets::holeState(3)), HoleState::Closed);
+        QCOMPARE(box->palette().color(QPalette::Window), wall);
+        QCOMPARE(background(opening), white);
+        QCOMPARE(w.form->recomputations(), ++count);
+
+        QTest::mouseClick(box, Qt::LeftButton); // closed -> open
+        QCOMPARE(w.form->holeState(offsets::holeState(3)), HoleState::Open);
+        QCOMPARE(box->palette().color(QPalette::Window), buttonFace);
+        QCOMPARE(w.form->recomputations(), ++count);
+
+        QTest::mousePress(box, Qt::RightButton); // removed
+        QTest::mouseRelease(box, Qt::RightButton);
+        QCOMPARE(w.form->holeState(offsets::holeState(3)), HoleState::None);
+        QCOMPARE(background(opening), wall);
+        QCOMPARE(box->palette().color(QPalette::Window), buttonFace);
+        QCOMPARE(w.form->recomputations(), ++count);
+        QTest::mouseClick(box, Qt::RightButton); // again: nothing to change
+        QCOMPARE(w.form->recomputations(), count);
+
+        QTest::mouseClick(box, Qt::MiddleButton); // colours of a toggle, state as it was
+        QCOMPARE(w.form->holeState(offsets::holeState(3)), HoleState::None);
+        QCOMPARE(box->palette().color(QPalette::Window), wall);
+        QCOMPARE(background(opening), white);
+        QCOMPARE(w.form->recomputations(), count);
+
+        QTest::mouseClick(box, Qt::LeftButton); // removed -> closed
+        QCOMPARE(w.form->holeState(offsets::holeState(3)), HoleState::Closed);
+        QCOMPARE(w.form->recomputations(), ++count);
+
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Space); // closed -> open; colours stay
+        QCOMPARE(w.form->holeState(offsets::holeState(3)), HoleState::Open);
+        QCOMPARE(box->palette().color(QPalette::Window), wall);
+        QCOMPARE(w.form->recomputations(), ++count);
+        QTest::keyClick(box, Qt::Key_Space);
+        QCOMPARE(w.form->holeState(offsets::holeState(3)), HoleState::Closed);
+
+        // The readouts follow the states: all holes removed is the bare bore.
+        for (int k = 0; k < 10; ++k)
+            QTest::mouseClick(w.hole(k), Qt::RightButton);
+        QCOMPARE(w.readout(0), QString("C 3 -31   (128.60 Гц)"));
+    }
+
+    void setAllDiametersFromThePressedField()
+    {
+        Window w;
+        QLineEdit *d5 = w.field(offsets::diameter(5));
+        w.type(d5, "18.0");
+        const int count = w.form->recomputations();
+        chooseFromMenu(w, d5, "Установить все");
+        for (int j = 0; j < 12; ++j)
+            QCOMPARE(w.field(offsets::diameter(j))->text(), QString("18.0"));
+        QCOMPARE(w.form->recomputations(), count + 1);
+        QCOMPARE(w.field(offsets::holeDepth(2))->text(), QString("2.0"));
+
+        chooseFromMenu(w, w.field(offsets::diameter(0)), "Отмена");
+        QCOMPARE(w.form->recomputations(), count + 1);
+    }
+
+    void setAllDepthsLeavesTheRestAlone()
+    {
+        Window w;
+        QLineEdit *t7 = w.field(offsets::holeDepth(7));
+        w.type(t7, "16,5");
+        const int count = w.form->recomputations();
+        chooseFromMenu(w, t7, "Установить все");
+        for (int k = 0; k < 10; ++k)
+            QCOMPARE(w.field(offsets::holeDepth(k))->text(), QString("16,5"));
+        QCOMPARE(w.form->recomputations(), count + 1);
+        QCOMPARE(w.field(offsets::diameter(3))->text(), QString("16.0"));
+        QCOMPARE(w.field(offsets::holeDiameter(3))->text(), QString("8.0"));
+        QCOMPARE(w.field(offsets::length(3))->text(), QString("60.0"));
+    }
+
+    void logScaleRedrawsAtOnce()
+    {
+        Window w;
+        const int count = w.form->recomputations();
+        const QString readout = w.readout(0);
+        const Canvas &canvas = w.form->plot().canvas();
+        const std::vector<Colour> linear(canvas.data(), canvas.data() + 929 * 200);
+        QTest::mouseClick(w.named<QCheckBox>("CheckBox11"), Qt::LeftButton,
+                          {}, QPoint(30, 6));
+        QCOMPARE(w.form->recomputations(), count + 1);
+        QCOMPARE(w.readout(0), readout);
+        QVERIFY(!std::equal(linear.begin(), linear.end(), canvas.data()));
+    }
+
+    void aboutTextAndExit()
+    {
+        Window w;
+        QMenu *help = w.form->menuBar()->findChildren<QMenu *>().value(1);
+        QVERIFY(help);
+        QCOMPARE(help->title(), QString("Справка"));
+        help->actions().value(0)->trigger();
+        QCOMPARE(w.boxes.size(), std::size_t(1));
+        const QStringList lines = w.boxes[0].text.split('\n');
+        QCOMPARE(lines.size(), 7);
+        QCOMPARE(lines[3], QString("Ovrin - программа моделирования духовых"));
+        QCOMPARE(lines[4], QString("музыкальных инструментов c тростью"));
+        QCOMPARE(lines[6], QString("v 1.09"));
+        QCOMPARE(w.boxes[0].icon, QMessageBox::NoIcon);
+    }
+
+private:
+    // Right press and release over a field, then a click on the item of its pop-up menu.
+    void chooseFromMenu(Window &w, QWidget *field, const QString &item)
+    {
+        QTest::mousePress(field, Qt::RightButton);
+        QTest::mouseRelease(field, Qt::RightButton);
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        QAction *action = nullptr;
+        for (QAction *a : menu->actions())
+            if (a->text() == item)
+                action = a;
+        QVERIFY(action);
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+        QTRY_VERIFY(!menu->isVisible());
+        Q_UNUSED(w);
+    }
+};
+
+QTEST_MAIN(WindowTests)
+#include "window_tests.moc"
