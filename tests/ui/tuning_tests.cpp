@@ -1,1 +1,309 @@
-int main(){}
+// The fine-tuning slider and the Open and Save As commands, driven by keys and the mouse.
+#include "fixture.h"
+
+#include "project/instrumentfile.h"
+
+#include <QFileInfo>
+#include <QMenuBar>
+
+using namespace ovrin;
+using namespace ovrin::testing;
+
+namespace {
+
+// Moves the slider with the keyboard as a user does: one step per arrow key.
+void moveSliderTo(QSlider *slider, int position)
+{
+    slider->setFocus(Qt::TabFocusReason);
+    while (slider->value() < position)
+        QTest::keyClick(slider, Qt::Key_Right);
+    while (slider->value() > position)
+        QTest::keyClick(slider, Qt::Key_Left);
+}
+
+QAction *fileAction(TForm1 &form, const QString &text)
+{
+    for (QAction *action : form.menuBar()->actions().value(0)->menu()->actions())
+        if (action->text() == text)
+            return action;
+    return nullptr;
+}
+
+} // namespace
+
+class TuningTests : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { setUpApplication(); }
+
+    void plainTuningOfADiameter()
+    {
+        Window w;
+        auto *slider = w.named<QSlider>("TrackBar1");
+        auto *group = w.named<QGroupBox>("GroupBox1");
+        QLineEdit *d3 = w.field(offsets::diameter(3));
+        QVERIFY(!group->isVisible());
+        const int count = w.form->recomputations();
+        QTest::mouseClick(d3, Qt::LeftButton);
+        QVERIFY(group->isVisible());
+        QCOMPARE(w.named<QLineEdit>("Edit27")->text(), QString("30"));
+        QCOMPARE(w.named<QLineEdit>("Edit26")->text(), QString("0"));
+        QCOMPARE(slider->value(), 533);
+        QCOMPARE(slider->minimum(), 10);
+        QCOMPARE(w.named<QLabel>("Label22")->text(), QString("Диаметр канала"));
+        QCOMPARE(textColour(d3), fuchsia);
+        QCOMPARE(d3->text(), QString("16.0")); // entering writes nothing
+        QCOMPARE(w.form->recomputations(), count);
+
+        slider->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(slider, Qt::Key_Home);
+        QCOMPARE(d3->text(), QString("0.30"));
+        QCOMPARE(w.form->recomputations(), count + 1);
+        QTest::keyClick(slider, Qt::Key_End);
+        QCOMPARE(d3->text(), QString("30.00"));
+        QTest::keyClick(slider, Qt::Key_PageDown);
+        QCOMPARE(slider->value(), 999);
+        QCOMPARE(d3->text(), QString("29.97"));
+        QCOMPARE(w.field(offsets::diameter(4))->text(), QString("16.0"));
+    }
+
+    void pairedTuningKeepsTheSumOfTwoLengths()
+    {
+        Window w;
+        auto *slider = w.named<QSlider>("TrackBar1");
+        QLineEdit *l0 = w.field(offsets::length(0));
+        QLineEdit *l1 = w.field(offsets::length(1));
+        QTest::mouseClick(l0, Qt::LeftButton);
+        QCOMPARE(w.named<QLineEdit>("Edit27")->text(), QString("80.00"));
+        QCOMPARE(slider->value(), 250);
+        QCOMPARE(slider->minimum(), 0);
+        QCOMPARE(w.named<QLabel>("Label22")->text(), QString("Длина канала"));
+
+        slider->setFocus(Qt::TabFocusReason);
+        int count = w.form->recomputations();
+        QTest::keyClick(slider, Qt::Key_Right);
+        QCOMPARE(w.form->recomputations(), count + 2); // both lengths change
+        moveSliderTo(slider, 500);
+        QCOMPARE(l0->text(), QString("40.00"));
+        QCOMPARE(l1->text(), QString("40.00"));
+        moveSliderTo(slider, 250);
+        QCOMPARE(l0->text(), QString("20.00"));
+        QCOMPARE(l1->text(), QString("60.00"));
+
+        // A total typed into "max" takes effect at the next move; focus passing from the
+        // field through "max" to the slider keeps the tuning.
+        auto *max = w.named<QLineEdit>("Edit27");
+        QTest::mouseClick(l0, Qt::LeftButton);
+        w.type(max, "100");
+        QCOMPARE(textColour(l0), fuchsia);
+        slider->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(slider, Qt::Key_Right);
+        QCOMPARE(l0->text(), QString("25.10"));
+        QCOMPARE(l1->text(), QString("74.90"));
+
+        // A move that leaves both texts as they are recomputes nothing.
+        QTest::mouseClick(l0, Qt::LeftButton);
+        w.type(max, "0.001");
+        slider->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(slider, Qt::Key_Right);
+        QCOMPARE(l0->text(), QString("0.00"));
+        QCOMPARE(l1->text(), QString("0.00"));
+        count = w.form->recomputations();
+        QTest::keyClick(slider, Qt::Key_Right);
+        QCOMPARE(w.form->recomputations(), count);
+    }
+
+    void lastLengthAndDepthsAreTunedAlone()
+    {
+        Window w;
+        auto *slider = w.named<QSlider>("TrackBar1");
+        QLineEdit *l10 = w.field(offsets::length(10));
+        QTest::mouseClick(l10, Qt::LeftButton);
+        QCOMPARE(w.named<QLineEdit>("Edit27")->text(), QString("120"));
+        QCOMPARE(slider->value(), 500);
+        slider->setFocus(Qt::TabFocusReason);
+        const int count = w.form->recomputations();
+        QTest::keyClick(slider, Qt::Key_Right);
+        QCOMPARE(l10->text(), QString("60.12"));
+        QCOMPARE(w.form->recomputations(), count + 1);
+        QCOMPARE(w.field(offsets::length(9))->text(), QString("60.0"));
+
+        QLineEdit *t4 = w.field(offsets::holeDepth(4));
+        w.type(t4, "0");
+        QTest::mouseClick(w.field(offsets::holeDiameter(0)), Qt::LeftButton);
+        QTest::mouseClick(t4, Qt::LeftButton);
+        QCOMPARE(w.named<QLineEdit>("Edit27")->text(), QString("1"));
+        QCOMPARE(slider->value(), 0);
+        QCOMPARE(textColour(l10), black); // a second field takes the colour
+        QCOMPARE(textColour(w.field(offsets::holeDiameter(0))), black);
+        QCOMPARE(textColour(t4), fuchsia);
+        slider->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(slider, Qt::Key_End);
+        QCOMPARE(t4->text(), QString("1.00"));
+    }
+
+    void leavingTheSliderEndsTheTuning()
+    {
+        Window w;
+        auto *slider = w.named<QSlider>("TrackBar1");
+        QLineEdit *reed = w.field(offsets::reedLength);
+        QTest::mouseClick(reed, Qt::LeftButton);
+        QCOMPARE(w.named<QLineEdit>("Edit27")->text(), QString("80"));
+        slider->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(slider, Qt::Key_Tab); // leaves the slider
+        QCOMPARE(textColour(reed), black);
+        QVERIFY(w.named<QGroupBox>("GroupBox1")->isVisible());
+        slider->setFocus(Qt::BacktabFocusReason);
+        const int count = w.form->recomputations();
+        QTest::keyClick(slider, Qt::Key_Right);
+        QCOMPARE(reed->text(), QString("40.0"));
+        QCOMPARE(w.form->recomputations(), count);
+    }
+
+    void tabOrderRunsThroughTheBoreEditor()
+    {
+        Window w;
+        QWidget *speed = w.field(offsets::speedOfSound);
+        speed->setFocus(Qt::TabFocusReason);
+        QWidget *expected[] = { w.named<QCheckBox>("CheckBox11"), w.field(offsets::reedLength),
+                                w.field(offsets::diameter(0)), w.field(offsets::length(0)),
+                                w.field(offsets::diameter(1)), w.field(offsets::holeDiameter(0)),
+                                w.field(offsets::holeDepth(0)), w.hole(0),
+                                w.field(offsets::length(1)) };
+        for (QWidget *next : expected) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), next);
+        }
+        // Entered by Tab: tuned like a click.
+        QCOMPARE(textColour(w.field(offsets::length(1))), fuchsia);
+    }
+
+    void zeroPairFaultsOnEntry()
+    {
+        Window w;
+        w.type(w.field(offsets::length(3)), "0");
+        w.type(w.field(offsets::length(4)), "0");
+        auto *slider = w.named<QSlider>("TrackBar1");
+        const int position = slider->value();
+        w.boxes.clear();
+        QTest::mouseClick(w.field(offsets::length(3)), Qt::LeftButton);
+        QCOMPARE(w.boxes.size(), std::size_t(1));
+        QCOMPARE(w.boxes[0].text, QString("Invalid floating point operation."));
+        QCOMPARE(w.named<QLineEdit>("Edit27")->text(), QString("0.00"));
+        QCOMPARE(slider->value(), position);
+        QVERIFY(w.named<QGroupBox>("GroupBox1")->isVisible());
+
+        w.type(w.field(offsets::length(4)), "-5");
+        w.type(w.field(offsets::length(3)), "5");
+        w.boxes.clear();
+        QTest::mouseClick(w.field(offsets::length(0)), Qt::LeftButton);
+        QTest::mouseClick(w.field(offsets::length(3)), Qt::LeftButton);
+        QCOMPARE(w.boxes.size(), std::size_t(1));
+        QCOMPARE(w.boxes[0].text, QString("Floating point division by zero."));
+    }
+
+    void openAndSaveAsShowTheFileInTheCaption()
+    {
+        Window w;
+        const QString a = w.path("a.txt"), b = w.path("b.txt"), s = w.path("string.txt");
+        QString chosen;
+        w.form->chooseOpenFile = [&] { return chosen; };
+        w.form->chooseSaveFile = [&] { return chosen; };
+
+        // Tune a field, then save: nothing but the caption changes.
+        QLineEdit *d2 = w.field(offsets::diameter(2));
+        QTest::mouseClick(d2, Qt::LeftButton);
+        const QString readout = w.readout(0);
+        const int count = w.form->recomputations();
+        chosen = a;
+        fileAction(*w.form, "Сохранить как...")->trigger();
+        QCOMPARE(w.form->windowTitle(), QString("Ovrin - a.txt"));
+        QCOMPARE(w.form->recomputations(), count);
+        QCOMPARE(textColour(d2), fuchsia);
+        QVERIFY(w.named<QGroupBox>("GroupBox1")->isVisible());
+        QVERIFY(QFileInfo::exists(a));
+
+        w.type(w.field(offsets::length(5)), "45.5");
+        chosen = s;
+        fileAction(*w.form, "Сохранить как...")->trigger();
+        QCOMPARE(w.form->windowTitle(), QString("Ovrin - string.txt"));
+        chosen = b;
+        fileAction(*w.form, "Сохранить как...")->trigger();
+        QCOMPARE(w.form->windowTitle(), QString("Ovrin - b.txt"));
+
+        // Opening a.txt restores its bore, hides the slider and blackens the tuned field.
+        QTest::mouseClick(d2, Qt::LeftButton);
+        chosen = a;
+        fileAction(*w.form, "Открыть...")->trigger();
+        QCOMPARE(w.form->windowTitle(), QString("Ovrin - a.txt"));
+        QCOMPARE(w.field(offsets::length(5))->text(), QString("60.0"));
+        QVERIFY(!w.named<QGroupBox>("GroupBox1")->isVisible());
+        QCOMPARE(textColour(d2), black);
+        QCOMPARE(w.readout(0), readout);
+        chosen = s;
+        fileAction(*w.form, "Открыть...")->trigger();
+        QCOMPARE(w.form->windowTitle(), QString("Ovrin - string.txt"));
+        QCOMPARE(w.field(offsets::length(5))->text(), QString("45.5"));
+
+        // Errors are still captioned with the title.
+        QCOMPARE(w.form->title(), QString("Ovrin"));
+
+        chosen.clear(); // cancelled
+        fileAction(*w.form, "Открыть...")->trigger();
+        QCOMPARE(w.form->windowTitle(), QString("Ovrin - string.txt"));
+        QVERIFY(w.boxes.empty());
+    }
+
+    void saveAsIntoTheSettingsFileKeepsItsStartup()
+    {
+        Window w("[Startup]\nc=331.0\np=1.3\n[Segment 0]\nD=16\nL=20\n[Segments]\nDo=16\n"
+                 "D= 16 16 16 16 16 16 16 16 16 16\nL= 60 60 60 60 60 60 60 60 60 60\n");
+        w.type(w.field(offsets::speedOfSound), "343.0");
+        w.form->chooseSaveFile = [] { return QString("./Ovrin.ini"); };
+        fileAction(*w.form, "Сохранить как...")->trigger();
+        QCOMPARE(w.form->windowTitle(), QString("Ovrin - Ovrin.ini"));
+        Instrument loaded;
+        LoadFromIni(loaded, "./Ovrin.ini");
+        QCOMPARE(QString::fromStdString(loaded.text(offsets::speedOfSound)), QString("331.0"));
+        QCOMPARE(QString::fromStdString(loaded.text(offsets::airDensity)), QString("1.3"));
+        QCOMPARE(QString::fromStdString(loaded.text(offsets::holeDiameter(0))), QString("0.0"));
+    }
+
+    void failedSaveAndOpenChangeNothing()
+    {
+        Window w;
+        QFile locked(w.path("locked.txt"));
+        locked.open(QIODevice::WriteOnly);
+        locked.write("[Segment 0]\nL=1\n");
+        locked.close();
+        locked.setPermissions(QFile::ReadOwner);
+        for (const QString &target : { w.path("locked.txt"), w.path("no/such/folder/x.txt") }) {
+            w.form->chooseSaveFile = [&] { return target; };
+            fileAction(*w.form, "Сохранить как...")->trigger();
+            QCOMPARE(w.form->windowTitle(), QString("Ovrin"));
+            QCOMPARE(w.boxes.size(), std::size_t(1));
+            QCOMPARE(w.boxes[0].icon, QMessageBox::Critical);
+            QVERIFY(w.boxes[0].text.endsWith('.'));
+            w.boxes.clear();
+        }
+        locked.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+
+        const QString readout = w.readout(0);
+        const int count = w.form->recomputations();
+        for (const QString &source : { w.path("missing.txt"), w.folder.path() }) {
+            w.form->chooseOpenFile = [&] { return source; };
+            fileAction(*w.form, "Открыть...")->trigger();
+            QCOMPARE(w.boxes.size(), std::size_t(1));
+            QVERIFY(w.boxes[0].text.contains(source));
+            w.boxes.clear();
+        }
+        QCOMPARE(w.form->windowTitle(), QString("Ovrin"));
+        QCOMPARE(w.field(offsets::length(0))->text(), QString("20.0"));
+        QCOMPARE(w.readout(0), readout);
+        QCOMPARE(w.form->recomputations(), count);
+    }
+};
+
+QTEST_MAIN(TuningTests)
+#include "tuning_tests.moc"
