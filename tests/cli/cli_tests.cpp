@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <sys/wait.h>
+#include <unistd.h>
 
 using namespace ovrin;
 namespace fs = std::filesystem;
@@ -29,7 +30,8 @@ std::string slurp(const fs::path &path)
     return s.str();
 }
 
-const fs::path scratch = fs::temp_directory_path() / "ovrin-cli-tests";
+// Each test runs in a process of its own, possibly beside the others.
+const fs::path scratch = fs::temp_directory_path() / ("ovrin-cli-tests-" + std::to_string(getpid()));
 
 CliRun run(const std::string &arguments)
 {
