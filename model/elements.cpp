@@ -83,6 +83,29 @@ complex zi(complex z, double w, const Segment &s)
     return numerator / denominator;
 }
 
+double ziReactance(double X, const Transfer &t)
+{
+    // numerator (0, beta)·(0, X) − b = (−beta·X − b, 0); denominator (0, a + alfa·X);
+    // the quotient's imaginary part (0·0 − N·D) / (0·0 + D·D).
+    const double N = sub(-mul(t.beta, X), t.b);
+    const double D = add(t.a, mul(t.alfa, X));
+    const double d = mul(D, D);
+    if (d == 0)
+        raiseFault(FaultKind::InvalidOperation); // the real part's 0/0 comes first
+    return div(-mul(N, D), d);
+}
+
+double llReactance(double A, double B)
+{
+    // (0, A)·(0, B) = (−A·B, 0) over (0, A + B): imaginary part (A·B·S) / (S·S).
+    const double P = mul(A, B);
+    const double S = add(A, B);
+    const double d = mul(S, S);
+    if (d == 0)
+        raiseFault(FaultKind::InvalidOperation);
+    return div(mul(P, S), d);
+}
+
 complex zi(complex z, double w, double l, double s1, double s2)
 {
     return zi(z, w, makeSegment(l, s1, s2));

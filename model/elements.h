@@ -40,6 +40,12 @@ Transfer transfer(double w, const Segment &segment);
 complex zi(complex z, double w, const Segment &segment);
 complex zi(complex z, double w, double l, double s1, double s2);
 
+// Reactance-only forms for pure imaginary impedances (every impedance of the model is one):
+// the same operations as zi and ll on the parts that are not zero, so the same imaginary part
+// to the bit and the same faults in the same order, at less than half the work.
+double ziReactance(double X, const Transfer &t); // Im zi((0, X), ...) for that transfer
+double llReactance(double A, double B); // Im ll((0, A), (0, B))
+
 // Open tone hole: acoustic mass of a tube of depth h plus the end correction π·d/4.
 complex zd(double w, double h, double d);
 // Open end of the bore: the same mass form with the end correction 4·d/(3·π) (8/(3π)·radius).

@@ -2,6 +2,10 @@
 
 #include "model/number.h"
 
+#include <algorithm>
+#include <initializer_list>
+#include <limits>
+
 namespace ovrin {
 
 using namespace checked;
@@ -55,20 +59,34 @@ complex zin(double w, const ParameterSet &params)
     return zi(z, w, l, s1, s2);
 }
 
+int BoreSnapshot::segmentIndex(const Deferred &l, const Deferred &s1, const Deferred &s2)
+{
+    double key[3];
+    try {
+        key[0] = l.get();
+        key[1] = s1.get();
+        key[2] = s2.get();
+    } catch (const FloatFault &) {
+        // Never used: the walk faults on l, s1 or s2 before it reaches the segment.
+        m_segments[m_segmentCount] = model::Segment {};
+        m_segmentKeys[3 * m_segmentCount] = std::numeric_limits<double>::quiet_NaN();
+        return m_segmentCount++;
+    }
+    for (int i = 0; i < m_segmentCount; ++i)
+        if (std::equal(key, key + 3, &m_segmentKeys[3 * i]))
+            return i;
+    m_segments[m_segmentCount] = model::makeSegment(key[0], key[1], key[2]);
+    std::copy(key, key + 3, &m_segmentKeys[3 * m_segmentCount]);
+    return m_segmentCount++;
+}
+
 BoreSnapshot::BoreSnapshot(const ParameterSet &params)
 {
     auto metresOf = [&](int offset) { return defer([&] { return metres(params, offset); }); };
     auto areaOf = [&](int offset) { return defer([&] { return area(params, offset); }); };
-    auto segment = [](const Deferred &l, const Deferred &s1, const Deferred &s2) {
-        try {
-            return model::makeSegment(l.get(), s1.get(), s2.get());
-        } catch (const FloatFault &) {
-            return model::Segment {}; // never reached: the walk faults on l, s1 or s2 first
-        }
-    };
 
     m_openEnd = metresOf(offsets::diameter(11));
-    for (int i = 0; i < 10; ++i) {
+    for (int i = 0; i < steps; ++i) {
         const int o = 50 - 5 * i;
         Step &step = m_steps[i];
         step.s2 = areaOf(o + 1);
@@ -77,7 +95,25 @@ BoreSnapshot::BoreSnapshot(const ParameterSet &params)
         step.t = metresOf(o - 2);
         step.d = metresOf(o - 3);
         step.s1 = areaOf(o - 4);
-        step.segment = segment(step.l, step.s1, step.s2);
+        step.reads = defer([&] {
+            for (const Deferred *read : { &step.s2, &step.l, &step.t, &step.d, &step.s1 })
+                read->get();
+            return 0.0;
+        });
+        step.segment = segmentIndex(step.l, step.s1, step.s2);
+        try {
+            const Hole hole { step.state, step.t.get(), step.d.get() };
+            const bool branch = (hole.state == HoleState::Open && hole.d != 0)
+                    || (hole.state == HoleState::Closed && hole.t != 0 && hole.d != 0);
+            if (branch) {
+                step.hole = int(std::find(m_holes.begin(), m_holes.begin() + m_holeCount, hole)
+                                - m_holes.begin());
+                if (step.hole == m_holeCount)
+                    m_holes[m_holeCount++] = hole;
+            }
+        } catch (const FloatFault &) {
+            // The walk faults on t or d first.
+        }
     }
     m_l0 = defer([&] {
         const double l0 = metres(params, offsets::length(0));
@@ -85,25 +121,71 @@ BoreSnapshot::BoreSnapshot(const ParameterSet &params)
     });
     m_s1 = areaOf(offsets::diameter(0));
     m_s2 = areaOf(offsets::diameter(1));
-    m_segment0 = segment(m_l0, m_s1, m_s2);
+    m_reads0 = defer([&] {
+        for (const Deferred *read : { &m_l0, &m_s1, &m_s2 })
+            read->get();
+        return 0.0;
+    });
+    m_segment0 = segmentIndex(m_l0, m_s1, m_s2);
 }
 
 complex zin(double w, const BoreSnapshot &bore)
 {
-    complex z = zd2(w, 0, bore.m_openEnd.get());
-    for (const BoreSnapshot::Step &step : bore.m_steps) {
-        step.s2.get();
-        step.l.get();
-        const double t = step.t.get();
-        const double d = step.d.get();
-        step.s1.get();
-        z = zi(z, w, step.segment);
-        z = addHole(z, w, step.state, t, d);
+    using model::llReactance;
+    using model::Transfer;
+    using model::ziReactance;
+    // Terms that do not depend on the load, each with the fault its computation met. They are
+    // independent of each other, so the processor overlaps them.
+    struct Term // filled below before use: no initialisation per column
+    {
+        double value;
+        Transfer transfer;
+        bool faulty;
+        FaultKind fault;
+    };
+    std::array<Term, BoreSnapshot::steps + 1> segments;
+    for (int i = 0; i < bore.m_segmentCount; ++i) {
+        segments[i].faulty = false;
+        try {
+            segments[i].transfer = model::transfer(w, bore.m_segments[i]);
+        } catch (const FloatFault &e) {
+            segments[i].faulty = true;
+            segments[i].fault = e.kind();
+        }
     }
-    bore.m_l0.get();
-    bore.m_s1.get();
-    bore.m_s2.get();
-    return zi(z, w, bore.m_segment0);
+    std::array<Term, BoreSnapshot::steps> holes;
+    for (int i = 0; i < bore.m_holeCount; ++i) {
+        const BoreSnapshot::Hole &hole = bore.m_holes[i];
+        holes[i].faulty = false;
+        try {
+            holes[i].value = hole.state == HoleState::Open ? zd(w, hole.t, hole.d).im
+                                                           : zdz(w, hole.t, hole.d).im;
+        } catch (const FloatFault &e) {
+            holes[i].faulty = true;
+            holes[i].fault = e.kind();
+        }
+    }
+
+    // The walk from the open end, raising each fault where the plain walk meets it.
+    double X = zd2(w, 0, bore.m_openEnd.get()).im;
+    for (const BoreSnapshot::Step &step : bore.m_steps) {
+        step.reads.get();
+        const Term &segment = segments[step.segment];
+        if (segment.faulty)
+            raiseFault(segment.fault);
+        X = ziReactance(X, segment.transfer);
+        if (step.hole >= 0) {
+            const Term &hole = holes[step.hole];
+            if (hole.faulty)
+                raiseFault(hole.fault);
+            X = llReactance(X, hole.value);
+        }
+    }
+    bore.m_reads0.get();
+    const Term &segment0 = segments[bore.m_segment0];
+    if (segment0.faulty)
+        raiseFault(segment0.fault);
+    return { 0, ziReactance(X, segment0.transfer) };
 }
 
 } // namespace ovrin

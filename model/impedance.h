@@ -23,20 +23,43 @@ public:
     explicit BoreSnapshot(const ParameterSet &params);
     // Call after the constants p and c are set: the segments hold p·c.
     friend complex zin(double w, const BoreSnapshot &bore);
+    static constexpr int steps = 10;
 
 private:
     struct Step // segment k (k = 10..1) and the hole at its near joint
     {
         checked::Deferred s2, l, t, d, s1;
+        checked::Deferred reads; // the first fault of the five reads above, in walk order
         HoleState state = HoleState::None;
-        model::Segment segment;
+        int segment = 0; // index into m_segments
+        int hole = -1; // index into m_holes; -1 when the joint has no branch
+    };
+    // A hole's branch: the same for every hole with equal state, depth and diameter.
+    struct Hole
+    {
+        HoleState state;
+        double t, d;
+        bool operator==(const Hole &) const = default;
     };
     checked::Deferred m_openEnd; // D[11] in metres
-    std::array<Step, 10> m_steps;
+    std::array<Step, steps> m_steps; // from the open end
     checked::Deferred m_l0, m_s1, m_s2; // segment 0 stretched by the reed length
-    model::Segment m_segment0;
+    checked::Deferred m_reads0; // the first fault of those three reads
+    int m_segment0 = 0;
+    // Segments of equal length and areas share their terms: every frequency's sines and cosines
+    // are computed once per distinct segment (bores often repeat a length and a diameter).
+    std::array<model::Segment, steps + 1> m_segments;
+    std::array<double, 3 * (steps + 1)> m_segmentKeys {};
+    int m_segmentCount = 0;
+    std::array<Hole, steps> m_holes {};
+    int m_holeCount = 0;
+    int segmentIndex(const checked::Deferred &l, const checked::Deferred &s1,
+                     const checked::Deferred &s2);
 };
 
+// The same walk over the snapshot: the frequency-dependent terms of every segment and hole
+// first (independent of each other, so the processor overlaps them), then the chain from the
+// open end with the reactance-only arithmetic. The result's real part is 0.
 complex zin(double w, const BoreSnapshot &bore);
 
 } // namespace ovrin

@@ -2,18 +2,81 @@
 
 #include <QPainter>
 
+#include <cstdint>
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace ovrin {
 
 PlotView::PlotView(const Canvas &canvas, QWidget *parent)
-    : QWidget(parent),
-      m_image(reinterpret_cast<const uchar *>(canvas.data()), canvas.width(), canvas.height(),
-              canvas.width() * 4, QImage::Format_RGBX8888) // 0x00BBGGRR is R, G, B, X in memory
+    : QWidget(parent), m_canvas(canvas), m_image(canvas.width(), canvas.height(), QImage::Format_RGB32)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
+namespace {
+
+// Palette indices to Qt's 0xAARRGGBB pixels, one row.
+void expandRow(const Canvas::Index *source, QRgb *target, int width, const QRgb *table)
+{
+    for (int x = 0; x < width; ++x)
+        target[x] = table[source[x]];
+}
+
+#if defined(__x86_64__)
+// The same, sixteen pixels at a time: each colour channel is a byte shuffle of a 16-entry table.
+__attribute__((target("ssse3"))) void expandRow16(const Canvas::Index *source, QRgb *target,
+                                                   int width, const QRgb *table)
+{
+    alignas(16) std::uint8_t blue[16], green[16], red[16];
+    for (int i = 0; i < 16; ++i) {
+        blue[i] = qBlue(table[i]);
+        green[i] = qGreen(table[i]);
+        red[i] = qRed(table[i]);
+    }
+    const __m128i b = _mm_load_si128(reinterpret_cast<const __m128i *>(blue));
+    const __m128i g = _mm_load_si128(reinterpret_cast<const __m128i *>(green));
+    const __m128i r = _mm_load_si128(reinterpret_cast<const __m128i *>(red));
+    const __m128i a = _mm_set1_epi8(char(0xFF));
+    int x = 0;
+    for (; x + 16 <= width; x += 16) {
+        const __m128i index = _mm_loadu_si128(reinterpret_cast<const __m128i *>(source + x));
+        const __m128i B = _mm_shuffle_epi8(b, index);
+        const __m128i G = _mm_shuffle_epi8(g, index);
+        const __m128i R = _mm_shuffle_epi8(r, index);
+        const __m128i bgLow = _mm_unpacklo_epi8(B, G), bgHigh = _mm_unpackhi_epi8(B, G);
+        const __m128i raLow = _mm_unpacklo_epi8(R, a), raHigh = _mm_unpackhi_epi8(R, a);
+        auto *out = reinterpret_cast<__m128i *>(target + x);
+        _mm_storeu_si128(out, _mm_unpacklo_epi16(bgLow, raLow));
+        _mm_storeu_si128(out + 1, _mm_unpackhi_epi16(bgLow, raLow));
+        _mm_storeu_si128(out + 2, _mm_unpacklo_epi16(bgHigh, raHigh));
+        _mm_storeu_si128(out + 3, _mm_unpackhi_epi16(bgHigh, raHigh));
+    }
+    expandRow(source + x, target + x, width - x, table);
+}
+#endif
+
+} // namespace
+
 void PlotView::paintEvent(QPaintEvent *)
 {
+    // Colours 0xBBGGRR become Qt's 0xAARRGGBB through the canvas' palette.
+    QRgb table[256] = {};
+    const std::vector<Colour> &palette = m_canvas.palette();
+    for (std::size_t i = 0; i < palette.size(); ++i) {
+        const Colour c = palette[i];
+        table[i] = qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+    }
+    auto expand = expandRow;
+#if defined(__x86_64__)
+    if (palette.size() <= 16 && __builtin_cpu_supports("ssse3"))
+        expand = expandRow16;
+#endif
+    const int width = m_canvas.width();
+    const Canvas::Index *source = m_canvas.indices();
+    for (int y = 0; y < m_canvas.height(); ++y, source += width)
+        expand(source, reinterpret_cast<QRgb *>(m_image.scanLine(y)), width, table);
     QPainter painter(this);
     painter.drawImage(0, 0, m_image);
 }

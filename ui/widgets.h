@@ -19,7 +19,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QImage m_image; // wraps the canvas' pixels, no copy
+    const Canvas &m_canvas;
+    QImage m_image; // the canvas in the screen's format, made anew at every paint
 };
 
 // A hole's check box: three states, of which the user's toggle (left click, space bar) only

@@ -197,13 +197,13 @@ TEST(InputImpedance, EquivalentInstrumentsAgree)
     EXPECT_NEAR(zinOf(merged), zinOf(Instrument {}), 1e-9 * std::fabs(zinOf(merged)));
 }
 
-// The exact bits of an impedance, or the fault that stopped its evaluation.
+// The exact bits of a reactance, or the fault that stopped its evaluation.
 template<class F> std::string outcome(F &&evaluate)
 {
     try {
         const complex z = evaluate();
         std::ostringstream text;
-        text << std::hexfloat << z.re << " " << z.im;
+        text << std::hexfloat << z.im << (z.re == 0 ? "" : " with a real part");
         return text.str();
     } catch (const FloatFault &e) {
         return e.what();

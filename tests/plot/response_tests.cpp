@@ -124,13 +124,15 @@ TEST(Bars, ColumnBeyondThePictureIsClipped)
 {
     ResponsePlot plot;
     plot.start();
-    const std::vector<Colour> before(plot.canvas().data(), plot.canvas().data() + 929 * 200);
+    std::vector<Colour> before;
+    for (int y = 0; y < 200; ++y)
+        before.push_back(plot.canvas().pixel(928, y));
     plot.bar(929, 1e9);
     plot.bar(500, 1e9); // draws, and
     plot.bar(501, -1e9);
     const Canvas &canvas = plot.canvas();
     for (int y = 0; y < 200; ++y)
-        EXPECT_EQ(canvas.pixel(928, y), before[y * 929 + 928]);
+        EXPECT_EQ(canvas.pixel(928, y), before[y]);
     EXPECT_EQ(canvas.pixel(500, 0), colours::lightRed);
     EXPECT_EQ(canvas.pixel(501, 0), colours::lightBlue);
 }

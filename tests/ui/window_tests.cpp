@@ -207,12 +207,19 @@ private slots:
         const int count = w.form->recomputations();
         const QString readout = w.readout(0);
         const Canvas &canvas = w.form->plot().canvas();
-        const std::vector<Colour> linear(canvas.data(), canvas.data() + 929 * 200);
+        auto picture = [&canvas] {
+            std::vector<Colour> pixels;
+            for (int y = 0; y < canvas.height(); ++y)
+                for (int x = 0; x < canvas.width(); ++x)
+                    pixels.push_back(canvas.pixel(x, y));
+            return pixels;
+        };
+        const std::vector<Colour> linear = picture();
         QTest::mouseClick(w.named<QCheckBox>("CheckBox11"), Qt::LeftButton,
                           {}, QPoint(30, 6));
         QCOMPARE(w.form->recomputations(), count + 1);
         QCOMPARE(w.readout(0), readout);
-        QVERIFY(!std::equal(linear.begin(), linear.end(), canvas.data()));
+        QVERIFY(picture() != linear);
     }
 
     void aboutTextAndExit()

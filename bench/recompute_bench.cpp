@@ -1,0 +1,75 @@
+// The recomputation without the screen, for the default instrument.
+#include "model/sweep.h"
+#include "plot/response.h"
+
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+using namespace ovrin;
+
+namespace {
+
+struct Discard : ColumnConsumer
+{
+    double sum = 0;
+    void column(int, double a) override { sum += a; }
+};
+
+Instrument defaultWith(HoleState holes)
+{
+    Instrument instrument;
+    instrument.setAllHoles(holes);
+    return instrument;
+}
+
+// The sweep alone: constants, snapshot, 930 columns, resonance search.
+void BM_Sweep(benchmark::State &state)
+{
+    const Instrument instrument = defaultWith(HoleState(state.range(0)));
+    Discard sink;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(sweep(instrument, sink));
+        benchmark::DoNotOptimize(sink.sum);
+    }
+}
+BENCHMARK(BM_Sweep)->Arg(int(HoleState::Open))->ArgName("holes_open");
+
+// Everything a keystroke costs but the screen: sweep, bars, readouts, both grids.
+void BM_Recompute(benchmark::State &state)
+{
+    const Instrument instrument = defaultWith(HoleState(state.range(0)));
+    ResponsePlot plot;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(recompute(instrument, plot));
+}
+BENCHMARK(BM_Recompute)
+        ->Arg(int(HoleState::Open))
+        ->Arg(int(HoleState::Closed))
+        ->Arg(int(HoleState::None))
+        ->ArgName("holes_open0_closed1_none2");
+
+// The picture alone: clear, grid, 930 bars of the default instrument, grid.
+void BM_Picture(benchmark::State &state)
+{
+    Instrument instrument;
+    struct Record : ColumnConsumer
+    {
+        std::vector<double> a;
+        void column(int, double x) override { a.push_back(x); }
+    } record;
+    sweep(instrument, record);
+    ResponsePlot plot;
+    for (auto _ : state) {
+        plot.start();
+        for (int x = 0; x < int(record.a.size()); ++x)
+            plot.column(x, record.a[x]);
+        plot.setka();
+        benchmark::DoNotOptimize(plot.canvas().indices());
+    }
+}
+BENCHMARK(BM_Picture);
+
+} // namespace
+
+BENCHMARK_MAIN();

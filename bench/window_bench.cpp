@@ -1,0 +1,66 @@
+// A paired slider move in the real window, offscreen: two field writes, two recomputations and
+// the plot repainted.
+#include "ui/Unit1.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+using namespace ovrin;
+
+namespace {
+
+void BM_PairedSliderMove(benchmark::State &state)
+{
+    QTemporaryDir folder;
+    QDir::setCurrent(folder.path());
+    QFile ini("Ovrin.ini");
+    ini.open(QIODevice::WriteOnly);
+    ini.write("[Segment -1]\nL=40.0\n[Segment 0]\nD=16.0\nL=20.0\n[Segments]\n"
+              "dr= 8.0 8.0 8.0 8.0 8.0 8.0 8.0 8.0 8.0 8.0\n"
+              "t= 2.0 2.0 2.0 2.0 2.0 2.0 2.0 2.0 2.0 2.0\n"
+              "D= 16.0 16.0 16.0 16.0 16.0 16.0 16.0 16.0 16.0 16.0\n"
+              "L= 60.0 60.0 60.0 60.0 60.0 60.0 60.0 60.0 60.0 60.0\nDo=16.0\n");
+    ini.close();
+    TForm1 form;
+    form.show();
+    QApplication::setActiveWindow(&form);
+    if (!QTest::qWaitForWindowExposed(&form))
+        state.SkipWithError("window not shown");
+    QTest::mouseClick(form.findChild<QLineEdit *>("Edit31"), Qt::LeftButton);
+    auto *slider = form.findChild<QSlider *>("TrackBar1");
+    slider->setFocus();
+    bool right = true;
+    for (auto _ : state) {
+        // Back and forth between 250 and 251: every move changes both lengths.
+        QTest::keyClick(slider, right ? Qt::Key_Right : Qt::Key_Left);
+        right = !right;
+        QApplication::processEvents(); // the changed controls and the plot are repainted
+    }
+    state.counters["recomputations"] = form.recomputations();
+}
+BENCHMARK(BM_PairedSliderMove)->Apply([](benchmark::internal::Benchmark *b) {
+    // A fixed count for instruction counting under callgrind: OVRIN_BENCH_ITERATIONS=n.
+    if (const char *n = std::getenv("OVRIN_BENCH_ITERATIONS"))
+        b->Iterations(std::atoll(n));
+});
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
