@@ -85,10 +85,10 @@ void storeInstrument(const ParameterSet &params, Profile &ini)
     ini.write("Segment 0", "L", params.text(offsets::length(0)));
     std::string L, t, dr, D;
     for (int k = 0; k < offsets::holes; ++k) {
-        L += " " + listItem(params.text(offsets::length(k + 1)));
-        t += " " + listItem(params.text(offsets::holeDepth(k)));
-        dr += " " + listItem(params.text(offsets::holeDiameter(k)));
-        D += " " + listItem(params.text(offsets::diameter(k + 1)));
+        (L += ' ') += listItem(params.text(offsets::length(k + 1)));
+        (t += ' ') += listItem(params.text(offsets::holeDepth(k)));
+        (dr += ' ') += listItem(params.text(offsets::holeDiameter(k)));
+        (D += ' ') += listItem(params.text(offsets::diameter(k + 1)));
     }
     ini.write("Segments", "dr", dr);
     ini.write("Segments", "t", t);

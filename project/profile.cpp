@@ -121,7 +121,9 @@ void Profile::write(std::string_view section, std::string_view key, std::string_
         }
     }
     if (header == m_lines.size()) {
-        m_lines.push_back("[" + std::string(section) + "]");
+        std::string header(1, '[');
+        (header += section) += ']';
+        m_lines.push_back(std::move(header));
         m_lines.push_back(line);
         return;
     }
@@ -186,8 +188,9 @@ void writeFileAtomically(const std::string &path, const std::string &content)
         fail(EACCES);
 
     const fs::path target(path);
-    const fs::path temporary = target.parent_path()
-            / ("." + target.filename().string() + ".saving");
+    std::string hidden(1, '.');
+    (hidden += target.filename().string()) += ".saving";
+    const fs::path temporary = target.parent_path() / hidden;
     {
         errno = 0;
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
