@@ -418,6 +418,7 @@ void TForm1::guarded(const std::function<void()> &f)
 void TForm1::Button3Click()
 {
     ++m_recomputations;
+    m_completed = false;
     m_plot.logarithmic = CheckBox11->isChecked();
     struct Repaint
     {
@@ -428,6 +429,7 @@ void TForm1::Button3Click()
     Panel3->setText(QString::fromStdString(readouts[0]));
     Panel4->setText(QString::fromStdString(readouts[1]));
     Panel5->setText(QString::fromStdString(readouts[2]));
+    m_completed = true;
 }
 
 void TForm1::Edit31Change()

@@ -44,6 +44,7 @@ public:
     QString title() const { return m_title; }
     int q = 0; // component index of Edit31, L[0]
     int recomputations() const { return m_recomputations; }
+    bool lastRecomputationCompleted() const { return m_completed; }
     const ResponsePlot &plot() const { return m_plot; }
 
     // Shows a message box with one OK button and the title as caption: with the stop icon for
@@ -102,6 +103,7 @@ private:
     ResponsePlot m_plot;
     QString m_title;
     int m_recomputations = 0;
+    bool m_completed = false;
     int m_handlerDepth = 0; // guarded() calls in progress
     std::exception_ptr m_pending; // an error raised inside a nested handler
 
