@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <string>
 #include <vector>
 
 using namespace ovrin;
@@ -48,6 +49,25 @@ BENCHMARK(BM_Recompute)
         ->Arg(int(HoleState::Closed))
         ->Arg(int(HoleState::None))
         ->ArgName("holes_open0_closed1_none2");
+
+// A bore in which no two segments or holes are alike: every column computes eleven segments'
+// sines and cosines.
+void BM_RecomputeVariedBore(benchmark::State &state)
+{
+    Instrument instrument;
+    for (int j = 0; j < offsets::segments; ++j)
+        instrument.setText(offsets::length(j), std::to_string(40 + 3 * j));
+    for (int j = 0; j < offsets::joints; ++j)
+        instrument.setText(offsets::diameter(j), std::to_string(18 - 0.5 * j));
+    for (int k = 0; k < offsets::holes; ++k) {
+        instrument.setText(offsets::holeDiameter(k), std::to_string(5 + 0.4 * k));
+        instrument.setText(offsets::holeDepth(k), std::to_string(2 + 0.3 * k));
+    }
+    ResponsePlot plot;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(recompute(instrument, plot));
+}
+BENCHMARK(BM_RecomputeVariedBore);
 
 // The picture alone: clear, grid, 930 bars of the default instrument, grid.
 void BM_Picture(benchmark::State &state)

@@ -47,11 +47,35 @@ Segment makeSegment(double l, double s1, double s2)
         return mul(ssub, ssub);
     });
     s.negSsOverY = defer([&] { return div(-s.ss.get(), s.y); });
+    s.faulty = s.s12.faulty() || s.s21.faulty() || s.ss.faulty() || s.yOverSs.faulty()
+            || s.ssub2.faulty() || s.negSsOverY.faulty();
     return s;
 }
 
 Transfer transfer(double w, const Segment &s)
 {
+    const double speed = double(c);
+    if (!s.faulty && speed != 0) {
+        // Unchecked first, the same operations in the same order: when no step met an infinity
+        // or a NaN (their sum stays finite) and no divisor was 0, the checked way below would
+        // give the same and raise nothing.
+        const double wl = w * s.l, kl = wl / speed;
+        if (kl != 0) {
+            const double coskl = std::cos(kl), sinkl = std::sin(kl);
+            const double sinckl = sinkl / kl;
+            const double s12 = s.s12.value(), s21 = s.s21.value();
+            const double am = sinckl * (s21 - 1), a0 = coskl + am, a = a0 * s12;
+            const double bm = sinckl * (s12 - 1), b0 = coskl + bm, beta = b0 * s21;
+            const double b = s.yOverSs.value() * sinkl;
+            const double sskl = s.ss.value() * kl, taper = s.ssub2.value() / sskl;
+            const double diff = sinckl - coskl, td = taper * diff, sum = sinkl + td;
+            const double alfa = sum * s.negSsOverY.value();
+            if (sskl != 0
+                && std::isfinite(wl + kl + sinckl + am + a0 + a + bm + b0 + beta + b + sskl + taper
+                                 + diff + td + sum + alfa))
+                return { a, beta, b, alfa };
+        }
+    }
     const double kl = div(mul(w, s.l), double(c));
     const double coskl = std::cos(kl);
     const double sinkl = std::sin(kl);
@@ -83,10 +107,8 @@ complex zi(complex z, double w, const Segment &s)
     return numerator / denominator;
 }
 
-double ziReactance(double X, const Transfer &t)
+double ziReactanceChecked(double X, const Transfer &t)
 {
-    // numerator (0, beta)·(0, X) − b = (−beta·X − b, 0); denominator (0, a + alfa·X);
-    // the quotient's imaginary part (0·0 − N·D) / (0·0 + D·D).
     const double N = sub(-mul(t.beta, X), t.b);
     const double D = add(t.a, mul(t.alfa, X));
     const double d = mul(D, D);
@@ -95,9 +117,8 @@ double ziReactance(double X, const Transfer &t)
     return div(-mul(N, D), d);
 }
 
-double llReactance(double A, double B)
+double llReactanceChecked(double A, double B)
 {
-    // (0, A)·(0, B) = (−A·B, 0) over (0, A + B): imaginary part (A·B·S) / (S·S).
     const double P = mul(A, B);
     const double S = add(A, B);
     const double d = mul(S, S);

@@ -4,6 +4,8 @@
 #include "model/complex.h"
 #include "model/fault.h"
 
+#include <cmath>
+
 namespace ovrin::model {
 
 // The model's constants, single precision as the instrument's fields are read into them; they
@@ -24,6 +26,7 @@ struct Segment
     checked::Deferred s12, s21, ss; // √(s1/s2), √(s2/s1), √(s1·s2)
     double y = 0; // p·c
     checked::Deferred yOverSs, ssub2, negSsOverY; // y/ss, (√s1 − √s2)², −ss/y
+    bool faulty = false; // any of the above
 };
 Segment makeSegment(double l, double s1, double s2);
 
@@ -43,8 +46,30 @@ complex zi(complex z, double w, double l, double s1, double s2);
 // Reactance-only forms for pure imaginary impedances (every impedance of the model is one):
 // the same operations as zi and ll on the parts that are not zero, so the same imaginary part
 // to the bit and the same faults in the same order, at less than half the work.
-double ziReactance(double X, const Transfer &t); // Im zi((0, X), ...) for that transfer
-double llReactance(double A, double B); // Im ll((0, A), (0, B))
+double ziReactanceChecked(double X, const Transfer &t);
+double llReactanceChecked(double A, double B);
+
+// Im zi((0, X), ...) for that transfer: numerator (0, beta)·(0, X) − b = (−beta·X − b, 0),
+// denominator (0, a + alfa·X), the quotient's imaginary part (0·0 − N·D) / (0·0 + D·D).
+inline double ziReactance(double X, const Transfer &t)
+{
+    // Unchecked first: an infinity or a NaN anywhere leaves the sum of all steps not finite
+    // (a sum that is merely too large sends it the checked way, which decides exactly).
+    const double bX = t.beta * X, N = -bX - t.b, aX = t.alfa * X, D = t.a + aX;
+    const double d = D * D, ND = N * D, r = -ND / d;
+    if (d != 0 && std::isfinite(bX + N + aX + D + d + ND + r)) [[likely]]
+        return r;
+    return ziReactanceChecked(X, t);
+}
+
+// Im ll((0, A), (0, B)): (0, A)·(0, B) = (−A·B, 0) over (0, A + B), that is (A·B·S) / (S·S).
+inline double llReactance(double A, double B)
+{
+    const double P = A * B, S = A + B, d = S * S, PS = P * S, r = PS / d;
+    if (d != 0 && std::isfinite(P + S + d + PS + r)) [[likely]]
+        return r;
+    return llReactanceChecked(A, B);
+}
 
 // Open tone hole: acoustic mass of a tube of depth h plus the end correction π·d/4.
 complex zd(double w, double h, double d);

@@ -74,6 +74,8 @@ public:
         d.m_kind = kind;
         return d;
     }
+    bool faulty() const { return m_faulty; }
+    double value() const { return m_value; } // unchecked: for callers that tested faulty()
     double get() const
     {
         if (m_faulty)

@@ -29,6 +29,8 @@ public:
     Colour pen() const { return m_pen; }
     void setPen(Colour colour)
     {
+        if (colour == m_pen)
+            return;
         m_pen = colour;
         m_penIndex = paletteIndex(colour);
     }

@@ -186,14 +186,15 @@ void TForm1::createPlotPanel(QWidget *central)
         add(label);
     }
 
-    QLabel *Label1 = makeLabel(Panel1, "Первые 3 частоты:", { 20, 32, 101, 16 },
-                               Qt::AlignRight | Qt::AlignVCenter);
+    auto *Label1 = new Caption("Первые 3 частоты:", Qt::AlignRight, Panel1);
+    Label1->setGeometry(20, 32, 101, 16);
     Label1->setObjectName("Label1");
     setBackground(Label1, clWindow);
     add(Label1);
-    QLabel **panels[] = { &Panel3, &Panel4, &Panel5 };
+    Caption **panels[] = { &Panel3, &Panel4, &Panel5 };
     for (int i = 0; i < 3; ++i) {
-        auto *panel = makeLabel(Panel1, "- - -", { 124 + 124 * i, 28, 120, 20 }, Qt::AlignCenter);
+        auto *panel = new Caption("- - -", Qt::AlignHCenter, Panel1);
+        panel->setGeometry(124 + 124 * i, 28, 120, 20);
         panel->setObjectName(QString("Panel%1").arg(3 + i));
         panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         panel->setLineWidth(2);

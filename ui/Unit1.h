@@ -22,6 +22,7 @@ class QSlider;
 
 namespace ovrin {
 
+class Caption;
 class PlotView;
 
 class TForm1 : public QMainWindow, public ParameterSet
@@ -109,9 +110,9 @@ private:
 
     PlotView *Image1 = nullptr;
     QCheckBox *CheckBox11 = nullptr; // "log"
-    QLabel *Panel3 = nullptr;
-    QLabel *Panel4 = nullptr;
-    QLabel *Panel5 = nullptr;
+    Caption *Panel3 = nullptr;
+    Caption *Panel4 = nullptr;
+    Caption *Panel5 = nullptr;
     QGroupBox *GroupBox1 = nullptr;
     QLabel *Label22 = nullptr;
     QLineEdit *Edit26 = nullptr; // "min"

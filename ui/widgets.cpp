@@ -81,6 +81,37 @@ void PlotView::paintEvent(QPaintEvent *)
     painter.drawImage(0, 0, m_image);
 }
 
+Caption::Caption(const QString &text, Qt::Alignment alignment, QWidget *parent)
+    : QFrame(parent), m_text(text), m_alignment(alignment)
+{
+    m_text.setTextFormat(Qt::PlainText);
+    m_text.setPerformanceHint(QStaticText::AggressiveCaching);
+}
+
+void Caption::setText(const QString &text)
+{
+    if (text == m_text.text())
+        return;
+    m_text.setText(text);
+    update();
+}
+
+void Caption::paintEvent(QPaintEvent *event)
+{
+    QFrame::paintEvent(event);
+    QPainter painter(this);
+    painter.setFont(font());
+    m_text.prepare(QTransform(), font());
+    const QRect area = contentsRect();
+    const QSizeF size = m_text.size();
+    qreal x = area.left();
+    if (m_alignment & Qt::AlignHCenter)
+        x = area.left() + (area.width() - size.width()) / 2;
+    else if (m_alignment & Qt::AlignRight)
+        x = area.right() + 1 - size.width();
+    painter.drawStaticText(QPointF(x, area.top() + (area.height() - size.height()) / 2), m_text);
+}
+
 HoleCheckBox::HoleCheckBox(QWidget *parent) : QCheckBox(parent)
 {
     setTristate(true);

@@ -3,6 +3,8 @@
 #include "plot/canvas.h"
 
 #include <QCheckBox>
+#include <QFrame>
+#include <QStaticText>
 #include <QImage>
 #include <QWidget>
 
@@ -21,6 +23,24 @@ protected:
 private:
     const Canvas &m_canvas;
     QImage m_image; // the canvas in the screen's format, made anew at every paint
+};
+
+// A one-line caption in a frame, laid out once per text: the readouts and their title stand
+// over the plot and are repainted with it at every recomputation.
+class Caption : public QFrame
+{
+    Q_OBJECT
+public:
+    Caption(const QString &text, Qt::Alignment alignment, QWidget *parent);
+    QString text() const { return m_text.text(); }
+    void setText(const QString &text);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QStaticText m_text;
+    Qt::Alignment m_alignment;
 };
 
 // A hole's check box: three states, of which the user's toggle (left click, space bar) only

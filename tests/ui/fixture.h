@@ -2,6 +2,7 @@
 // A main window started in a folder of its own, with its message boxes recorded instead of
 // shown.
 #include "ui/Unit1.h"
+#include "ui/widgets.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -74,7 +75,7 @@ public:
     }
     QString readout(int i) const
     {
-        return form->findChild<QLabel *>(QString("Panel%1").arg(3 + i))->text();
+        return form->findChild<Caption *>(QString("Panel%1").arg(3 + i))->text();
     }
     template<class T> T *named(const char *name) const { return form->findChild<T *>(name); }
     QString path(const QString &name) const { return folder.filePath(name); }
