@@ -35,8 +35,20 @@ void Canvas::fill(int x1, int y1, int x2, int y2, Index colour)
     Index *row = m_pixels.data() + std::size_t(y1) * m_width + x1;
     const std::size_t span = std::size_t(x2 - x1);
     if (span == 1) { // a vertical line: the plot's bars and grid columns
-        for (int y = y1; y < y2; ++y, row += m_width)
+        const std::size_t stride = std::size_t(m_width);
+        int y = y1;
+        for (; y + 4 <= y2; y += 4, row += 4 * stride) {
+            row[0] = colour;
+            row[stride] = colour;
+            row[2 * stride] = colour;
+            row[3 * stride] = colour;
+        }
+        for (; y < y2; ++y, row += stride)
             *row = colour;
+        return;
+    }
+    if (span == std::size_t(m_width)) { // whole rows: one stretch of memory
+        std::memset(row, colour, span * std::size_t(y2 - y1));
         return;
     }
     for (int y = y1; y < y2; ++y, row += m_width)

@@ -321,6 +321,7 @@ void TForm1::createSlider(QWidget *central)
     TrackBar1->setSingleStep(1);
     TrackBar1->setPageStep(1);
     TrackBar1->installEventFilter(this);
+    TrackBar1->setAutoFillBackground(true); // opaque: a move repaints the slider, not the group
     connect(TrackBar1, &QSlider::valueChanged, this, &TForm1::TrackBar1Change);
     add(TrackBar1);
     GroupBox1->hide();
