@@ -5,6 +5,9 @@
 
 #include <QFileInfo>
 #include <QMenuBar>
+#include <QStyleOptionSlider>
+
+#include <unistd.h>
 
 using namespace ovrin;
 using namespace ovrin::testing;
@@ -66,6 +69,36 @@ private slots:
         QCOMPARE(slider->value(), 999);
         QCOMPARE(d3->text(), QString("29.97"));
         QCOMPARE(w.field(offsets::diameter(4))->text(), QString("16.0"));
+    }
+
+    void draggingTheHandleTunesTheField()
+    {
+        Window w;
+        auto *slider = w.named<QSlider>("TrackBar1");
+        QLineEdit *reed = w.field(offsets::reedLength);
+        QTest::mouseClick(reed, Qt::LeftButton);
+        QCOMPARE(slider->value(), 500);
+        QStyleOptionSlider option;
+        option.initFrom(slider);
+        option.orientation = slider->orientation();
+        option.minimum = slider->minimum();
+        option.maximum = slider->maximum();
+        option.sliderPosition = option.sliderValue = slider->value();
+        option.tickPosition = slider->tickPosition();
+        option.tickInterval = slider->tickInterval();
+        option.subControls = QStyle::SC_SliderGroove | QStyle::SC_SliderHandle;
+        const QPoint handle = slider->style()
+                                      ->subControlRect(QStyle::CC_Slider, &option,
+                                                       QStyle::SC_SliderHandle, slider)
+                                      .center();
+        const int count = w.form->recomputations();
+        QTest::mousePress(slider, Qt::LeftButton, {}, handle);
+        QTest::mouseMove(slider, QPoint(slider->width() + 50, handle.y()));
+        QTest::mouseRelease(slider, Qt::LeftButton, {}, QPoint(slider->width() + 50, handle.y()));
+        QCOMPARE(slider->value(), 1000);
+        QCOMPARE(reed->text(), QString("80.00"));
+        QVERIFY(w.form->recomputations() > count);
+        QCOMPARE(textColour(reed), fuchsia);
     }
 
     void pairedTuningKeepsTheSumOfTwoLengths()
@@ -288,6 +321,19 @@ private slots:
             w.boxes.clear();
         }
         locked.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+
+        // A folder without write permission (the superuser writes anyway: skipped as root).
+        if (geteuid() != 0) {
+            QDir().mkdir(w.path("readonly"));
+            QFile::setPermissions(w.path("readonly"), QFile::ReadOwner | QFile::ExeOwner);
+            w.form->chooseSaveFile = [&] { return w.path("readonly/x.txt"); };
+            fileAction(*w.form, "Сохранить как...")->trigger();
+            QCOMPARE(w.form->windowTitle(), QString("Ovrin"));
+            QCOMPARE(w.boxes.size(), std::size_t(1));
+            w.boxes.clear();
+            QFile::setPermissions(w.path("readonly"), QFile::ReadOwner | QFile::WriteOwner
+                                          | QFile::ExeOwner);
+        }
 
         const QString readout = w.readout(0);
         const int count = w.form->recomputations();
