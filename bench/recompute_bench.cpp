@@ -45,10 +45,10 @@ void BM_Recompute(benchmark::State &state)
         benchmark::DoNotOptimize(recompute(instrument, plot));
 }
 BENCHMARK(BM_Recompute)
-        ->Arg(int(HoleState::Open))
-        ->Arg(int(HoleState::Closed))
-        ->Arg(int(HoleState::None))
-        ->ArgName("holes_open0_closed1_none2");
+    ->Arg(int(HoleState::Open))
+    ->Arg(int(HoleState::Closed))
+    ->Arg(int(HoleState::None))
+    ->ArgName("holes_open0_closed1_none2");
 
 // A bore in which no two segments or holes are alike: every column computes eleven segments'
 // sines and cosines.

@@ -15,7 +15,8 @@ using namespace ovrin;
 
 namespace {
 
-const char *const usage = R"(Usage: ovrin-cli [--holes S] [--log] [--csv] [--png PATH] [--save PATH] FILE...
+const char *const usage
+    = R"(Usage: ovrin-cli [--holes S] [--log] [--csv] [--png PATH] [--save PATH] FILE...
 
 Loads each instrument FILE over the window's default texts, exactly as the window loads its
 start-up file, computes it as the window does, and prints one line per FILE: the three
@@ -49,8 +50,8 @@ struct Options
 std::string number17(double value)
 {
     char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                      std::chars_format::general, 17);
+    const auto result
+        = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 17);
     return std::string(buffer, result.ptr);
 }
 

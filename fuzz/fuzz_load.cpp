@@ -18,9 +18,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     for (int k = 0; k < ovrin::offsets::holes; ++k) {
         const int bits = (data[0] >> (k % 4 * 2)) & 3;
         instrument.setHoleState(ovrin::offsets::holeState(k),
-                                bits == 1 ? ovrin::HoleState::Closed
-                                          : bits == 2 ? ovrin::HoleState::None
-                                                      : ovrin::HoleState::Open);
+            bits == 1       ? ovrin::HoleState::Closed
+                : bits == 2 ? ovrin::HoleState::None
+                            : ovrin::HoleState::Open);
     }
     const std::string content(reinterpret_cast<const char *>(data + 1), size - 1);
     ovrin::loadProfile(instrument, ovrin::Profile(content));
@@ -29,7 +29,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     struct Check : ovrin::ColumnConsumer
     {
         ovrin::ResponsePlot &plot;
-        explicit Check(ovrin::ResponsePlot &p) : plot(p) { }
+        explicit Check(ovrin::ResponsePlot &p)
+            : plot(p)
+        {
+        }
         void start() override { plot.start(); }
         void column(int x, double a) override
         {

@@ -11,7 +11,8 @@
 
 static double reference(const std::string &text)
 {
-    static const std::regex number(R"(^[ \t\n\v\f\r]*([+-]?([0-9]+\.?[0-9]*|\.[0-9]+)([eE][+-]?[0-9]+)?))");
+    static const std::regex number(
+        R"(^[ \t\n\v\f\r]*([+-]?([0-9]+\.?[0-9]*|\.[0-9]+)([eE][+-]?[0-9]+)?))");
     std::smatch match;
     if (!std::regex_search(text, match, number))
         return 0;

@@ -48,7 +48,7 @@ Segment makeSegment(double l, double s1, double s2)
     });
     s.negSsOverY = defer([&] { return div(-s.ss.get(), s.y); });
     s.faulty = s.s12.faulty() || s.s21.faulty() || s.ss.faulty() || s.yOverSs.faulty()
-            || s.ssub2.faulty() || s.negSsOverY.faulty();
+        || s.ssub2.faulty() || s.negSsOverY.faulty();
     return s;
 }
 
@@ -72,7 +72,7 @@ Transfer transfer(double w, const Segment &s)
             const double alfa = sum * s.negSsOverY.value();
             if (sskl != 0
                 && std::isfinite(wl + kl + sinckl + am + a0 + a + bm + b0 + beta + b + sskl + taper
-                                 + diff + td + sum + alfa))
+                    + diff + td + sum + alfa))
                 return { a, beta, b, alfa };
         }
     }

@@ -17,7 +17,11 @@ const char *faultText(FaultKind kind)
 }
 } // namespace
 
-FloatFault::FloatFault(FaultKind kind) : std::runtime_error(faultText(kind)), m_kind(kind) { }
+FloatFault::FloatFault(FaultKind kind)
+    : std::runtime_error(faultText(kind))
+    , m_kind(kind)
+{
+}
 
 void raiseFault(FaultKind kind)
 {

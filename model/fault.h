@@ -66,7 +66,10 @@ class Deferred
 {
 public:
     Deferred() = default;
-    explicit Deferred(double v) : m_value(v) { }
+    explicit Deferred(double v)
+        : m_value(v)
+    {
+    }
     static Deferred fault(FaultKind kind)
     {
         Deferred d;

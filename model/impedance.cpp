@@ -104,10 +104,10 @@ BoreSnapshot::BoreSnapshot(const ParameterSet &params)
         try {
             const Hole hole { step.state, step.t.get(), step.d.get() };
             const bool branch = (hole.state == HoleState::Open && hole.d != 0)
-                    || (hole.state == HoleState::Closed && hole.t != 0 && hole.d != 0);
+                || (hole.state == HoleState::Closed && hole.t != 0 && hole.d != 0);
             if (branch) {
                 step.hole = int(std::find(m_holes.begin(), m_holes.begin() + m_holeCount, hole)
-                                - m_holes.begin());
+                    - m_holes.begin());
                 if (step.hole == m_holeCount)
                     m_holes[m_holeCount++] = hole;
             }

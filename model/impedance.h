@@ -53,8 +53,8 @@ private:
     int m_segmentCount = 0;
     std::array<Hole, steps> m_holes {};
     int m_holeCount = 0;
-    int segmentIndex(const checked::Deferred &l, const checked::Deferred &s1,
-                     const checked::Deferred &s2);
+    int segmentIndex(
+        const checked::Deferred &l, const checked::Deferred &s1, const checked::Deferred &s2);
 };
 
 // The same walk over the snapshot: the frequency-dependent terms of every segment and hole

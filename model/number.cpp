@@ -78,8 +78,8 @@ double parseNumber(std::string_view text)
     // checked against the grammar (without the sign, which it does not accept in front).
     const std::string_view number = text.substr(mantissaStart, i - mantissaStart);
     double value = 0;
-    const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value,
-                                           std::chars_format::general);
+    const auto [end, ec] = std::from_chars(
+        number.data(), number.data() + number.size(), value, std::chars_format::general);
     if (ec == std::errc::result_out_of_range) {
         // Out of range one way or the other: tell which from the decimal magnitude of the
         // first significant digit.

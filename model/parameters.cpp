@@ -9,17 +9,17 @@ namespace {
 std::array<FieldInfo, offsets::count> makeFieldTable()
 {
     const FieldInfo reed { FieldKind::ReedLength, "40.0", 0, "Эффективная длина трости",
-                           PopupMenu::None, Background::Window };
+        PopupMenu::None, Background::Window };
     const FieldInfo diameter { FieldKind::Diameter, "16.0", 2, "Диаметр канала",
-                               PopupMenu::Diameters, Background::Wall };
+        PopupMenu::Diameters, Background::Wall };
     const FieldInfo length { FieldKind::Length, "60.0", 1, "Длина канала", PopupMenu::None,
-                             Background::Window };
+        Background::Window };
     const FieldInfo holeDiameter { FieldKind::HoleDiameter, "8.0", 0, "Диаметр отверстия",
-                                   PopupMenu::None, Background::Window };
+        PopupMenu::None, Background::Window };
     const FieldInfo holeDepth { FieldKind::HoleDepth, "2.0", 0, "Глубина отверстия",
-                                PopupMenu::Depths, Background::Wall };
+        PopupMenu::Depths, Background::Wall };
     const FieldInfo holeState { FieldKind::HoleState, "", 0, "", PopupMenu::None,
-                                Background::ButtonFace };
+        Background::ButtonFace };
 
     std::array<FieldInfo, offsets::count> table {};
     auto at = [&table](int offset) -> FieldInfo & { return table[offset - offsets::first]; };
@@ -36,9 +36,9 @@ std::array<FieldInfo, offsets::count> makeFieldTable()
         at(offsets::holeState(k)) = holeState;
     }
     at(offsets::speedOfSound)
-            = { FieldKind::SpeedOfSound, "343.0", 0, "", PopupMenu::None, Background::Window };
+        = { FieldKind::SpeedOfSound, "343.0", 0, "", PopupMenu::None, Background::Window };
     at(offsets::airDensity)
-            = { FieldKind::AirDensity, "1.2", 0, "", PopupMenu::None, Background::Window };
+        = { FieldKind::AirDensity, "1.2", 0, "", PopupMenu::None, Background::Window };
     return table;
 }
 

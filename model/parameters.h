@@ -26,13 +26,34 @@ constexpr int segments = 11; // L[0]..L[10]
 constexpr int joints = 12; // D[0]..D[11]
 constexpr int holes = 10;
 
-constexpr int length(int j) { return 5 * j; } // L[j], j = 0..10
-constexpr int diameter(int j) { return j == 0 ? -1 : 5 * (j - 1) + 1; } // D[j], j = 0..11
-constexpr int holeDiameter(int k) { return 5 * k + 2; } // d[k], k = 0..9
-constexpr int holeDepth(int k) { return 5 * k + 3; } // t[k]
-constexpr int holeState(int k) { return 5 * k + 4; } // s[k]
-constexpr int pairedLength(int lengthOffset) { return lengthOffset + 5; } // L[j] -> L[j+1]
-constexpr int holeDiameterOfState(int stateOffset) { return stateOffset - 2; }
+constexpr int length(int j)
+{
+    return 5 * j;
+} // L[j], j = 0..10
+constexpr int diameter(int j)
+{
+    return j == 0 ? -1 : 5 * (j - 1) + 1;
+} // D[j], j = 0..11
+constexpr int holeDiameter(int k)
+{
+    return 5 * k + 2;
+} // d[k], k = 0..9
+constexpr int holeDepth(int k)
+{
+    return 5 * k + 3;
+} // t[k]
+constexpr int holeState(int k)
+{
+    return 5 * k + 4;
+} // s[k]
+constexpr int pairedLength(int lengthOffset)
+{
+    return lengthOffset + 5;
+} // L[j] -> L[j+1]
+constexpr int holeDiameterOfState(int stateOffset)
+{
+    return stateOffset - 2;
+}
 } // namespace offsets
 
 enum class FieldKind {

@@ -7,7 +7,9 @@
 namespace ovrin {
 
 Canvas::Canvas(int width, int height)
-    : m_width(width), m_height(height), m_pixels(std::size_t(width) * height, 0)
+    : m_width(width)
+    , m_height(height)
+    , m_pixels(std::size_t(width) * height, 0)
 {
     m_palette = { colours::white, colours::black };
     m_brushIndex = 0;

@@ -10,18 +10,18 @@ namespace ovrin {
 namespace {
 
 // Equal temperament, A4 = 440 Hz, each frequency cut to its integer part.
-constexpr std::array<const char *, 12> Note = { "C ", "C#", "D ", "D#", "E ", "F ",
-                                                "F#", "G ", "G#", "A ", "A#", "B " };
-constexpr std::array<int, 13> N = { 8372,  8869,  9397,  9956,  10548, 11175, 11839,
-                                    12543, 13289, 14080, 14917, 15804, 16744 }; // octave 9
+constexpr std::array<const char *, 12> Note
+    = { "C ", "C#", "D ", "D#", "E ", "F ", "F#", "G ", "G#", "A ", "A#", "B " };
+constexpr std::array<int, 13> N = { 8372, 8869, 9397, 9956, 10548, 11175, 11839, 12543, 13289,
+    14080, 14917, 15804, 16744 }; // octave 9
 constexpr std::array<int, 10> C = { 16, 32, 65, 130, 261, 523, 1046, 2093, 4186, 8372 };
 
 // A whole number held in a double, in decimal; exact for any magnitude.
 std::string integerText(double whole)
 {
     char buffer[400];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, whole,
-                                      std::chars_format::fixed, 0);
+    const auto result
+        = std::to_chars(buffer, buffer + sizeof buffer, whole, std::chars_format::fixed, 0);
     return std::string(buffer, result.ptr);
 }
 
@@ -48,7 +48,7 @@ std::string F_to_note(double freq)
     }
     std::string text = std::string(Note[n]) + char('0' + o) + " ";
     if (deviation > 0)
-        text += "+" + integerText(deviation);
+        (text += '+') += integerText(deviation);
     else if (deviation < 0)
         text += integerText(deviation);
     return text;
@@ -63,12 +63,12 @@ std::string formatFixed2(double value)
         && std::fmod(std::fabs(eighths), 2) == 1) {
         const std::int64_t hundredths = (std::int64_t(std::fabs(eighths)) * 25 + 1) / 2;
         const std::string digits = std::to_string(hundredths / 100) + "."
-                + char('0' + hundredths % 100 / 10) + char('0' + hundredths % 10);
-        return (value < 0 ? "-" : "") + digits;
+            + char('0' + hundredths % 100 / 10) + char('0' + hundredths % 10);
+        return value < 0 ? std::string(1, '-').append(digits) : digits;
     }
     char buffer[400];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                      std::chars_format::fixed, 2);
+    const auto result
+        = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 2);
     std::string text(buffer, result.ptr);
     if (text == "-0.00")
         text = "0.00";

@@ -15,7 +15,10 @@ constexpr int plotHeight = 200;
 class ResponsePlot : public ColumnConsumer
 {
 public:
-    ResponsePlot() : m_canvas(plotWidth, plotHeight) { }
+    ResponsePlot()
+        : m_canvas(plotWidth, plotHeight)
+    {
+    }
 
     const Canvas &canvas() const { return m_canvas; }
     // The scale of the bars, read for every column: linear (1 pixel per 100000 Pa·s/m³) or

@@ -49,8 +49,8 @@ std::string listItem(const std::string &text)
 void loadProfile(ParameterSet &params, const Profile &ini)
 {
     params.setMode(1);
-    params.setText(offsets::speedOfSound,
-                   ini.read("Startup", "c", params.text(offsets::speedOfSound)));
+    params.setText(
+        offsets::speedOfSound, ini.read("Startup", "c", params.text(offsets::speedOfSound)));
     params.setText(offsets::airDensity, ini.read("Startup", "p", params.text(offsets::airDensity)));
     params.setText(offsets::reedLength, ini.read("Segment -1", "L", "0.0"));
     params.setText(offsets::diameter(0), ini.read("Segment 0", "D", "1.0"));

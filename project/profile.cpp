@@ -89,8 +89,8 @@ Profile::Profile(std::string_view content)
     }
 }
 
-std::string Profile::read(std::string_view section, std::string_view key,
-                          std::string_view fallback) const
+std::string Profile::read(
+    std::string_view section, std::string_view key, std::string_view fallback) const
 {
     bool inSection = false;
     for (const std::string &line : m_lines) {
@@ -182,8 +182,8 @@ void writeFileAtomically(const std::string &path, const std::string &content)
     if (status.type() == fs::file_type::directory)
         fail(EISDIR);
     const bool exists = status.type() != fs::file_type::not_found;
-    const fs::perms anyWrite = fs::perms::owner_write | fs::perms::group_write
-            | fs::perms::others_write;
+    const fs::perms anyWrite
+        = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
     if (exists && (status.permissions() & anyWrite) == fs::perms::none)
         fail(EACCES);
 

@@ -26,8 +26,8 @@ public:
 
     // The value of a key, blanks around it removed and cut to 255 characters; `fallback` when
     // the section or the key is missing. A key with nothing after "=" gives an empty text.
-    std::string read(std::string_view section, std::string_view key,
-                     std::string_view fallback) const;
+    std::string read(
+        std::string_view section, std::string_view key, std::string_view fallback) const;
 
     // Stores a value, replacing the key's line in place or adding the key (and its section) as
     // needed; every other line stays as it was. A line break in the value would split the

@@ -18,7 +18,7 @@ int main(int argc, char *argv[])
 
     QTranslator qtTexts;
     if (qtTexts.load(QLocale(QLocale::Russian), "qtbase", "_",
-                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTexts);
 
     try {
@@ -28,7 +28,7 @@ int main(int argc, char *argv[])
     } catch (const std::exception &e) {
         // A fault while the window was being built: shown as any error, then the program ends.
         QMessageBox box(QMessageBox::Critical, "Ovrin", QString::fromStdString(e.what()) + ".",
-                        QMessageBox::Ok);
+            QMessageBox::Ok);
         box.exec();
     }
     return 0;

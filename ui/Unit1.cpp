@@ -20,6 +20,7 @@
 #include <QSignalBlocker>
 #include <QSlider>
 
+#include <algorithm>
 #include <cmath>
 
 namespace ovrin {
@@ -64,7 +65,7 @@ void setBackground(QWidget *widget, const QColor &colour)
 }
 
 QLabel *makeLabel(QWidget *parent, const QString &text, const QRect &geometry,
-                  Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter)
+    Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter)
 {
     auto *label = new QLabel(text, parent);
     label->setGeometry(geometry);
@@ -99,12 +100,13 @@ QRect boreGeometry(int offset)
 bool entersByUser(const QFocusEvent *event)
 {
     return event->reason() != Qt::ActiveWindowFocusReason
-            && event->reason() != Qt::PopupFocusReason;
+        && event->reason() != Qt::PopupFocusReason;
 }
 
 } // namespace
 
-TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
+TForm1::TForm1(QWidget *parent)
+    : QMainWindow(parent)
 {
     setWindowTitle("Ovrin");
     auto *central = new QWidget(this);
@@ -127,8 +129,8 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
         dialog.setNameFilters({ "Файлы *.txt (*.txt)", "Все файлы (*)" });
         dialog.setDefaultSuffix("txt");
         dialog.setAcceptMode(accept);
-        dialog.setFileMode(accept == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
-                                                             : QFileDialog::AnyFile);
+        dialog.setFileMode(
+            accept == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
         return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
     };
     chooseOpenFile = [chooser] { return chooser(QFileDialog::AcceptOpen); };
@@ -142,15 +144,15 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
     // Start-up: title, addressing, the settings file, the first picture.
     m_title = windowTitle();
     q = int(std::find(m_components.begin(), m_components.end(), findChild<QWidget *>("Edit31"))
-            - m_components.begin());
-    setTabOrder();
+        - m_components.begin());
+    setKeyboardOrder();
     LoadFromIni(*this, "./Ovrin.ini");
     Button3Click();
 }
 
 TForm1::~TForm1() = default;
 
-QWidget *TForm1::add(QWidget *component)
+QWidget *TForm1::addComponent(QWidget *component)
 {
     m_components.push_back(component);
     return component;
@@ -162,35 +164,35 @@ void TForm1::createPlotPanel(QWidget *central)
     Panel1->setObjectName("Panel1");
     Panel1->setGeometry(4, 4, 945, 236);
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    add(Panel1);
+    addComponent(Panel1);
 
     Image1 = new PlotView(m_plot.canvas(), Panel1);
     Image1->setObjectName("Image1");
     Image1->setGeometry(8, 20, plotWidth, plotHeight);
-    add(Image1);
+    addComponent(Image1);
 
     CheckBox11 = new QCheckBox("log", Panel1);
     CheckBox11->setObjectName("CheckBox11");
     CheckBox11->setGeometry(896, 4, 37, 13);
     CheckBox11->setLayoutDirection(Qt::RightToLeft); // caption left of the box
     connect(CheckBox11, &QCheckBox::clicked, this, &TForm1::CheckBox12Click);
-    add(CheckBox11);
+    addComponent(CheckBox11);
 
-    const char *octaves[] = { "C1 (32Гц)",  "C2 (65Гц)",   "C3 (131Гц)",  "C4 (262Гц)",
-                              "C5 (523Гц)", "C6 (1047Гц)", "C7 (2093Гц)", "C8 (4186Гц)" };
+    const char *octaves[] = { "C1 (32Гц)", "C2 (65Гц)", "C3 (131Гц)", "C4 (262Гц)", "C5 (523Гц)",
+        "C6 (1047Гц)", "C7 (2093Гц)", "C8 (4186Гц)" };
     for (int k = 0; k < 8; ++k) {
         // Each label from C2 on begins 24 pixels left of the octave line it names.
         const QRect geometry = k == 0 ? QRect(4, 220, 57, 15) : QRect(120 * k - 16, 220, 67, 15);
         QLabel *label = makeLabel(Panel1, QString::fromUtf8(octaves[k]), geometry);
         label->setObjectName(QString("Label%1").arg(9 + k));
-        add(label);
+        addComponent(label);
     }
 
     auto *Label1 = new Caption("Первые 3 частоты:", Qt::AlignRight, Panel1);
     Label1->setGeometry(20, 32, 101, 16);
     Label1->setObjectName("Label1");
     setBackground(Label1, clWindow);
-    add(Label1);
+    addComponent(Label1);
     Caption **panels[] = { &Panel3, &Panel4, &Panel5 };
     for (int i = 0; i < 3; ++i) {
         auto *panel = new Caption("- - -", Qt::AlignHCenter, Panel1);
@@ -200,7 +202,7 @@ void TForm1::createPlotPanel(QWidget *central)
         panel->setLineWidth(2);
         setBackground(panel, clWindow);
         *panels[i] = panel;
-        add(panel);
+        addComponent(panel);
     }
 }
 
@@ -210,25 +212,28 @@ void TForm1::createBoreEditor(QWidget *central)
     Panel2->setObjectName("Panel2");
     Panel2->setGeometry(4, 248, 1045, 93);
     Panel2->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    add(Panel2);
+    addComponent(Panel2);
 
     // The picture of the bore, back to front.
-    add(makeShape(Panel2, { 8, 36, 65, 35 }, clWall)); // reed end
-    add(makeShape(Panel2, { 16, 44, 69, 20 }, clWindow)); // its channel
-    QWidget *inside = add(makeShape(Panel2, { 72, 32, 898, 41 }, clWindow));
+    addComponent(makeShape(Panel2, { 8, 36, 65, 35 }, clWall)); // reed end
+    addComponent(makeShape(Panel2, { 16, 44, 69, 20 }, clWindow)); // its channel
+    QWidget *inside = addComponent(makeShape(Panel2, { 72, 32, 898, 41 }, clWindow));
     inside->setToolTip("Длина канала");
-    add(makeShape(Panel2, { 68, 26, 901, 17 }, clWall)); // upper wall
-    add(makeShape(Panel2, { 68, 64, 901, 17 }, clWall)); // lower wall
-    add(makeShape(Panel2, { 8, 46, 8, 8 }, Qt::red));
-    add(makeShape(Panel2, { 8, 54, 8, 8 }, Qt::blue));
-    add(makeLabel(Panel2, "закрыто -->", { 60, 7, 69, 13 }, Qt::AlignRight | Qt::AlignVCenter));
-    add(makeLabel(Panel2, "(эфф.)", { 12, 71, 45, 13 }, Qt::AlignCenter));
-    const char *rows[][2] = { { "<-- d отв., мм", "20" },
-                              { "<-- t отв.,  мм", "32" },
-                              { "<-- Lкан., мм", "48" },
-                              { "<-- Dкан., мм", "64" } };
+    addComponent(makeShape(Panel2, { 68, 26, 901, 17 }, clWall)); // upper wall
+    addComponent(makeShape(Panel2, { 68, 64, 901, 17 }, clWall)); // lower wall
+    addComponent(makeShape(Panel2, { 8, 46, 8, 8 }, Qt::red));
+    addComponent(makeShape(Panel2, { 8, 54, 8, 8 }, Qt::blue));
+    addComponent(
+        makeLabel(Panel2, "закрыто -->", { 60, 7, 69, 13 }, Qt::AlignRight | Qt::AlignVCenter));
+    addComponent(makeLabel(Panel2, "(эфф.)", { 12, 71, 45, 13 }, Qt::AlignCenter));
+    const struct
+    {
+        const char *text;
+        int y;
+    } rows[] = { { "<-- d отв., мм", 20 }, { "<-- t отв.,  мм", 32 }, { "<-- Lкан., мм", 48 },
+        { "<-- Dкан., мм", 64 } };
     for (const auto &row : rows)
-        add(makeLabel(Panel2, QString::fromUtf8(row[0]), { 972, std::atoi(row[1]), 72, 13 }));
+        addComponent(makeLabel(Panel2, QString::fromUtf8(row.text), { 972, row.y, 72, 13 }));
 
     PopupMenu1D = new QMenu(this);
     connect(PopupMenu1D->addAction("Установить все"), &QAction::triggered, this, &TForm1::N1Click);
@@ -262,7 +267,7 @@ void TForm1::createBoreEditor(QWidget *central)
         control->setGeometry(boreGeometry(offset));
         setBackground(control, backgroundColour(info.background));
         control->installEventFilter(this);
-        add(control);
+        addComponent(control);
     }
 }
 
@@ -271,15 +276,15 @@ void TForm1::createRightColumn(QWidget *central)
     for (int offset : { offsets::speedOfSound, offsets::airDensity }) {
         auto *field = new QLineEdit(QString::fromUtf8(fieldInfo(offset).defaultText), central);
         field->setObjectName(offset == offsets::speedOfSound ? "Edit25" : "Edit28");
-        field->setGeometry(offset == offsets::speedOfSound ? QRect(952, 72, 53, 21)
-                                                           : QRect(952, 120, 41, 21));
+        field->setGeometry(
+            offset == offsets::speedOfSound ? QRect(952, 72, 53, 21) : QRect(952, 120, 41, 21));
         connect(field, &QLineEdit::textChanged, this, &TForm1::Edit31Change);
-        add(field);
+        addComponent(field);
     }
-    add(makeLabel(central, "Скорость звука:", { 952, 56, 96, 13 }));
-    add(makeLabel(central, "м/с", { 1009, 76, 30, 13 }));
-    add(makeLabel(central, "Плотность возд.:", { 952, 104, 96, 13 }));
-    add(makeLabel(central, "кг/куб.м", { 997, 124, 52, 13 }));
+    addComponent(makeLabel(central, "Скорость звука:", { 952, 56, 96, 13 }));
+    addComponent(makeLabel(central, "м/с", { 1009, 76, 30, 13 }));
+    addComponent(makeLabel(central, "Плотность возд.:", { 952, 104, 96, 13 }));
+    addComponent(makeLabel(central, "кг/куб.м", { 997, 124, 52, 13 }));
 }
 
 void TForm1::createSlider(QWidget *central)
@@ -287,29 +292,29 @@ void TForm1::createSlider(QWidget *central)
     GroupBox1 = new QGroupBox(central);
     GroupBox1->setObjectName("GroupBox1");
     GroupBox1->setGeometry(164, 344, 689, 73);
-    add(GroupBox1);
+    addComponent(GroupBox1);
 
     Label22 = makeLabel(GroupBox1, "", { 236, 9, 257, 16 }, Qt::AlignCenter);
     Label22->setObjectName("Label22");
     QPalette hint = Label22->palette();
     hint.setColor(QPalette::WindowText, clFuchsia);
     Label22->setPalette(hint);
-    add(Label22);
-    add(makeLabel(GroupBox1, "min", { 128, 31, 24, 13 }));
+    addComponent(Label22);
+    addComponent(makeLabel(GroupBox1, "min", { 128, 31, 24, 13 }));
     Edit26 = new QLineEdit("0.0", GroupBox1);
     Edit26->setObjectName("Edit26");
     Edit26->setGeometry(128, 44, 29, 17);
     Edit26->setFrame(false);
     Edit26->setReadOnly(true);
     setBackground(Edit26, clBtnFace);
-    add(Edit26);
-    add(makeLabel(GroupBox1, "max", { 540, 31, 24, 13 }));
+    addComponent(Edit26);
+    addComponent(makeLabel(GroupBox1, "max", { 540, 31, 24, 13 }));
     Edit27 = new QLineEdit("99.99", GroupBox1);
     Edit27->setObjectName("Edit27");
     Edit27->setGeometry(540, 44, 37, 21);
     Edit27->setFrame(false);
     setBackground(Edit27, clBtnFace);
-    add(Edit27);
+    addComponent(Edit27);
 
     TrackBar1 = new QSlider(Qt::Horizontal, GroupBox1);
     TrackBar1->setObjectName("TrackBar1");
@@ -323,7 +328,7 @@ void TForm1::createSlider(QWidget *central)
     TrackBar1->installEventFilter(this);
     TrackBar1->setAutoFillBackground(true); // opaque: a move repaints the slider, not the group
     connect(TrackBar1, &QSlider::valueChanged, this, &TForm1::TrackBar1Change);
-    add(TrackBar1);
+    addComponent(TrackBar1);
     GroupBox1->hide();
 }
 
@@ -339,7 +344,7 @@ void TForm1::createMenus()
 }
 
 // Speed of sound, "log", the bore editor in component order, air density, then the slider's.
-void TForm1::setTabOrder()
+void TForm1::setKeyboardOrder()
 {
     std::vector<QWidget *> chain { findChild<QWidget *>("Edit25"), CheckBox11 };
     for (int offset = offsets::reedLength; offset <= offsets::diameter(11); ++offset)
@@ -459,8 +464,7 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
     const FieldInfo &info = fieldInfo(offset);
     switch (event->type()) {
     case QEvent::FocusIn:
-        if (info.kind != FieldKind::HoleState
-            && entersByUser(static_cast<QFocusEvent *>(event))) {
+        if (info.kind != FieldKind::HoleState && entersByUser(static_cast<QFocusEvent *>(event))) {
             if (info.tag == 1)
                 guarded([&] { Edit31Enter(index); });
             else
@@ -533,8 +537,8 @@ void TForm1::startTuning(int index)
 void TForm1::placeSlider(double position)
 {
     const QSignalBlocker quiet(TrackBar1);
-    TrackBar1->setValue(int(std::clamp(position, double(TrackBar1->minimum()),
-                                       double(TrackBar1->maximum()))));
+    TrackBar1->setValue(
+        int(std::clamp(position, double(TrackBar1->minimum()), double(TrackBar1->maximum()))));
 }
 
 void TForm1::Edit31Enter(int index)
@@ -548,7 +552,7 @@ void TForm1::Edit31Enter(int index)
         const QSignalBlocker quiet(TrackBar1);
         TrackBar1->setMinimum(0);
     }
-    const double total = checked::add(x, y);
+    const double total = add(x, y);
     Edit27->setText(QString::fromStdString(formatFixed2(total)));
     placeSlider(std::trunc(div(mul(1000, x), total)));
 }
@@ -563,7 +567,7 @@ void TForm1::Edit33Enter(int index)
         const QSignalBlocker quiet(TrackBar1);
         TrackBar1->setMinimum(tagOf(index) == 2 ? 10 : 0);
     }
-    double B = std::trunc(checked::add(mul(2, v), 0.5));
+    double B = std::trunc(add(mul(2, v), 0.5));
     if (v < 1)
         B = 2;
     if (v < 0.5)
@@ -635,8 +639,8 @@ void TForm1::setCaptionFile(const QString &path)
 {
     const QString caption = windowTitle();
     const int end = caption.indexOf("rin") + 3;
-    const int folder = std::max({ path.lastIndexOf('/'), path.lastIndexOf('\\'),
-                                  path.lastIndexOf(':') });
+    const int folder
+        = std::max({ path.lastIndexOf('/'), path.lastIndexOf('\\'), path.lastIndexOf(':') });
     setWindowTitle(caption.left(end) + " - " + path.mid(folder + 1));
 }
 
@@ -647,8 +651,8 @@ void TForm1::N7Click()
         if (path.isEmpty())
             return;
         if (!QFileInfo(path).isFile())
-            throw FileError("Не удалось открыть файл " + path.toStdString()
-                            + ": No such file or directory");
+            throw FileError(
+                "Не удалось открыть файл " + path.toStdString() + ": No such file or directory");
         LoadFromIni(*this, QFile::encodeName(path).toStdString());
         if (m_tuned != 0)
             setTextColour(m_tuned, clBlack);

@@ -82,9 +82,9 @@ private:
     void createRightColumn(QWidget *central);
     void createSlider(QWidget *central);
     void createMenus();
-    void setTabOrder();
+    void setKeyboardOrder();
 
-    QWidget *add(QWidget *component); // appends to the component list
+    QWidget *addComponent(QWidget *component); // appends to the component list
     QLineEdit *fieldAt(int componentIndex) const;
     int componentIndex(const QObject *object) const;
     int tagOf(int componentIndex) const;

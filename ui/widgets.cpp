@@ -10,7 +10,9 @@
 namespace ovrin {
 
 PlotView::PlotView(const Canvas &canvas, QWidget *parent)
-    : QWidget(parent), m_canvas(canvas), m_image(canvas.width(), canvas.height(), QImage::Format_RGB32)
+    : QWidget(parent)
+    , m_canvas(canvas)
+    , m_image(canvas.width(), canvas.height(), QImage::Format_RGB32)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
@@ -26,8 +28,8 @@ void expandRow(const Canvas::Index *source, QRgb *target, int width, const QRgb 
 
 #if defined(__x86_64__)
 // The same, sixteen pixels at a time: each colour channel is a byte shuffle of a 16-entry table.
-__attribute__((target("ssse3"))) void expandRow16(const Canvas::Index *source, QRgb *target,
-                                                   int width, const QRgb *table)
+__attribute__((target("ssse3"))) void expandRow16(
+    const Canvas::Index *source, QRgb *target, int width, const QRgb *table)
 {
     alignas(16) std::uint8_t blue[16], green[16], red[16];
     for (int i = 0; i < 16; ++i) {
@@ -82,7 +84,9 @@ void PlotView::paintEvent(QPaintEvent *)
 }
 
 Caption::Caption(const QString &text, Qt::Alignment alignment, QWidget *parent)
-    : QFrame(parent), m_text(text), m_alignment(alignment)
+    : QFrame(parent)
+    , m_text(text)
+    , m_alignment(alignment)
 {
     m_text.setTextFormat(Qt::PlainText);
     m_text.setPerformanceHint(QStaticText::AggressiveCaching);
@@ -112,7 +116,8 @@ void Caption::paintEvent(QPaintEvent *event)
     painter.drawStaticText(QPointF(x, area.top() + (area.height() - size.height()) / 2), m_text);
 }
 
-HoleCheckBox::HoleCheckBox(QWidget *parent) : QCheckBox(parent)
+HoleCheckBox::HoleCheckBox(QWidget *parent)
+    : QCheckBox(parent)
 {
     setTristate(true);
 }

@@ -4,8 +4,8 @@
 
 #include <QCheckBox>
 #include <QFrame>
-#include <QStaticText>
 #include <QImage>
+#include <QStaticText>
 #include <QWidget>
 
 namespace ovrin {

@@ -31,7 +31,8 @@ std::string slurp(const fs::path &path)
 }
 
 // Each test runs in a process of its own, possibly beside the others.
-const fs::path scratch = fs::temp_directory_path() / ("ovrin-cli-tests-" + std::to_string(getpid()));
+const fs::path scratch
+    = fs::temp_directory_path() / ("ovrin-cli-tests-" + std::to_string(getpid()));
 
 CliRun run(const std::string &arguments)
 {
@@ -131,7 +132,7 @@ TEST(Cli, WritesThePictureAndTheInstrument)
     const fs::path saved = scratch / "saved.txt";
     fs::remove(saved);
     const CliRun r = run("--log --png " + png.string() + " --save " + saved.string() + " " + root
-                      + "/tests/data/windows.ini");
+        + "/tests/data/windows.ini");
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string bytes = slurp(png);
     ASSERT_GT(bytes.size(), 33u);

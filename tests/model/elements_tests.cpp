@@ -87,14 +87,13 @@ TEST(Elements, EqualAreasGiveTheCylinder)
 TEST(Elements, TransferMatrixHasUnitDeterminant)
 {
     std::mt19937 rng(7);
-    std::uniform_real_distribution<double> length(0.0, 0.5), diameter(0.002, 0.05),
-            freq(10, 45000);
+    std::uniform_real_distribution<double> length(0.0, 0.5), diameter(0.002, 0.05), freq(10, 45000);
     for (int i = 0; i < 500; ++i) {
         const double l = length(rng), s1 = area(diameter(rng)), s2 = area(diameter(rng));
         const double w = freq(rng);
         const Transfer t = transfer(w, makeSegment(l, s1, s2));
         EXPECT_NEAR(t.beta * t.a - t.b * t.alfa, 1.0, 1e-9)
-                << "l " << l << " s1 " << s1 << " s2 " << s2 << " w " << w;
+            << "l " << l << " s1 " << s1 << " s2 " << s2 << " w " << w;
     }
 }
 
@@ -111,8 +110,8 @@ TEST(Elements, ReactanceFormsMatchTheComplexOnes)
         }
     };
     std::mt19937 rng(11);
-    std::uniform_real_distribution<double> length(0.0, 0.5), diameter(0.002, 0.05),
-            freq(10, 45000), load(-1e9, 1e9);
+    std::uniform_real_distribution<double> length(0.0, 0.5), diameter(0.002, 0.05), freq(10, 45000),
+        load(-1e9, 1e9);
     std::vector<double> loads = { 0.0, 1e300, -1e300, 1e-300 };
     for (int i = 0; i < 300; ++i)
         loads.push_back(load(rng));
@@ -121,14 +120,18 @@ TEST(Elements, ReactanceFormsMatchTheComplexOnes)
         const double w = freq(rng);
         const Segment segment = makeSegment(l, s1, s2);
         const Transfer t = transfer(w, segment);
-        EXPECT_EQ(outcome([&] { return zi({ 0, X }, w, segment).im; }),
-                  outcome([&] { return ziReactance(X, t); }))
-                << "X " << X;
+        EXPECT_EQ(outcome([&] {
+            return zi({ 0, X }, w, segment).im;
+        }),
+            outcome([&] { return ziReactance(X, t); }))
+            << "X " << X;
         const double Y = load(rng);
         for (double B : { Y, -X, X })
-            EXPECT_EQ(outcome([&] { return ll({ 0, X }, { 0, B }).im; }),
-                      outcome([&] { return llReactance(X, B); }))
-                    << "X " << X << " B " << B;
+            EXPECT_EQ(outcome([&] {
+                return ll({ 0, X }, { 0, B }).im;
+            }),
+                outcome([&] { return llReactance(X, B); }))
+                << "X " << X << " B " << B;
     }
 }
 

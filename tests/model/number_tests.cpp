@@ -24,14 +24,37 @@ struct Case
 TEST(TextToNumber, TakesTheLongestNumberPrefix)
 {
     const Case cases[] = {
-        { "16,5", 16 },       { "  12.5mm", 12.5 }, { ".5", 0.5 },      { "-3", -3 },
-        { "1e1", 10 },        { "", 0 },            { "abc", 0 },       { "+7", 7 },
-        { "5.", 5 },          { "-.5e-1", -0.05 },  { "1e", 1 },        { "1e+", 1 },
-        { "2E-", 2 },         { "1.5.5", 1.5 },     { ".", 0 },         { "-", 0 },
-        { "+.", 0 },          { "\t\n 3", 3 },      { "inf", 0 },       { "-infinity", 0 },
-        { "nan", 0 },         { "0x10", 0 },        { " - 4", 0 },      { "1e-999", 0 },
-        { "00012.500", 12.5 }, { "8.0\t", 8 },       { "e5", 0 },        { "3 4", 3 },
-        { "0.1", 0.1 },       { "343.0", 343 },     { "1.2", 1.2 },
+        { "16,5", 16 },
+        { "  12.5mm", 12.5 },
+        { ".5", 0.5 },
+        { "-3", -3 },
+        { "1e1", 10 },
+        { "", 0 },
+        { "abc", 0 },
+        { "+7", 7 },
+        { "5.", 5 },
+        { "-.5e-1", -0.05 },
+        { "1e", 1 },
+        { "1e+", 1 },
+        { "2E-", 2 },
+        { "1.5.5", 1.5 },
+        { ".", 0 },
+        { "-", 0 },
+        { "+.", 0 },
+        { "\t\n 3", 3 },
+        { "inf", 0 },
+        { "-infinity", 0 },
+        { "nan", 0 },
+        { "0x10", 0 },
+        { " - 4", 0 },
+        { "1e-999", 0 },
+        { "00012.500", 12.5 },
+        { "8.0\t", 8 },
+        { "e5", 0 },
+        { "3 4", 3 },
+        { "0.1", 0.1 },
+        { "343.0", 343 },
+        { "1.2", 1.2 },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string("text \"") + c.text + "\"");
@@ -92,7 +115,8 @@ TEST(TextToNumber, IgnoresTheLocale)
     {
         char do_decimal_point() const override { return ','; }
     };
-    const std::locale previous = std::locale::global(std::locale(std::locale::classic(), new Comma));
+    const std::locale previous
+        = std::locale::global(std::locale(std::locale::classic(), new Comma));
     const bool russian = std::setlocale(LC_ALL, "ru_RU.UTF-8") != nullptr;
     EXPECT_EQ(parseNumber("16,5"), 16);
     EXPECT_EQ(parseNumber("16.5"), 16.5);

@@ -49,7 +49,7 @@ TEST(Sweep, FindsTheFirstThreeResonances)
         { "all closed", HoleState::Closed, "40.0", "20.0", nullptr, { 128.12, 384.35, 640.60 } },
         { "all open", HoleState::Open, "40.0", "20.0", nullptr, { 952.33, 1175.91, 1273.17 } },
         { "reed moved into L[0]", HoleState::None, "0.0", "60.0", nullptr,
-          { 128.60, 385.81, 643.02 } },
+            { 128.60, 385.81, 643.02 } },
         { "no reed", HoleState::None, "0.0", "20.0", nullptr, { 136.81, 410.43, 684.06 } },
         { "one resonance", HoleState::None, "0.0", "1.0", "1.0", { 5023.63, 0.0, 0.0 } },
     };
@@ -98,8 +98,8 @@ TEST(Sweep, CylinderResonatesAtItsQuarterWaves)
         double diameter, length, reed, c;
         bool firstOrderHolds; // k·Δ small enough for the first-order form to be within 0.02 Hz
     };
-    const Bore bores[] = { { 16, 60, 40, 343, true }, { 12, 50, 30, 343, true },
-                           { 20, 45, 0, 340, false } };
+    const Bore bores[]
+        = { { 16, 60, 40, 343, true }, { 12, 50, 30, 343, true }, { 20, 45, 0, 340, false } };
     for (const Bore &b : bores) {
         SCOPED_TRACE("diameter " + std::to_string(b.diameter));
         Instrument instrument = defaultWith(HoleState::None);
@@ -142,16 +142,17 @@ TEST(Sweep, ZeroValuesFaultAtTheFirstColumn)
     std::vector<FaultCase> cases;
     for (int j = 0; j <= 10; ++j)
         cases.push_back({ "D[" + std::to_string(j) + "] empty", offsets::diameter(j), "",
-                          "Floating point division by zero" });
-    cases.push_back({ "D[11] empty", offsets::diameter(11), "", "Invalid floating point operation" });
-    cases.push_back({ "speed of sound 0", offsets::speedOfSound, "0",
-                      "Floating point division by zero" });
-    cases.push_back({ "air density 0", offsets::airDensity, "abc",
-                      "Floating point division by zero" });
+            "Floating point division by zero" });
+    cases.push_back(
+        { "D[11] empty", offsets::diameter(11), "", "Invalid floating point operation" });
+    cases.push_back(
+        { "speed of sound 0", offsets::speedOfSound, "0", "Floating point division by zero" });
+    cases.push_back(
+        { "air density 0", offsets::airDensity, "abc", "Floating point division by zero" });
     cases.push_back({ "huge length", offsets::length(4), "1e999", "Floating point overflow" });
     cases.push_back({ "huge diameter", offsets::diameter(3), "1e200", "Floating point overflow" });
     cases.push_back({ "speed beyond single precision", offsets::speedOfSound, "1e39",
-                      "Floating point overflow" });
+        "Floating point overflow" });
     for (const FaultCase &c : cases) {
         SCOPED_TRACE(c.name);
         Instrument instrument;
@@ -230,9 +231,10 @@ TEST(InputImpedance, SnapshotAgreesWithThePlainWalk)
         const BoreSnapshot bore(instrument);
         for (int x = 0; x <= plotWidth; x += 7) {
             const double w = 6.2831854820251465 * columnFrequency(x);
-            ASSERT_EQ(outcome([&] { return zin(w, instrument); }),
-                      outcome([&] { return zin(w, bore); }))
-                    << "column " << x;
+            ASSERT_EQ(outcome([&] { return zin(w, instrument); }), outcome([&] {
+                return zin(w, bore);
+            })) << "column "
+                << x;
         }
     }
 }

@@ -58,7 +58,7 @@ TEST(Canvas, RectangleFillsWithTheBrushInsideAPenBorder)
             Colour expected = colours::white;
             if (x >= 1 && x <= 4 && y >= 1 && y <= 3)
                 expected = (x == 1 || x == 4 || y == 1 || y == 3) ? colours::lightRed
-                                                                   : colours::lightBlue;
+                                                                  : colours::lightBlue;
             EXPECT_EQ(canvas.pixel(x, y), expected) << x << "," << y;
         }
     }

@@ -73,12 +73,17 @@ TEST(Bars, HeightOnTheLinearScale)
         Colour colour;
     };
     const Case cases[] = {
-        { 199999, 0, colours::lightRed },      { 200000, 1, colours::lightRed },
-        { 300000, 2, colours::lightRed },      { -1234567, 11, colours::lightBlue },
-        { 0, 0, colours::lightBlue },          { 20099999, 199, colours::lightRed },
-        { 20100000, 200, colours::lightRed },  { -5e9, 200, colours::lightBlue },
+        { 199999, 0, colours::lightRed },
+        { 200000, 1, colours::lightRed },
+        { 300000, 2, colours::lightRed },
+        { -1234567, 11, colours::lightBlue },
+        { 0, 0, colours::lightBlue },
+        { 20099999, 199, colours::lightRed },
+        { 20100000, 200, colours::lightRed },
+        { -5e9, 200, colours::lightBlue },
         // Far beyond an int (2.1e14 and more): the bar still fills its column.
-        { 3e14, 200, colours::lightRed },      { -1e300, 200, colours::lightBlue },
+        { 3e14, 200, colours::lightRed },
+        { -1e300, 200, colours::lightBlue },
     };
     for (const Case &c : cases) {
         ResponsePlot plot;
@@ -86,7 +91,7 @@ TEST(Bars, HeightOnTheLinearScale)
         plot.bar(333, c.X); // a column without grid lines
         EXPECT_EQ(barPixels(plot.canvas(), 333, c.colour), c.pixels) << "X " << c.X;
         EXPECT_EQ(plot.canvas().pixel(333, 50 * (c.pixels > 150 ? 1 : 3)),
-                  c.pixels > 150 ? c.colour : colours::gray);
+            c.pixels > 150 ? c.colour : colours::gray);
     }
 }
 
@@ -98,8 +103,14 @@ TEST(Bars, HeightOnTheLogarithmicScale)
         int pixels;
     };
     const Case cases[] = {
-        { 1.2214, 0 }, { 1.2215, 1 }, { 1, 0 },          { 0.001, 0 },
-        { -10, 22 },   { 1e5, 114 },  { 536.0e6, 199 }, { 536.3e6, 200 },
+        { 1.2214, 0 },
+        { 1.2215, 1 },
+        { 1, 0 },
+        { 0.001, 0 },
+        { -10, 22 },
+        { 1e5, 114 },
+        { 536.0e6, 199 },
+        { 536.3e6, 200 },
     };
     for (const Case &c : cases) {
         ResponsePlot plot;

@@ -51,7 +51,8 @@ protected:
     void SetUp() override
     {
         dir = fs::temp_directory_path()
-                / ("ovrin-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+            / ("ovrin-"
+                + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
@@ -129,8 +130,8 @@ TEST(LoadFromIni, MissingFileSectionsAndKeysTakeTheDefaults)
             EXPECT_EQ(loaded.text(offsets::holeDiameter(k)), "0.0");
             EXPECT_EQ(loaded.text(offsets::holeDepth(k)), "0.0");
         }
-        EXPECT_EQ(loaded.text(offsets::diameter(11)),
-                  file.ends_with("only_do.ini") ? "14.0" : "1.0");
+        EXPECT_EQ(
+            loaded.text(offsets::diameter(11)), file.ends_with("only_do.ini") ? "14.0" : "1.0");
     }
 }
 
@@ -180,12 +181,13 @@ TEST_F(TempDir, SaveWritesTheEightKeysInOrder)
     Instrument instrument;
     const fs::path file = dir / "new.txt";
     saveInstrument(instrument, file.string());
-    EXPECT_EQ(slurp(file), "[Segment -1]\nL=40.0\n[Segment 0]\nD=16.0\nL=20.0\n[Segments]\n"
-                           "dr= 8.0 8.0 8.0 8.0 8.0 8.0 8.0 8.0 8.0 8.0\n"
-                           "t= 2.0 2.0 2.0 2.0 2.0 2.0 2.0 2.0 2.0 2.0\n"
-                           "D= 16.0 16.0 16.0 16.0 16.0 16.0 16.0 16.0 16.0 16.0\n"
-                           "L= 60.0 60.0 60.0 60.0 60.0 60.0 60.0 60.0 60.0 60.0\n"
-                           "Do=16.0\n");
+    EXPECT_EQ(slurp(file),
+        "[Segment -1]\nL=40.0\n[Segment 0]\nD=16.0\nL=20.0\n[Segments]\n"
+        "dr= 8.0 8.0 8.0 8.0 8.0 8.0 8.0 8.0 8.0 8.0\n"
+        "t= 2.0 2.0 2.0 2.0 2.0 2.0 2.0 2.0 2.0 2.0\n"
+        "D= 16.0 16.0 16.0 16.0 16.0 16.0 16.0 16.0 16.0 16.0\n"
+        "L= 60.0 60.0 60.0 60.0 60.0 60.0 60.0 60.0 60.0 60.0\n"
+        "Do=16.0\n");
 }
 
 TEST_F(TempDir, RoundTripRestoresEveryStoredText)
@@ -268,7 +270,7 @@ TEST_F(TempDir, FailedSaveReportsAndLeavesTheFileAlone)
     }
     EXPECT_THROW(saveInstrument(Instrument {}, dir.string()), FileError);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator {}), 1)
-            << "no temporary file left behind";
+        << "no temporary file left behind";
 }
 
 TEST_F(TempDir, UnreadableFileIsAnErrorAndChangesNothing)

@@ -64,10 +64,7 @@ public:
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
     }
 
-    QLineEdit *field(int offset) const
-    {
-        return component<QLineEdit>(offset);
-    }
+    QLineEdit *field(int offset) const { return component<QLineEdit>(offset); }
     QCheckBox *hole(int k) const { return component<QCheckBox>(offsets::holeState(k)); }
     template<class T> T *component(int offset) const
     {

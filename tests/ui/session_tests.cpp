@@ -48,7 +48,7 @@ void computeHeadless(const Instrument &instrument, bool log, Headless &result)
     try {
         const Readouts r = recompute(instrument, result.plot);
         result.readouts = { QString::fromStdString(r[0]), QString::fromStdString(r[1]),
-                            QString::fromStdString(r[2]) };
+            QString::fromStdString(r[2]) };
     } catch (const FloatFault &e) {
         result.faulted = true;
         result.fault = QString::fromStdString(e.what()) + ".";
@@ -56,8 +56,7 @@ void computeHeadless(const Instrument &instrument, bool log, Headless &result)
 }
 
 const QStringList faultTexts = { "Floating point division by zero.",
-                                 "Invalid floating point operation.",
-                                 "Floating point overflow." };
+    "Invalid floating point operation.", "Floating point overflow." };
 
 } // namespace
 
@@ -70,11 +69,11 @@ private slots:
     void randomSession()
     {
         const unsigned seed = qEnvironmentVariableIsSet("OVRIN_SESSION_SEED")
-                ? qEnvironmentVariableIntValue("OVRIN_SESSION_SEED")
-                : 20261216u;
+            ? qEnvironmentVariableIntValue("OVRIN_SESSION_SEED")
+            : 20261216u;
         const int actions = qEnvironmentVariableIsSet("OVRIN_SESSION_ACTIONS")
-                ? qEnvironmentVariableIntValue("OVRIN_SESSION_ACTIONS")
-                : 10000;
+            ? qEnvironmentVariableIntValue("OVRIN_SESSION_ACTIONS")
+            : 10000;
         std::mt19937 rng(seed);
         auto pick = [&rng](int n) { return int(rng() % unsigned(n)); };
 
@@ -85,9 +84,8 @@ private slots:
         w.form->chooseSaveFile = [&] { return chosen; };
         auto *slider = w.named<QSlider>("TrackBar1");
         auto *log = w.named<QCheckBox>("CheckBox11");
-        const char *texts[] = { "16.0", "8",    "2.5",  "60",   "0",     "",      "abc",  "1e999",
-                                "1e300", "-5",  "16,5", "1e-300", "  7 x", ".", "-0",   "3e38",
-                                "1e39", "20.0", "0.001", "99999" };
+        const char *texts[] = { "16.0", "8", "2.5", "60", "0", "", "abc", "1e999", "1e300", "-5",
+            "16,5", "1e-300", "  7 x", ".", "-0", "3e38", "1e39", "20.0", "0.001", "99999" };
         int cliChecks = 0;
 
         for (int step = 0; step < actions; ++step) {
@@ -119,15 +117,15 @@ private slots:
                 while (fieldInfo(offset).kind == FieldKind::HoleState);
                 // Mostly numbers a user would type, now and then garbage or extremes.
                 const QString text = pick(100) < 80
-                        ? QString::number(1 + pick(1000) / 10.0, 'f', pick(3))
-                        : QString::fromUtf8(texts[pick(int(std::size(texts)))]);
+                    ? QString::number(1 + pick(1000) / 10.0, 'f', pick(3))
+                    : QString::fromUtf8(texts[pick(int(std::size(texts)))]);
                 action = QString("type \"%1\" at %2").arg(text).arg(offset);
                 w.type(w.field(offset), text);
                 break;
             }
             case 2: { // a mouse press on a hole
-                const Qt::MouseButton buttons[] = { Qt::LeftButton, Qt::RightButton,
-                                                    Qt::MiddleButton };
+                const Qt::MouseButton buttons[]
+                    = { Qt::LeftButton, Qt::RightButton, Qt::MiddleButton };
                 const Qt::MouseButton button = buttons[pick(3)];
                 const int k = pick(offsets::holes);
                 action = QString("button %1 on hole %2").arg(int(button)).arg(k);
@@ -143,7 +141,7 @@ private slots:
                 if (!slider->isVisible())
                     break;
                 const Qt::Key keys[] = { Qt::Key_Right, Qt::Key_Left, Qt::Key_Home, Qt::Key_End,
-                                         Qt::Key_PageUp, Qt::Key_PageDown };
+                    Qt::Key_PageUp, Qt::Key_PageDown };
                 action = "slider";
                 slider->setFocus(Qt::TabFocusReason);
                 QTest::keyClick(slider, keys[pick(6)]);
@@ -173,15 +171,25 @@ private slots:
                 if (written.isEmpty() || pick(2)) {
                     chosen = w.path(QString("instrument%1.txt").arg(pick(4)));
                     action = "save as " + chosen;
-                    w.form->findChild<QMenuBar *>()->actions().value(0)->menu()->actions()
-                            .value(1)->trigger();
+                    w.form->findChild<QMenuBar *>()
+                        ->actions()
+                        .value(0)
+                        ->menu()
+                        ->actions()
+                        .value(1)
+                        ->trigger();
                     if (!written.contains(chosen))
                         written.push_back(chosen);
                 } else {
                     chosen = written.value(pick(int(written.size())));
                     action = "open " + chosen;
-                    w.form->findChild<QMenuBar *>()->actions().value(0)->menu()->actions()
-                            .value(0)->trigger();
+                    w.form->findChild<QMenuBar *>()
+                        ->actions()
+                        .value(0)
+                        ->menu()
+                        ->actions()
+                        .value(0)
+                        ->trigger();
                 }
                 break;
             default: // the scale
@@ -195,7 +203,7 @@ private slots:
             for (std::size_t i = boxesBefore; i < w.boxes.size(); ++i) {
                 QVERIFY2(w.boxes[i].icon == QMessageBox::Critical, qPrintable(where));
                 QVERIFY2(faultTexts.contains(w.boxes[i].text),
-                         qPrintable(where + ": " + w.boxes[i].text));
+                    qPrintable(where + ": " + w.boxes[i].text));
             }
             const QStringList after = { w.readout(0), w.readout(1), w.readout(2) };
             const int recomputed = w.form->recomputations() - recomputationsBefore;
@@ -218,8 +226,8 @@ private slots:
             }
             QVERIFY2(!headless.faulted, qPrintable(where + ": " + headless.fault));
             QVERIFY2(after == headless.readouts,
-                     qPrintable(where + ": " + after.join(" | ") + " against "
-                                + headless.readouts.join(" | ")));
+                qPrintable(where + ": " + after.join(" | ") + " against "
+                    + headless.readouts.join(" | ")));
 
             // The whole plot, but for the border that takes the previous drawing's pen.
             if (step % 25 == 0) {
@@ -236,12 +244,12 @@ private slots:
                 cliChecks += compareWithCli(w, instrument, after, where);
         }
         qInfo("%d actions, %d recomputations, %zu error boxes, %d comparisons with ovrin-cli",
-              actions, w.form->recomputations(), w.boxes.size(), cliChecks);
+            actions, w.form->recomputations(), w.boxes.size(), cliChecks);
     }
 
 private:
-    int compareWithCli(Window &w, const Instrument &instrument, const QStringList &readouts,
-                       const QString &where)
+    int compareWithCli(
+        Window &w, const Instrument &instrument, const QStringList &readouts, const QString &where)
     {
         const std::string path = w.path("cli.txt").toStdString();
         QFile::remove(w.path("cli.txt"));

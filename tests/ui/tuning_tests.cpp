@@ -87,10 +87,10 @@ private slots:
         option.tickPosition = slider->tickPosition();
         option.tickInterval = slider->tickInterval();
         option.subControls = QStyle::SC_SliderGroove | QStyle::SC_SliderHandle;
-        const QPoint handle = slider->style()
-                                      ->subControlRect(QStyle::CC_Slider, &option,
-                                                       QStyle::SC_SliderHandle, slider)
-                                      .center();
+        const QPoint handle
+            = slider->style()
+                  ->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider)
+                  .center();
         const int count = w.form->recomputations();
         QTest::mousePress(slider, Qt::LeftButton, {}, handle);
         QTest::mouseMove(slider, QPoint(slider->width() + 50, handle.y()));
@@ -200,10 +200,9 @@ private slots:
         QWidget *speed = w.field(offsets::speedOfSound);
         speed->setFocus(Qt::TabFocusReason);
         QWidget *expected[] = { w.named<QCheckBox>("CheckBox11"), w.field(offsets::reedLength),
-                                w.field(offsets::diameter(0)), w.field(offsets::length(0)),
-                                w.field(offsets::diameter(1)), w.field(offsets::holeDiameter(0)),
-                                w.field(offsets::holeDepth(0)), w.hole(0),
-                                w.field(offsets::length(1)) };
+            w.field(offsets::diameter(0)), w.field(offsets::length(0)),
+            w.field(offsets::diameter(1)), w.field(offsets::holeDiameter(0)),
+            w.field(offsets::holeDepth(0)), w.hole(0), w.field(offsets::length(1)) };
         for (QWidget *next : expected) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget(), next);
@@ -331,8 +330,8 @@ private slots:
             QCOMPARE(w.form->windowTitle(), QString("Ovrin"));
             QCOMPARE(w.boxes.size(), std::size_t(1));
             w.boxes.clear();
-            QFile::setPermissions(w.path("readonly"), QFile::ReadOwner | QFile::WriteOwner
-                                          | QFile::ExeOwner);
+            QFile::setPermissions(
+                w.path("readonly"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         }
 
         const QString readout = w.readout(0);

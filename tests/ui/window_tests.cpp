@@ -33,7 +33,7 @@ private slots:
                 continue;
             }
             QCOMPARE(QString::fromStdString(w.form->text(offset)),
-                     QString::fromUtf8(defaults.text(offset).c_str()));
+                QString::fromUtf8(defaults.text(offset).c_str()));
             QCOMPARE(w.field(offset)->toolTip(), QString::fromUtf8(fieldInfo(offset).hint));
         }
         QCOMPARE(w.field(offsets::length(10))->objectName(), QString("Edit71"));
@@ -65,7 +65,9 @@ private slots:
         file.open(QIODevice::WriteOnly);
         file.write("[Segment 0]\nD=16\n[Segments]\nDo=16\nD=0\n"); // "0" loads as "1.0": fine
         file.close();
-        { TForm1 fine; }
+        {
+            TForm1 fine;
+        }
         file.open(QIODevice::WriteOnly);
         file.write("[Startup]\nc=0\n[Segment 0]\nD=16\n");
         file.close();
@@ -215,8 +217,7 @@ private slots:
             return pixels;
         };
         const std::vector<Colour> linear = picture();
-        QTest::mouseClick(w.named<QCheckBox>("CheckBox11"), Qt::LeftButton,
-                          {}, QPoint(30, 6));
+        QTest::mouseClick(w.named<QCheckBox>("CheckBox11"), Qt::LeftButton, {}, QPoint(30, 6));
         QCOMPARE(w.form->recomputations(), count + 1);
         QCOMPARE(w.readout(0), readout);
         QVERIFY(picture() != linear);
