@@ -300,7 +300,7 @@ void TForm1::createSlider(QWidget *central)
     hint.setColor(QPalette::WindowText, clFuchsia);
     Label22->setPalette(hint);
     addComponent(Label22);
-    addComponent(makeLabel(GroupBox1, "min", { 128, 31, 24, 13 }));
+    addComponent(makeLabel(GroupBox1, "min", { 128, 33, 24, 11 }));
     Edit26 = new QLineEdit("0.0", GroupBox1);
     Edit26->setObjectName("Edit26");
     Edit26->setGeometry(128, 44, 29, 17);
@@ -308,7 +308,7 @@ void TForm1::createSlider(QWidget *central)
     Edit26->setReadOnly(true);
     setBackground(Edit26, clBtnFace);
     addComponent(Edit26);
-    addComponent(makeLabel(GroupBox1, "max", { 540, 31, 24, 13 }));
+    addComponent(makeLabel(GroupBox1, "max", { 540, 33, 24, 11 }));
     Edit27 = new QLineEdit("99.99", GroupBox1);
     Edit27->setObjectName("Edit27");
     Edit27->setGeometry(540, 44, 37, 21);

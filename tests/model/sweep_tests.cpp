@@ -7,6 +7,7 @@
 #include <cmath>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace ovrin;
@@ -126,6 +127,65 @@ TEST(Sweep, CylinderResonatesAtItsQuarterWaves)
                 EXPECT_NEAR(F[n - 1], (2 * n - 1) * b.c / (4 * (L + delta)), 0.02) << "n " << n;
             }
         }
+    }
+}
+
+// Reference reactances of the default instrument (Pa·s/m³) at every hundredth column, to 1e-9
+// relative: a change in the arithmetic of the model shows here first.
+TEST(Sweep, GoldenReactancesOfTheDefaultInstrument)
+{
+    struct Golden
+    {
+        HoleState holes;
+        std::vector<std::pair<int, double>> columns;
+    };
+    const Golden goldens[] = {
+        { HoleState::Open,
+            { { 0, 103384.11120143576 }, { 100, 184572.19403295874 }, { 200, 330943.09134958731 },
+                { 300, 601797.57042419049 }, { 400, 1148956.8722806119 },
+                { 500, 2712571.7271750662 }, { 600, -8721786.0174260177 },
+                { 700, -601789.344815374 }, { 800, -5678290.1324060233 },
+                { 900, 10342453.568874909 }, { 929, -508082.97218158428 } } },
+        { HoleState::Closed,
+            { { 0, 870146.93699676276 }, { 100, 1783463.4081216801 }, { 200, 6821798.4187524477 },
+                { 300, -2367665.7681905911 }, { 400, 2699032.1863125204 },
+                { 500, 2915593.9370313496 }, { 600, 727318.50332575361 },
+                { 700, 3200209.1438127239 }, { 800, 255372.39687601992 },
+                { 900, 1505822.7501946844 }, { 929, 8030167.3339176644 } } },
+    };
+    for (const Golden &golden : goldens) {
+        Recorder recorder;
+        sweep(defaultWith(golden.holes), recorder);
+        std::ostringstream table;
+        table.precision(17);
+        bool same = true;
+        for (const auto &[x, expected] : golden.columns) {
+            const double actual = recorder.reactance.at(std::size_t(x));
+            const bool close = std::fabs(actual - expected) <= 1e-9 * std::fabs(expected);
+            same &= close;
+            table << (close ? "  " : "! ") << "column " << x << ": expected " << expected
+                  << ", got " << actual << "\n";
+        }
+        EXPECT_TRUE(same) << "holes " << int(golden.holes) << "\n" << table.str();
+    }
+}
+
+// With no holes and one diameter the bore is a cylinder of length L (reed included) closed at
+// the reed and loaded by the end-correction mass X = ρ·ω·Δ/S, Δ = 4·d/(3π): its input
+// reactance is Zc·(X/Zc + tan kL)/(1 − X/Zc·tan kL), Zc = ρc/S.
+TEST(Sweep, CylinderMatchesTheTransmissionLineFormula)
+{
+    Recorder recorder;
+    sweep(defaultWith(HoleState::None), recorder);
+    const double rho = double(1.2f), c = 343.0, pi = double(3.1415927f);
+    const double d = 0.016, S = pi * d * d / 4, Zc = rho * c / S, L = 0.66;
+    for (int x = 0; x <= plotWidth; x += 31) {
+        const double w = 6.2831854820251465 * columnFrequency(x);
+        const double X = rho * w * (4 * d / (3 * pi)) / S;
+        const double t = std::tan(w / c * L);
+        const double expected = Zc * (X / Zc + t) / (1 - X / Zc * t);
+        EXPECT_NEAR(recorder.reactance[std::size_t(x)], expected, 1e-7 * std::fabs(expected))
+            << "column " << x;
     }
 }
 
