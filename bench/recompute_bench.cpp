@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,13 @@ Instrument defaultWith(HoleState holes)
     return instrument;
 }
 
+// A fixed count for instruction counting under callgrind: OVRIN_BENCH_ITERATIONS=n.
+void fixedIterations(benchmark::internal::Benchmark *b)
+{
+    if (const char *n = std::getenv("OVRIN_BENCH_ITERATIONS"))
+        b->Iterations(std::atoll(n));
+}
+
 // The sweep alone: constants, snapshot, 930 columns, resonance search.
 void BM_Sweep(benchmark::State &state)
 {
@@ -34,7 +42,7 @@ void BM_Sweep(benchmark::State &state)
         benchmark::DoNotOptimize(sink.sum);
     }
 }
-BENCHMARK(BM_Sweep)->Arg(int(HoleState::Open))->ArgName("holes_open");
+BENCHMARK(BM_Sweep)->Arg(int(HoleState::Open))->ArgName("holes_open")->Apply(fixedIterations);
 
 // Everything a keystroke costs but the screen: sweep, bars, readouts, both grids.
 void BM_Recompute(benchmark::State &state)
@@ -67,7 +75,7 @@ void BM_RecomputeVariedBore(benchmark::State &state)
     for (auto _ : state)
         benchmark::DoNotOptimize(recompute(instrument, plot));
 }
-BENCHMARK(BM_RecomputeVariedBore);
+BENCHMARK(BM_RecomputeVariedBore)->Apply(fixedIterations);
 
 // The picture alone: clear, grid, 930 bars of the default instrument, grid.
 void BM_Picture(benchmark::State &state)
@@ -88,7 +96,7 @@ void BM_Picture(benchmark::State &state)
         benchmark::DoNotOptimize(plot.canvas().indices());
     }
 }
-BENCHMARK(BM_Picture);
+BENCHMARK(BM_Picture)->Apply(fixedIterations);
 
 } // namespace
 

@@ -132,25 +132,60 @@ complex zi(complex z, double w, double l, double s1, double s2)
     return zi(z, w, makeSegment(l, s1, s2));
 }
 
+Branch openHoleBranch(double h, double d)
+{
+    Branch b;
+    b.first = defer([&] { return add(h, mul(mul(d, double(pi)), 0.25)); });
+    b.second = defer([&] { return holeArea(d); });
+    return b;
+}
+
+Branch openEndBranch(double h, double d)
+{
+    Branch b;
+    b.first = defer([&] {
+        const double correction = div(mul(d, 4.0), mul(3.0, double(pi)));
+        return add(h, correction);
+    });
+    b.second = defer([&] { return holeArea(d); });
+    return b;
+}
+
+Branch closedHoleBranch(double h, double d)
+{
+    Branch b;
+    b.compliance = true;
+    b.first = defer([&] {
+        const double stiffness = mul(mul(-double(p), double(c)), double(c));
+        return div(stiffness, holeArea(d));
+    });
+    b.second = Deferred(h);
+    return b;
+}
+
+double branchReactance(const Branch &b, double w)
+{
+    if (b.compliance) {
+        const double perArea = b.first.get();
+        return div(perArea, mul(w, b.second.get()));
+    }
+    const double mass = mul(b.first.get(), mul(double(p), w));
+    return div(mass, b.second.get());
+}
+
 complex zd(double w, double h, double d)
 {
-    const double length = add(h, mul(mul(d, double(pi)), 0.25));
-    const double mass = mul(length, mul(double(p), w));
-    return { 0, div(mass, holeArea(d)) };
+    return { 0, branchReactance(openHoleBranch(h, d), w) };
 }
 
 complex zd2(double w, double h, double d)
 {
-    const double correction = div(mul(d, 4.0), mul(3.0, double(pi)));
-    const double mass = mul(add(h, correction), mul(double(p), w));
-    return { 0, div(mass, holeArea(d)) };
+    return { 0, branchReactance(openEndBranch(h, d), w) };
 }
 
 complex zdz(double w, double h, double d)
 {
-    const double stiffness = mul(mul(-double(p), double(c)), double(c));
-    const double perArea = div(stiffness, holeArea(d));
-    return { 0, div(perArea, mul(w, h)) };
+    return { 0, branchReactance(closedHoleBranch(h, d), w) };
 }
 
 } // namespace ovrin::model

@@ -71,6 +71,21 @@ inline double llReactance(double A, double B)
     return llReactanceChecked(A, B);
 }
 
+// A side branch or the open-end load, split into its frequency-independent part, computed once
+// per recomputation, and the rest. Masses (zd, zd2): first = tube length with the end
+// correction, second = area, reactance first·(p·w) / second. Compliance (zdz): first = −ρc²/S,
+// second = depth, reactance first / (w·depth). Each part raises its fault where zd, zd2 or zdz
+// would meet it.
+struct Branch
+{
+    checked::Deferred first, second;
+    bool compliance = false;
+};
+Branch openHoleBranch(double h, double d);
+Branch openEndBranch(double h, double d);
+Branch closedHoleBranch(double h, double d);
+double branchReactance(const Branch &branch, double w);
+
 // Open tone hole: acoustic mass of a tube of depth h plus the end correction π·d/4.
 complex zd(double w, double h, double d);
 // Open end of the bore: the same mass form with the end correction 4·d/(3·π) (8/(3π)·radius).

@@ -86,6 +86,8 @@ BoreSnapshot::BoreSnapshot(const ParameterSet &params)
     auto areaOf = [&](int offset) { return defer([&] { return area(params, offset); }); };
 
     m_openEnd = metresOf(offsets::diameter(11));
+    if (!m_openEnd.faulty())
+        m_openEndBranch = model::openEndBranch(0, m_openEnd.value());
     for (int i = 0; i < steps; ++i) {
         const int o = 50 - 5 * i;
         Step &step = m_steps[i];
@@ -108,8 +110,12 @@ BoreSnapshot::BoreSnapshot(const ParameterSet &params)
             if (branch) {
                 step.hole = int(std::find(m_holes.begin(), m_holes.begin() + m_holeCount, hole)
                     - m_holes.begin());
-                if (step.hole == m_holeCount)
+                if (step.hole == m_holeCount) {
+                    m_branches[m_holeCount] = hole.state == HoleState::Open
+                        ? model::openHoleBranch(hole.t, hole.d)
+                        : model::closedHoleBranch(hole.t, hole.d);
                     m_holes[m_holeCount++] = hole;
+                }
             }
         } catch (const FloatFault &) {
             // The walk faults on t or d first.
@@ -155,11 +161,9 @@ complex zin(double w, const BoreSnapshot &bore)
     }
     std::array<Term, BoreSnapshot::steps> holes;
     for (int i = 0; i < bore.m_holeCount; ++i) {
-        const BoreSnapshot::Hole &hole = bore.m_holes[i];
         holes[i].faulty = false;
         try {
-            holes[i].value = hole.state == HoleState::Open ? zd(w, hole.t, hole.d).im
-                                                           : zdz(w, hole.t, hole.d).im;
+            holes[i].value = model::branchReactance(bore.m_branches[i], w);
         } catch (const FloatFault &e) {
             holes[i].faulty = true;
             holes[i].fault = e.kind();
@@ -167,7 +171,8 @@ complex zin(double w, const BoreSnapshot &bore)
     }
 
     // The walk from the open end, raising each fault where the plain walk meets it.
-    double X = zd2(w, 0, bore.m_openEnd.get()).im;
+    bore.m_openEnd.get(); // D[11] read first
+    double X = model::branchReactance(bore.m_openEndBranch, w);
     for (const BoreSnapshot::Step &step : bore.m_steps) {
         step.reads.get();
         const Term &segment = segments[step.segment];

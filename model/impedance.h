@@ -52,6 +52,8 @@ private:
     std::array<double, 3 * (steps + 1)> m_segmentKeys {};
     int m_segmentCount = 0;
     std::array<Hole, steps> m_holes {};
+    std::array<model::Branch, steps> m_branches; // of m_holes
+    model::Branch m_openEndBranch;
     int m_holeCount = 0;
     int segmentIndex(
         const checked::Deferred &l, const checked::Deferred &s1, const checked::Deferred &s2);
