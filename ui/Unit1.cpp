@@ -29,7 +29,7 @@ namespace {
 
 const QColor clWindow(255, 255, 255);
 const QColor clBtnFace(240, 240, 240);
-const QColor clWall(128, 64, 0); // 16512, the colour of the bore's walls
+const QColor clWall(wallColour & 0xFF, (wallColour >> 8) & 0xFF, (wallColour >> 16) & 0xFF);
 const QColor clFuchsia(255, 0, 255);
 const QColor clBlack(0, 0, 0);
 
