@@ -97,6 +97,16 @@ QRect boreGeometry(int offset)
     }
 }
 
+// A panel with a lowered bevel.
+QFrame *makePanel(QWidget *parent, const char *name, const QRect &geometry)
+{
+    auto *panel = new QFrame(parent);
+    panel->setObjectName(name);
+    panel->setGeometry(geometry);
+    panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    return panel;
+}
+
 bool entersByUser(const QFocusEvent *event)
 {
     return event->reason() != Qt::ActiveWindowFocusReason
@@ -160,10 +170,7 @@ QWidget *TForm1::addComponent(QWidget *component)
 
 void TForm1::createPlotPanel(QWidget *central)
 {
-    auto *Panel1 = new QFrame(central);
-    Panel1->setObjectName("Panel1");
-    Panel1->setGeometry(4, 4, 945, 236);
-    Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    QFrame *Panel1 = makePanel(central, "Panel1", { 4, 4, 945, 236 });
     addComponent(Panel1);
 
     Image1 = new PlotView(m_plot.canvas(), Panel1);
@@ -208,10 +215,7 @@ void TForm1::createPlotPanel(QWidget *central)
 
 void TForm1::createBoreEditor(QWidget *central)
 {
-    auto *Panel2 = new QFrame(central);
-    Panel2->setObjectName("Panel2");
-    Panel2->setGeometry(4, 248, 1045, 93);
-    Panel2->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    QFrame *Panel2 = makePanel(central, "Panel2", { 4, 248, 1045, 93 });
     addComponent(Panel2);
 
     // The picture of the bore, back to front.

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <set>
 
 using namespace ovrin;
 
@@ -178,12 +177,15 @@ TEST(Recompute, DrawsTheDefaultInstrumentAndNamesItsResonances)
     const Readouts bare = recompute(instrument, plot);
     EXPECT_EQ(bare[0].substr(bare[0].find('(')), "(128.60 Гц)");
 
-    // Five pixels of grid-free columns at both ends of the range carry bars.
-    std::set<Colour> seen;
-    for (int x = 0; x < 929; ++x)
-        if (!isGridColumn(x))
-            seen.insert(plot.canvas().pixel(x, 199));
-    EXPECT_TRUE(seen.count(colours::lightRed) || seen.count(colours::lightBlue));
+    // Around the first maximum (128.60 Hz, between columns 236 and 237) the reactance rises
+    // to a full red column and falls to a full blue one, under the grid's row lines.
+    const Canvas &canvas = plot.canvas();
+    for (int x : { 235, 236 }) {
+        EXPECT_EQ(canvas.pixel(x, 1), colours::lightRed) << x;
+        EXPECT_EQ(canvas.pixel(x, 50), colours::gray) << x;
+    }
+    for (int x : { 237, 238 })
+        EXPECT_EQ(canvas.pixel(x, 1), colours::lightBlue) << x;
 }
 
 TEST(Recompute, OneResonanceLeavesTheOtherReadoutsAtZero)

@@ -223,7 +223,7 @@ private slots:
         QVERIFY(picture() != linear);
     }
 
-    void aboutTextAndExit()
+    void aboutShowsItsSevenLines()
     {
         Window w;
         QMenu *help = w.form->menuBar()->findChildren<QMenu *>().value(1);
