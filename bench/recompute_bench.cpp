@@ -1,6 +1,7 @@
 // The recomputation without the screen, for the default instrument.
 #include "model/sweep.h"
 #include "plot/response.h"
+#include "tests/support/support.h"
 
 #include <benchmark/benchmark.h>
 
@@ -12,18 +13,14 @@ using namespace ovrin;
 
 namespace {
 
+using ovrin::testing::defaultWith;
+
+// Adds up the columns, so that none of them can be optimised away.
 struct Discard : ColumnConsumer
 {
     double sum = 0;
     void column(int, double a) override { sum += a; }
 };
-
-Instrument defaultWith(HoleState holes)
-{
-    Instrument instrument;
-    instrument.setAllHoles(holes);
-    return instrument;
-}
 
 // A fixed count for instruction counting under callgrind: OVRIN_BENCH_ITERATIONS=n.
 void fixedIterations(benchmark::internal::Benchmark *b)
@@ -81,17 +78,13 @@ BENCHMARK(BM_RecomputeVariedBore)->Apply(fixedIterations);
 void BM_Picture(benchmark::State &state)
 {
     Instrument instrument;
-    struct Record : ColumnConsumer
-    {
-        std::vector<double> a;
-        void column(int, double x) override { a.push_back(x); }
-    } record;
+    ovrin::testing::ColumnRecorder record;
     sweep(instrument, record);
     ResponsePlot plot;
     for (auto _ : state) {
         plot.start();
-        for (int x = 0; x < int(record.a.size()); ++x)
-            plot.column(x, record.a[x]);
+        for (int x = 0; x < int(record.reactance.size()); ++x)
+            plot.column(x, record.reactance[x]);
         plot.setka();
         benchmark::DoNotOptimize(plot.canvas().indices());
     }

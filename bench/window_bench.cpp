@@ -1,5 +1,6 @@
 // A paired slider move in the real window, offscreen: two field writes, two recomputations and
 // the plot repainted.
+#include "tests/support/support.h"
 #include "ui/Unit1.h"
 
 #include <QApplication>
@@ -22,14 +23,8 @@ void BM_PairedSliderMove(benchmark::State &state)
 {
     QTemporaryDir folder;
     QDir::setCurrent(folder.path());
-    QFile ini("Ovrin.ini");
-    ini.open(QIODevice::WriteOnly);
-    ini.write("[Segment -1]\nL=40.0\n[Segment 0]\nD=16.0\nL=20.0\n[Segments]\n"
-              "dr= 8.0 8.0 8.0 8.0 8.0 8.0 8.0 8.0 8.0 8.0\n"
-              "t= 2.0 2.0 2.0 2.0 2.0 2.0 2.0 2.0 2.0 2.0\n"
-              "D= 16.0 16.0 16.0 16.0 16.0 16.0 16.0 16.0 16.0 16.0\n"
-              "L= 60.0 60.0 60.0 60.0 60.0 60.0 60.0 60.0 60.0 60.0\nDo=16.0\n");
-    ini.close();
+    QFile::copy(QString::fromStdString(ovrin::testing::sourceFile("Ovrin.ini").string()),
+        "Ovrin.ini");
     TForm1 form;
     form.show();
     QApplication::setActiveWindow(&form);

@@ -4,9 +4,6 @@
 
 namespace ovrin::model {
 
-float p = 1.2f;
-float c = 343.0f;
-
 using namespace checked;
 
 namespace {
@@ -26,21 +23,15 @@ double holeArea(double d)
 
 } // namespace
 
-complex ll(complex z1, complex z2)
-{
-    const complex product = z1 * z2;
-    const complex sum = z1 + z2;
-    return product / sum;
-}
-
-Segment makeSegment(double l, double s1, double s2)
+Segment makeSegment(double l, double s1, double s2, const Air &air)
 {
     Segment s;
     s.l = l;
+    s.c = double(air.c);
     s.s12 = defer([&] { return root(div(s1, s2)); });
     s.s21 = defer([&] { return root(div(s2, s1)); });
     s.ss = defer([&] { return root(mul(s1, s2)); });
-    s.y = double(p) * double(c);
+    s.y = double(air.p) * double(air.c);
     s.yOverSs = defer([&] { return div(s.y, s.ss.get()); });
     s.ssub2 = defer([&] {
         const double ssub = root(s1) - root(s2);
@@ -52,9 +43,13 @@ Segment makeSegment(double l, double s1, double s2)
     return s;
 }
 
+// The lossless truncated cone (spherical waves), Chaigne & Kergomard, Acoustics of Musical
+// Instruments (2016), ch. 7: with x1, x2 the distances of the ends from the apex, the taper
+// term of alfa is l/(k·x1·x2)·(sin kl/kl − cos kl), written through the areas because
+// (√s1 − √s2)²/√(s1·s2) = l²/(x1·x2). kl is dimensionless, alfa in m³/(Pa·s), b in Pa·s/m³.
 Transfer transfer(double w, const Segment &s)
 {
-    const double speed = double(c);
+    const double speed = s.c;
     if (!s.faulty && speed != 0) {
         // Unchecked first, the same operations in the same order: when no step met an infinity
         // or a NaN (their sum stays finite) and no divisor was 0, the checked way below would
@@ -76,7 +71,7 @@ Transfer transfer(double w, const Segment &s)
                 return { a, beta, b, alfa };
         }
     }
-    const double kl = div(mul(w, s.l), double(c));
+    const double kl = div(mul(w, s.l), s.c);
     const double coskl = std::cos(kl);
     const double sinkl = std::sin(kl);
     const double sinckl = kl != 0 ? div(sinkl, kl) : 1.0;
@@ -95,16 +90,6 @@ Transfer transfer(double w, const Segment &s)
         t.alfa = mul(sum, s.negSsOverY.get());
     }
     return t;
-}
-
-complex zi(complex z, double w, const Segment &s)
-{
-    const Transfer t = transfer(w, s);
-    complex numerator = complex { 0, t.beta } * z;
-    numerator.re = sub(numerator.re, t.b);
-    const complex scaled = t.alfa * z;
-    const complex denominator { add(0, scaled.re), add(t.a, scaled.im) };
-    return numerator / denominator;
 }
 
 double ziReactanceChecked(double X, const Transfer &t)
@@ -127,36 +112,34 @@ double llReactanceChecked(double A, double B)
     return div(mul(P, S), d);
 }
 
-complex zi(complex z, double w, double l, double s1, double s2)
-{
-    return zi(z, w, makeSegment(l, s1, s2));
-}
-
-Branch openHoleBranch(double h, double d)
+// The end correction π·d/4 is Rayleigh's circular aperture in a thin wall: conductivity 2a,
+// so an equivalent length π·a/2 over both sides (Theory of Sound, vol. II §306).
+Branch openHoleBranch(double h, double d, const Air &air)
 {
     Branch b;
+    b.p = double(air.p);
     b.first = defer([&] { return add(h, mul(mul(d, double(pi)), 0.25)); });
     b.second = defer([&] { return holeArea(d); });
     return b;
 }
 
-Branch openEndBranch(double h, double d)
+// 8/(3π)·a is Rayleigh's end correction of a pipe opening into a large flange (§307).
+Branch openEndBranch(double d, const Air &air)
 {
     Branch b;
-    b.first = defer([&] {
-        const double correction = div(mul(d, 4.0), mul(3.0, double(pi)));
-        return add(h, correction);
-    });
+    b.p = double(air.p);
+    // h + correction with h = 0: adding 0 changes no bit and raises nothing.
+    b.first = defer([&] { return div(mul(d, 4.0), mul(3.0, double(pi))); });
     b.second = defer([&] { return holeArea(d); });
     return b;
 }
 
-Branch closedHoleBranch(double h, double d)
+Branch closedHoleBranch(double h, double d, const Air &air)
 {
     Branch b;
     b.compliance = true;
     b.first = defer([&] {
-        const double stiffness = mul(mul(-double(p), double(c)), double(c));
+        const double stiffness = mul(mul(-double(air.p), double(air.c)), double(air.c));
         return div(stiffness, holeArea(d));
     });
     b.second = Deferred(h);
@@ -169,23 +152,8 @@ double branchReactance(const Branch &b, double w)
         const double perArea = b.first.get();
         return div(perArea, mul(w, b.second.get()));
     }
-    const double mass = mul(b.first.get(), mul(double(p), w));
+    const double mass = mul(b.first.get(), mul(b.p, w));
     return div(mass, b.second.get());
-}
-
-complex zd(double w, double h, double d)
-{
-    return { 0, branchReactance(openHoleBranch(h, d), w) };
-}
-
-complex zd2(double w, double h, double d)
-{
-    return { 0, branchReactance(openEndBranch(h, d), w) };
-}
-
-complex zdz(double w, double h, double d)
-{
-    return { 0, branchReactance(closedHoleBranch(h, d), w) };
 }
 
 } // namespace ovrin::model

@@ -9,57 +9,20 @@
 namespace ovrin {
 
 using namespace checked;
-using model::ll;
-using model::zd;
-using model::zd2;
-using model::zdz;
-using model::zi;
 
-namespace {
-
-double metres(const ParameterSet &params, int offset)
+double fieldMetres(const ParameterSet &params, int offset)
 {
     return mul(0.001, checkedNumber(params.text(offset)));
 }
 
-double area(const ParameterSet &params, int offset)
+double fieldArea(const ParameterSet &params, int offset)
 {
     const double r = mul(0.0005, checkedNumber(params.text(offset)));
     return mul(double(model::pi), mul(r, r));
 }
 
-complex addHole(complex z, double w, HoleState state, double t, double d)
-{
-    if (state == HoleState::Open && d != 0)
-        return ll(z, zd(w, t, d));
-    if (state == HoleState::Closed && t != 0 && d != 0)
-        return ll(z, zdz(w, t, d));
-    return z;
-}
-
-} // namespace
-
-complex zin(double w, const ParameterSet &params)
-{
-    complex z = zd2(w, 0, metres(params, offsets::diameter(11)));
-    for (int o = 50; o >= 5; o -= 5) {
-        const double s2 = area(params, o + 1);
-        const double l = metres(params, o);
-        const HoleState st = params.holeState(o - 1);
-        const double t = metres(params, o - 2);
-        const double d = metres(params, o - 3);
-        const double s1 = area(params, o - 4);
-        z = zi(z, w, l, s1, s2);
-        z = addHole(z, w, st, t, d);
-    }
-    const double l0 = metres(params, offsets::length(0));
-    const double l = add(l0, metres(params, offsets::reedLength));
-    const double s1 = area(params, offsets::diameter(0));
-    const double s2 = area(params, offsets::diameter(1));
-    return zi(z, w, l, s1, s2);
-}
-
-int BoreSnapshot::segmentIndex(const Deferred &l, const Deferred &s1, const Deferred &s2)
+int BoreSnapshot::segmentIndex(
+    const Deferred &l, const Deferred &s1, const Deferred &s2, const model::Air &air)
 {
     double key[3];
     try {
@@ -75,34 +38,35 @@ int BoreSnapshot::segmentIndex(const Deferred &l, const Deferred &s1, const Defe
     for (int i = 0; i < m_segmentCount; ++i)
         if (std::equal(key, key + 3, &m_segmentKeys[3 * i]))
             return i;
-    m_segments[m_segmentCount] = model::makeSegment(key[0], key[1], key[2]);
+    m_segments[m_segmentCount] = model::makeSegment(key[0], key[1], key[2], air);
     std::copy(key, key + 3, &m_segmentKeys[3 * m_segmentCount]);
     return m_segmentCount++;
 }
 
-BoreSnapshot::BoreSnapshot(const ParameterSet &params)
+BoreSnapshot::BoreSnapshot(const ParameterSet &params, const model::Air &air)
 {
-    auto metresOf = [&](int offset) { return defer([&] { return metres(params, offset); }); };
-    auto areaOf = [&](int offset) { return defer([&] { return area(params, offset); }); };
+    auto metresOf = [&](int offset) { return defer([&] { return fieldMetres(params, offset); }); };
+    auto areaOf = [&](int offset) { return defer([&] { return fieldArea(params, offset); }); };
 
     m_openEnd = metresOf(offsets::diameter(11));
     if (!m_openEnd.faulty())
-        m_openEndBranch = model::openEndBranch(0, m_openEnd.value());
+        m_openEndBranch = model::openEndBranch(m_openEnd.value(), air);
+    // Segment k = 10..1 from joint k+1 to joint k, then hole k-1 at joint k.
     for (int i = 0; i < steps; ++i) {
-        const int o = 50 - 5 * i;
+        const int k = steps - i;
         Step &step = m_steps[i];
-        step.s2 = areaOf(o + 1);
-        step.l = metresOf(o);
-        step.state = params.holeState(o - 1);
-        step.t = metresOf(o - 2);
-        step.d = metresOf(o - 3);
-        step.s1 = areaOf(o - 4);
+        step.s2 = areaOf(offsets::diameter(k + 1));
+        step.l = metresOf(offsets::length(k));
+        step.state = params.holeState(offsets::holeState(k - 1));
+        step.t = metresOf(offsets::holeDepth(k - 1));
+        step.d = metresOf(offsets::holeDiameter(k - 1));
+        step.s1 = areaOf(offsets::diameter(k));
         step.reads = defer([&] {
             for (const Deferred *read : { &step.s2, &step.l, &step.t, &step.d, &step.s1 })
                 read->get();
             return 0.0;
         });
-        step.segment = segmentIndex(step.l, step.s1, step.s2);
+        step.segment = segmentIndex(step.l, step.s1, step.s2, air);
         try {
             const Hole hole { step.state, step.t.get(), step.d.get() };
             const bool branch = (hole.state == HoleState::Open && hole.d != 0)
@@ -112,8 +76,8 @@ BoreSnapshot::BoreSnapshot(const ParameterSet &params)
                     - m_holes.begin());
                 if (step.hole == m_holeCount) {
                     m_branches[m_holeCount] = hole.state == HoleState::Open
-                        ? model::openHoleBranch(hole.t, hole.d)
-                        : model::closedHoleBranch(hole.t, hole.d);
+                        ? model::openHoleBranch(hole.t, hole.d, air)
+                        : model::closedHoleBranch(hole.t, hole.d, air);
                     m_holes[m_holeCount++] = hole;
                 }
             }
@@ -122,8 +86,8 @@ BoreSnapshot::BoreSnapshot(const ParameterSet &params)
         }
     }
     m_l0 = defer([&] {
-        const double l0 = metres(params, offsets::length(0));
-        return add(l0, metres(params, offsets::reedLength));
+        const double l0 = fieldMetres(params, offsets::length(0));
+        return add(l0, fieldMetres(params, offsets::reedLength));
     });
     m_s1 = areaOf(offsets::diameter(0));
     m_s2 = areaOf(offsets::diameter(1));
@@ -132,7 +96,7 @@ BoreSnapshot::BoreSnapshot(const ParameterSet &params)
             read->get();
         return 0.0;
     });
-    m_segment0 = segmentIndex(m_l0, m_s1, m_s2);
+    m_segment0 = segmentIndex(m_l0, m_s1, m_s2, air);
 }
 
 complex zin(double w, const BoreSnapshot &bore)

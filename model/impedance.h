@@ -11,17 +11,18 @@
 
 namespace ovrin {
 
-// zin read straight from the fields, every value parsed where the walk uses it.
-complex zin(double w, const ParameterSet &params);
+// A field's value in metres (0.001·v), and a bore diameter's cross-section in m²
+// (pi·(0.0005·D)², so a negative diameter gives the area of its absolute value).
+double fieldMetres(const ParameterSet &params, int offset);
+double fieldArea(const ParameterSet &params, int offset);
 
 // The fields of one recomputation, parsed and converted once. Each value keeps the fault its
-// conversion met, raised where the walk reads it, so zin(w, snapshot) gives the same result
-// and the same fault as zin(w, params).
+// conversion met, raised where the walk reads it, in the order in which a walk that parses
+// every value where it uses it would meet it.
 class BoreSnapshot
 {
 public:
-    explicit BoreSnapshot(const ParameterSet &params);
-    // Call after the constants p and c are set: the segments hold p·c.
+    BoreSnapshot(const ParameterSet &params, const model::Air &air);
     friend complex zin(double w, const BoreSnapshot &bore);
     static constexpr int steps = 10;
 
@@ -55,8 +56,8 @@ private:
     std::array<model::Branch, steps> m_branches; // of m_holes
     model::Branch m_openEndBranch;
     int m_holeCount = 0;
-    int segmentIndex(
-        const checked::Deferred &l, const checked::Deferred &s1, const checked::Deferred &s2);
+    int segmentIndex(const checked::Deferred &l, const checked::Deferred &s1,
+        const checked::Deferred &s2, const model::Air &air);
 };
 
 // The same walk over the snapshot: the frequency-dependent terms of every segment and hole

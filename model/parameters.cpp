@@ -8,18 +8,12 @@ namespace {
 
 std::array<FieldInfo, offsets::count> makeFieldTable()
 {
-    const FieldInfo reed { FieldKind::ReedLength, "40.0", 0, "Эффективная длина трости",
-        PopupMenu::None, Background::Window };
-    const FieldInfo diameter { FieldKind::Diameter, "16.0", 2, "Диаметр канала",
-        PopupMenu::Diameters, Background::Wall };
-    const FieldInfo length { FieldKind::Length, "60.0", 1, "Длина канала", PopupMenu::None,
-        Background::Window };
-    const FieldInfo holeDiameter { FieldKind::HoleDiameter, "8.0", 0, "Диаметр отверстия",
-        PopupMenu::None, Background::Window };
-    const FieldInfo holeDepth { FieldKind::HoleDepth, "2.0", 0, "Глубина отверстия",
-        PopupMenu::Depths, Background::Wall };
-    const FieldInfo holeState { FieldKind::HoleState, "", 0, "", PopupMenu::None,
-        Background::ButtonFace };
+    const FieldInfo reed { FieldKind::ReedLength, "40.0", Tag::None };
+    const FieldInfo diameter { FieldKind::Diameter, "16.0", Tag::BoreDiameter };
+    const FieldInfo length { FieldKind::Length, "60.0", Tag::PairedLength };
+    const FieldInfo holeDiameter { FieldKind::HoleDiameter, "8.0", Tag::None };
+    const FieldInfo holeDepth { FieldKind::HoleDepth, "2.0", Tag::None };
+    const FieldInfo holeState { FieldKind::HoleState, "", Tag::None };
 
     std::array<FieldInfo, offsets::count> table {};
     auto at = [&table](int offset) -> FieldInfo & { return table[offset - offsets::first]; };
@@ -29,16 +23,14 @@ std::array<FieldInfo, offsets::count> makeFieldTable()
     for (int j = 0; j < offsets::segments; ++j)
         at(offsets::length(j)) = length;
     at(offsets::length(0)).defaultText = "20.0";
-    at(offsets::length(10)).tag = 0; // no segment follows L[10]
+    at(offsets::length(10)).tag = Tag::None; // no segment follows L[10]
     for (int k = 0; k < offsets::holes; ++k) {
         at(offsets::holeDiameter(k)) = holeDiameter;
         at(offsets::holeDepth(k)) = holeDepth;
         at(offsets::holeState(k)) = holeState;
     }
-    at(offsets::speedOfSound)
-        = { FieldKind::SpeedOfSound, "343.0", 0, "", PopupMenu::None, Background::Window };
-    at(offsets::airDensity)
-        = { FieldKind::AirDensity, "1.2", 0, "", PopupMenu::None, Background::Window };
+    at(offsets::speedOfSound) = { FieldKind::SpeedOfSound, "343.0", Tag::None };
+    at(offsets::airDensity) = { FieldKind::AirDensity, "1.2", Tag::None };
     return table;
 }
 

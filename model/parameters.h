@@ -1,8 +1,6 @@
 #pragma once
-// The parameter set of one instrument: 56 values, each the text (or, for a hole, the state) of
-// one control of the bore editor or the right-hand column. Every value is addressed as an
-// offset from the control of the first segment length, L[0]; the window adds `q`, the
-// component index of that control, to turn an offset into its own component index.
+// The parameter set of one instrument: 56 values, each a text (or, for a hole, a state).
+// Every value is addressed by its offset from the first segment length, L[0].
 //
 // Offsets: -2 reed length, -1 D[0], then for segment j = 0..10 a group of five from 5j: L[j],
 // D[j+1], d[j], t[j], s[j] (the last group has only L[10] and D[11]), then 52 the speed of
@@ -67,20 +65,18 @@ enum class FieldKind {
     AirDensity
 };
 
-enum class PopupMenu { None, Diameters, Depths };
-
-// Background colours, 0xBBGGRR.
-constexpr unsigned wallColour = 16512; // red 128, green 64, blue 0: the bore's walls
-enum class Background { Window, Wall, ButtonFace };
+// The Tag of a field: how the fine-tuning slider treats it.
+enum class Tag {
+    None = 0,
+    PairedLength = 1, // L[0]..L[9]: moving it moves the joint to the next segment, L[j+1]
+    BoreDiameter = 2, // D[0]..D[11]: the slider stops at 10 of 1000, short of a zero diameter
+};
 
 struct FieldInfo
 {
     FieldKind kind;
-    const char *defaultText; // the text the window is created with (empty for a hole state)
-    int tag; // 1: a length with a next length to pair with; 2: a bore diameter; else 0
-    const char *hint; // empty when the control has none
-    PopupMenu popup;
-    Background background;
+    const char *defaultText; // the text an instrument starts with (empty for a hole state)
+    Tag tag;
 };
 
 // What the table of fields says about the control at an offset (first..last).

@@ -2,18 +2,16 @@
 
 #include "model/elements.h"
 #include "model/impedance.h"
-#include "model/number.h"
 
 namespace ovrin {
 
 Resonances sweep(const ParameterSet &params, ColumnConsumer &consumer, int width)
 {
     using namespace checked;
-    model::c = toSingle(checkedNumber(params.text(offsets::speedOfSound)));
-    model::p = toSingle(checkedNumber(params.text(offsets::airDensity)));
+    const model::Air air = model::readAir(params);
     consumer.start();
 
-    const BoreSnapshot bore(params);
+    const BoreSnapshot bore(params, air);
     const double twoPi = double(2.0f * model::pi); // 2 and pi as floats: 6.2831854820251465
     double f = sweepStartHz;
     Resonances F { 0.0, 0.0, 0.0 };

@@ -24,9 +24,9 @@ public:
 
 using Resonances = std::array<double, 3>; // Hz, increasing; 0.0 where none was found
 
-// Sets model::c and model::p from the speed-of-sound and air-density fields, then evaluates
-// columns 0..width, handing each to `consumer`. A fault ends the sweep at its column by
-// throwing FloatFault.
+// Reads the air from the speed-of-sound and air-density fields, then evaluates columns
+// 0..width, handing each to `consumer`. A fault ends the sweep where it arises by throwing
+// FloatFault. Pure: everything it reads comes through its arguments.
 Resonances sweep(const ParameterSet &params, ColumnConsumer &consumer, int width = plotWidth);
 
 // Frequency of column x, Hz, by the same repeated multiplication as the sweep.

@@ -18,6 +18,18 @@ constexpr Colour lightRed = 0x8080FF; // red 255, green 128, blue 128
 constexpr Colour lightBlue = 0xFF8080; // red 128, green 128, blue 255
 } // namespace colours
 
+struct Rgb
+{
+    std::uint8_t red, green, blue;
+};
+
+// The channels of a 0xBBGGRR colour: red in the low byte.
+constexpr Rgb toRgb(Colour colour)
+{
+    return { std::uint8_t(colour & 0xFF), std::uint8_t((colour >> 8) & 0xFF),
+        std::uint8_t((colour >> 16) & 0xFF) };
+}
+
 class Canvas
 {
 public:
@@ -26,7 +38,6 @@ public:
 
     int width() const { return m_width; }
     int height() const { return m_height; }
-    Colour pen() const { return m_pen; }
     void setPen(Colour colour)
     {
         if (colour == m_pen)

@@ -51,10 +51,10 @@ std::string encodePng(const Canvas &canvas)
     for (int y = 0; y < canvas.height(); ++y) {
         raw += '\0';
         for (int x = 0; x < canvas.width(); ++x) {
-            const Colour c = canvas.pixel(x, y);
-            raw += char(c & 0xFF);
-            raw += char((c >> 8) & 0xFF);
-            raw += char((c >> 16) & 0xFF);
+            const Rgb c = toRgb(canvas.pixel(x, y));
+            raw += char(c.red);
+            raw += char(c.green);
+            raw += char(c.blue);
         }
     }
 

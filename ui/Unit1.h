@@ -11,6 +11,7 @@
 #include <exception>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QCheckBox;
@@ -84,19 +85,23 @@ private:
     void createMenus();
     void setKeyboardOrder();
 
+    // The window's logic addresses the parameter set by offsets; these convert to and from the
+    // component list.
     QWidget *addComponent(QWidget *component); // appends to the component list
-    QLineEdit *fieldAt(int componentIndex) const;
-    int componentIndex(const QObject *object) const;
-    int tagOf(int componentIndex) const;
+    int componentIndex(const QObject *object) const; // -1 when not a component
+    QWidget *controlAt(int offset) const;
+    QLineEdit *fieldAt(int offset) const;
+    std::optional<int> boreOffsetOf(const QObject *object) const; // a bore-editor control's
 
-    void Edit31Enter(int componentIndex); // paired tuning of L[0]..L[9]
-    void Edit33Enter(int componentIndex); // plain tuning of every other bore field
-    void startTuning(int componentIndex);
+    void Edit31Enter(int offset); // paired tuning of L[0]..L[9]
+    void Edit33Enter(int offset); // plain tuning of every other bore field
+    double startTuning(int offset); // marks the field, shows the slider; the field's value
+    void openRange(int minimum); // "0" under the slider's left end, its minimum position
     void TrackBar1Exit();
-    void CheckBox12MouseDown(int componentIndex, Qt::MouseButton button);
-    void setAll(int source, const std::vector<int> &offsets);
+    void CheckBox12MouseDown(int offset, Qt::MouseButton button);
+    void setAll(std::optional<int> source, const std::vector<int> &offsets);
     void placeSlider(double position);
-    void setTextColour(int componentIndex, const QColor &colour);
+    void setTextColour(int offset, const QColor &colour);
     void setCaptionFile(const QString &path);
 
     std::vector<QWidget *> m_components; // every control, in creation order
@@ -118,11 +123,11 @@ private:
     QLineEdit *Edit26 = nullptr; // "min"
     QLineEdit *Edit27 = nullptr; // "max"
     QSlider *TrackBar1 = nullptr;
-    int m_tuned = 0; // component index of the tuned field; 0 when none
+    std::optional<int> m_tuned; // offset of the field the slider tunes
     QMenu *PopupMenu1D = nullptr;
     QMenu *PopupMenu2t = nullptr;
-    int m_diameterSource = 0; // component index of the last pressed diameter field; 0: none
-    int m_depthSource = 0;
+    std::optional<int> m_diameterSource; // offset of the last pressed diameter field
+    std::optional<int> m_depthSource; // offset of the last pressed depth field
     QString m_aboutText; // Memo1
 };
 

@@ -67,8 +67,8 @@ void PlotView::paintEvent(QPaintEvent *)
     QRgb table[256] = {};
     const std::vector<Colour> &palette = m_canvas.palette();
     for (std::size_t i = 0; i < palette.size(); ++i) {
-        const Colour c = palette[i];
-        table[i] = qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+        const Rgb c = toRgb(palette[i]);
+        table[i] = qRgb(c.red, c.green, c.blue);
     }
     auto expand = expandRow;
 #if defined(__x86_64__)

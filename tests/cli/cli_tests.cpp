@@ -1,5 +1,6 @@
 #include "model/parameters.h"
 #include "project/instrumentfile.h"
+#include "tests/support/support.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 
 using namespace ovrin;
 namespace fs = std::filesystem;
+using ovrin::testing::slurp;
 
 namespace {
 
@@ -21,14 +23,6 @@ struct CliRun
     std::string out;
     std::string err;
 };
-
-std::string slurp(const fs::path &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // Each test runs in a process of its own, possibly beside the others.
 const fs::path scratch
@@ -49,7 +43,7 @@ CliRun run(const std::string &arguments)
     return { WEXITSTATUS(status), out, slurp(err) };
 }
 
-const std::string root = OVRIN_SOURCE_DIR;
+const std::string root = ovrin::testing::sourceFile("").parent_path().string();
 
 TEST(Cli, PrintsTheReadoutsOfTheDefaultInstrument)
 {

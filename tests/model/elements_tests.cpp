@@ -1,8 +1,9 @@
 #include "model/elements.h"
+#include "tests/support/reference.h"
+#include "tests/support/support.h"
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
 #include <random>
 #include <string>
@@ -23,7 +24,6 @@ double area(double diameterMetres)
 
 TEST(Elements, ReproduceTheReferenceValues)
 {
-    EXPECT_NEAR(w100, 628.3185482025146, 1e-12);
     EXPECT_NEAR(zd2(w100, 0, 0.016).im, 25464.79, 0.005);
     EXPECT_NEAR(zd(w100, 0.002, 0.008).im, 124247.79, 0.005);
     EXPECT_NEAR(zdz(w100, 0.002, 0.008).im, -2235062952.1, 0.05);
@@ -35,7 +35,8 @@ TEST(Elements, ReproduceTheReferenceValues)
     EXPECT_NEAR(cone.im, 454676.92, 0.005);
     EXPECT_EQ(cone.re, 0);
 
-    EXPECT_EQ(double(p) * double(c), 411.6000163555145);
+    // The air's constants as floats: p·c is 411.6000163555145, not 411.6.
+    EXPECT_EQ(makeSegment(0.06, area(0.016), area(0.016), Air {}).y, 411.6000163555145);
 }
 
 TEST(Elements, ParallelCombination)
@@ -65,12 +66,13 @@ TEST(Elements, SegmentOfZeroLengthPassesTheLoad)
 
 TEST(Elements, EqualAreasGiveTheCylinder)
 {
+    const Air air;
     const double S = area(0.012);
-    const double Zc = double(p) * double(c) / S;
+    const double Zc = double(air.p) * double(air.c) / S;
     for (double l : { 0.01, 0.06, 0.3 }) {
         for (double w : { 100.0, 2000.0, 40000.0 }) {
             const complex z { 0, 5000 };
-            const double kl = w * l / double(c);
+            const double kl = w * l / double(air.c);
             // (j·cos(kl)·z − Zc·sin(kl)) / (j·cos(kl) − z·sin(kl)/Zc) for z = jX
             const double num = -std::cos(kl) * z.im - Zc * std::sin(kl);
             const double den = std::cos(kl) - z.im * std::sin(kl) / Zc;
@@ -91,7 +93,7 @@ TEST(Elements, TransferMatrixHasUnitDeterminant)
     for (int i = 0; i < 500; ++i) {
         const double l = length(rng), s1 = area(diameter(rng)), s2 = area(diameter(rng));
         const double w = freq(rng);
-        const Transfer t = transfer(w, makeSegment(l, s1, s2));
+        const Transfer t = transfer(w, makeSegment(l, s1, s2, Air {}));
         EXPECT_NEAR(t.beta * t.a - t.b * t.alfa, 1.0, 1e-9)
             << "l " << l << " s1 " << s1 << " s2 " << s2 << " w " << w;
     }
@@ -101,14 +103,7 @@ TEST(Elements, TransferMatrixHasUnitDeterminant)
 // to the bit, and the same fault.
 TEST(Elements, ReactanceFormsMatchTheComplexOnes)
 {
-    auto outcome = [](auto &&f) -> std::string {
-        try {
-            const double v = f();
-            return std::to_string(std::bit_cast<unsigned long long>(v == 0 ? 0.0 : v));
-        } catch (const FloatFault &e) {
-            return e.what();
-        }
-    };
+    using ovrin::testing::outcome;
     std::mt19937 rng(11);
     std::uniform_real_distribution<double> length(0.0, 0.5), diameter(0.002, 0.05), freq(10, 45000),
         load(-1e9, 1e9);
@@ -118,7 +113,7 @@ TEST(Elements, ReactanceFormsMatchTheComplexOnes)
     for (double X : loads) {
         const double l = length(rng), s1 = area(diameter(rng)), s2 = area(diameter(rng));
         const double w = freq(rng);
-        const Segment segment = makeSegment(l, s1, s2);
+        const Segment segment = makeSegment(l, s1, s2, Air {});
         const Transfer t = transfer(w, segment);
         EXPECT_EQ(outcome([&] {
             return zi({ 0, X }, w, segment).im;

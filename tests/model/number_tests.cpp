@@ -1,5 +1,6 @@
 #include "model/fault.h"
 #include "model/number.h"
+#include "tests/support/support.h"
 
 #include <gtest/gtest.h>
 
@@ -111,12 +112,8 @@ TEST(TextToNumber, AgreesWithTheCLibraryOnDecimalTexts)
 // A locale whose decimal separator is a comma changes nothing.
 TEST(TextToNumber, IgnoresTheLocale)
 {
-    struct Comma : std::numpunct<char>
-    {
-        char do_decimal_point() const override { return ','; }
-    };
     const std::locale previous
-        = std::locale::global(std::locale(std::locale::classic(), new Comma));
+        = std::locale::global(std::locale(std::locale::classic(), new ovrin::testing::CommaPunctuation));
     const bool russian = std::setlocale(LC_ALL, "ru_RU.UTF-8") != nullptr;
     EXPECT_EQ(parseNumber("16,5"), 16);
     EXPECT_EQ(parseNumber("16.5"), 16.5);

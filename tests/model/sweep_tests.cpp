@@ -1,11 +1,12 @@
 #include "model/impedance.h"
 #include "model/number.h"
 #include "model/sweep.h"
+#include "tests/support/reference.h"
+#include "tests/support/support.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,24 +15,9 @@ using namespace ovrin;
 
 namespace {
 
-struct Recorder : ColumnConsumer
-{
-    std::vector<double> reactance;
-    bool started = false;
-    void start() override { started = true; }
-    void column(int x, double a) override
-    {
-        EXPECT_EQ(x, int(reactance.size()));
-        reactance.push_back(a);
-    }
-};
-
-Instrument defaultWith(HoleState holes)
-{
-    Instrument instrument;
-    instrument.setAllHoles(holes);
-    return instrument;
-}
+using Recorder = ovrin::testing::ColumnRecorder;
+using ovrin::testing::defaultWith;
+using ovrin::testing::outcome;
 
 struct ResonanceCase
 {
@@ -65,6 +51,7 @@ TEST(Sweep, FindsTheFirstThreeResonances)
         Recorder recorder;
         const Resonances F = sweep(instrument, recorder);
         EXPECT_TRUE(recorder.started);
+        EXPECT_TRUE(recorder.inOrder);
         EXPECT_EQ(recorder.reactance.size(), 930u);
         for (int i = 0; i < 3; ++i)
             EXPECT_NEAR(F[i], c.expected[i], 0.005) << "F[" << i << "]";
@@ -232,8 +219,6 @@ TEST(Sweep, ZeroValuesFaultAtTheFirstColumn)
 // only count through their sum.
 TEST(InputImpedance, EquivalentInstrumentsAgree)
 {
-    model::c = 343.0f;
-    model::p = 1.2f;
     const double w = 2 * 3.14159 * 700;
     auto zinOf = [&](const Instrument &instrument) { return zin(w, instrument).im; };
 
@@ -258,19 +243,6 @@ TEST(InputImpedance, EquivalentInstrumentsAgree)
     EXPECT_NEAR(zinOf(merged), zinOf(Instrument {}), 1e-9 * std::fabs(zinOf(merged)));
 }
 
-// The exact bits of a reactance, or the fault that stopped its evaluation.
-template<class F> std::string outcome(F &&evaluate)
-{
-    try {
-        const complex z = evaluate();
-        std::ostringstream text;
-        text << std::hexfloat << z.im << (z.re == 0 ? "" : " with a real part");
-        return text.str();
-    } catch (const FloatFault &e) {
-        return e.what();
-    }
-}
-
 // The sweep reads every field once; the walk that parses at every use must give the same bits
 // and the same faults.
 TEST(InputImpedance, SnapshotAgreesWithThePlainWalk)
@@ -286,12 +258,12 @@ TEST(InputImpedance, SnapshotAgreesWithThePlainWalk)
     for (std::size_t i = 0; i < instruments.size(); ++i) {
         SCOPED_TRACE("instrument " + std::to_string(i));
         const Instrument &instrument = instruments[i];
-        model::c = toSingle(parseNumber(instrument.text(offsets::speedOfSound)));
-        model::p = toSingle(parseNumber(instrument.text(offsets::airDensity)));
-        const BoreSnapshot bore(instrument);
+        const model::Air air { toSingle(parseNumber(instrument.text(offsets::speedOfSound))),
+            toSingle(parseNumber(instrument.text(offsets::airDensity))) };
+        const BoreSnapshot bore(instrument, air);
         for (int x = 0; x <= plotWidth; x += 7) {
             const double w = 6.2831854820251465 * columnFrequency(x);
-            ASSERT_EQ(outcome([&] { return zin(w, instrument); }), outcome([&] {
+            ASSERT_EQ(outcome([&] { return zin(w, instrument, air); }), outcome([&] {
                 return zin(w, bore);
             })) << "column "
                 << x;

@@ -1,4 +1,5 @@
 #include "plot/notes.h"
+#include "tests/support/support.h"
 
 #include <gtest/gtest.h>
 
@@ -61,14 +62,8 @@ TEST(NumberText, TwoDecimalsWithHalvesAwayFromZero)
 
 TEST(NumberText, NeverShowsACommaWhateverTheLocale)
 {
-    struct Comma : std::numpunct<char>
-    {
-        char do_decimal_point() const override { return ','; }
-        char do_thousands_sep() const override { return ' '; }
-        std::string do_grouping() const override { return "\3"; }
-    };
     const std::locale previous
-        = std::locale::global(std::locale(std::locale::classic(), new Comma));
+        = std::locale::global(std::locale(std::locale::classic(), new ovrin::testing::CommaPunctuation));
     std::setlocale(LC_ALL, "ru_RU.UTF-8"); // when installed
     EXPECT_EQ(formatFixed2(1234.5), "1234.50");
     EXPECT_EQ(formatFixed2(0.125), "0.13");

@@ -1,5 +1,6 @@
 #include "model/number.h"
 #include "project/instrumentfile.h"
+#include "tests/support/support.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 
 using namespace ovrin;
 namespace fs = std::filesystem;
+using ovrin::testing::slurp;
 
 namespace {
 
@@ -37,14 +39,6 @@ Instrument scribbled()
     return instrument;
 }
 
-std::string slurp(const fs::path &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 class TempDir : public ::testing::Test
 {
 protected:
@@ -67,7 +61,7 @@ protected:
 TEST(LoadFromIni, DefaultFileGivesTheDefaultTexts)
 {
     Instrument loaded = scribbled();
-    LoadFromIni(loaded, data + "/default.ini");
+    LoadFromIni(loaded, ovrin::testing::sourceFile("Ovrin.ini").string());
     const Instrument defaults;
     for (int offset = offsets::first; offset <= offsets::last; ++offset)
         EXPECT_EQ(loaded.text(offset), defaults.text(offset)) << "offset " << offset;
@@ -142,7 +136,7 @@ TEST(LoadFromIni, WritesUnderTheBulkFlagAndLeavesHolesAlone)
     loaded.setHoleState(offsets::holeState(7), HoleState::None);
     loaded.setMode(0);
     loaded.modesAtWrite.clear();
-    LoadFromIni(loaded, data + "/default.ini");
+    LoadFromIni(loaded, ovrin::testing::sourceFile("Ovrin.ini").string());
     EXPECT_EQ(loaded.mode(), 0);
     ASSERT_FALSE(loaded.modesAtWrite.empty());
     for (int m : loaded.modesAtWrite)

@@ -2,7 +2,7 @@
 // slider, entering and leaving fields, bulk edits, Open and Save As. After every action the
 // window must still stand, every fault must have come as the error box, the readouts must be
 // fresh or as before, and a completed recomputation must have drawn the whole plot.
-#include "fixture.h"
+#include "tests/support/window.h"
 
 #include "model/fault.h"
 #include "model/number.h"
@@ -171,25 +171,13 @@ private slots:
                 if (written.isEmpty() || pick(2)) {
                     chosen = w.path(QString("instrument%1.txt").arg(pick(4)));
                     action = "save as " + chosen;
-                    w.form->findChild<QMenuBar *>()
-                        ->actions()
-                        .value(0)
-                        ->menu()
-                        ->actions()
-                        .value(1)
-                        ->trigger();
+                    menuAction(*w.form, "Файл", "Сохранить как...")->trigger();
                     if (!written.contains(chosen))
                         written.push_back(chosen);
                 } else {
                     chosen = written.value(pick(int(written.size())));
                     action = "open " + chosen;
-                    w.form->findChild<QMenuBar *>()
-                        ->actions()
-                        .value(0)
-                        ->menu()
-                        ->actions()
-                        .value(0)
-                        ->trigger();
+                    menuAction(*w.form, "Файл", "Открыть...")->trigger();
                 }
                 break;
             default: // the scale

@@ -1,5 +1,5 @@
 // The fine-tuning slider and the Open and Save As commands, driven by keys and the mouse.
-#include "fixture.h"
+#include "tests/support/window.h"
 
 #include "project/instrumentfile.h"
 
@@ -24,13 +24,6 @@ void moveSliderTo(QSlider *slider, int position)
         QTest::keyClick(slider, Qt::Key_Left);
 }
 
-QAction *fileAction(TForm1 &form, const QString &text)
-{
-    for (QAction *action : form.menuBar()->actions().value(0)->menu()->actions())
-        if (action->text() == text)
-            return action;
-    return nullptr;
-}
 
 } // namespace
 
@@ -249,7 +242,7 @@ private slots:
         const QString readout = w.readout(0);
         const int count = w.form->recomputations();
         chosen = a;
-        fileAction(*w.form, "Сохранить как...")->trigger();
+        menuAction(*w.form, "Файл", "Сохранить как...")->trigger();
         QCOMPARE(w.form->windowTitle(), QString("Ovrin - a.txt"));
         QCOMPARE(w.form->recomputations(), count);
         QCOMPARE(textColour(d2), fuchsia);
@@ -258,23 +251,23 @@ private slots:
 
         w.type(w.field(offsets::length(5)), "45.5");
         chosen = s;
-        fileAction(*w.form, "Сохранить как...")->trigger();
+        menuAction(*w.form, "Файл", "Сохранить как...")->trigger();
         QCOMPARE(w.form->windowTitle(), QString("Ovrin - string.txt"));
         chosen = b;
-        fileAction(*w.form, "Сохранить как...")->trigger();
+        menuAction(*w.form, "Файл", "Сохранить как...")->trigger();
         QCOMPARE(w.form->windowTitle(), QString("Ovrin - b.txt"));
 
         // Opening a.txt restores its bore, hides the slider and blackens the tuned field.
         QTest::mouseClick(d2, Qt::LeftButton);
         chosen = a;
-        fileAction(*w.form, "Открыть...")->trigger();
+        menuAction(*w.form, "Файл", "Открыть...")->trigger();
         QCOMPARE(w.form->windowTitle(), QString("Ovrin - a.txt"));
         QCOMPARE(w.field(offsets::length(5))->text(), QString("60.0"));
         QVERIFY(!w.named<QGroupBox>("GroupBox1")->isVisible());
         QCOMPARE(textColour(d2), black);
         QCOMPARE(w.readout(0), readout);
         chosen = s;
-        fileAction(*w.form, "Открыть...")->trigger();
+        menuAction(*w.form, "Файл", "Открыть...")->trigger();
         QCOMPARE(w.form->windowTitle(), QString("Ovrin - string.txt"));
         QCOMPARE(w.field(offsets::length(5))->text(), QString("45.5"));
 
@@ -282,7 +275,7 @@ private slots:
         QCOMPARE(w.form->title(), QString("Ovrin"));
 
         chosen.clear(); // cancelled
-        fileAction(*w.form, "Открыть...")->trigger();
+        menuAction(*w.form, "Файл", "Открыть...")->trigger();
         QCOMPARE(w.form->windowTitle(), QString("Ovrin - string.txt"));
         QVERIFY(w.boxes.empty());
     }
@@ -293,7 +286,7 @@ private slots:
                  "D= 16 16 16 16 16 16 16 16 16 16\nL= 60 60 60 60 60 60 60 60 60 60\n");
         w.type(w.field(offsets::speedOfSound), "343.0");
         w.form->chooseSaveFile = [] { return QString("./Ovrin.ini"); };
-        fileAction(*w.form, "Сохранить как...")->trigger();
+        menuAction(*w.form, "Файл", "Сохранить как...")->trigger();
         QCOMPARE(w.form->windowTitle(), QString("Ovrin - Ovrin.ini"));
         Instrument loaded;
         LoadFromIni(loaded, "./Ovrin.ini");
@@ -312,7 +305,7 @@ private slots:
         locked.setPermissions(QFile::ReadOwner);
         for (const QString &target : { w.path("locked.txt"), w.path("no/such/folder/x.txt") }) {
             w.form->chooseSaveFile = [&] { return target; };
-            fileAction(*w.form, "Сохранить как...")->trigger();
+            menuAction(*w.form, "Файл", "Сохранить как...")->trigger();
             QCOMPARE(w.form->windowTitle(), QString("Ovrin"));
             QCOMPARE(w.boxes.size(), std::size_t(1));
             QCOMPARE(w.boxes[0].icon, QMessageBox::Critical);
@@ -326,7 +319,7 @@ private slots:
             QDir().mkdir(w.path("readonly"));
             QFile::setPermissions(w.path("readonly"), QFile::ReadOwner | QFile::ExeOwner);
             w.form->chooseSaveFile = [&] { return w.path("readonly/x.txt"); };
-            fileAction(*w.form, "Сохранить как...")->trigger();
+            menuAction(*w.form, "Файл", "Сохранить как...")->trigger();
             QCOMPARE(w.form->windowTitle(), QString("Ovrin"));
             QCOMPARE(w.boxes.size(), std::size_t(1));
             w.boxes.clear();
@@ -338,7 +331,7 @@ private slots:
         const int count = w.form->recomputations();
         for (const QString &source : { w.path("missing.txt"), w.folder.path() }) {
             w.form->chooseOpenFile = [&] { return source; };
-            fileAction(*w.form, "Открыть...")->trigger();
+            menuAction(*w.form, "Файл", "Открыть...")->trigger();
             QCOMPARE(w.boxes.size(), std::size_t(1));
             QVERIFY(w.boxes[0].text.contains(source));
             w.boxes.clear();

@@ -1,5 +1,6 @@
 // The main window driven as a user drives it: start-up, typing, holes, bulk edits, errors.
-#include "fixture.h"
+#include "tests/support/window.h"
+#include "ui/look.h"
 
 #include "model/fault.h"
 #include "plot/canvas.h"
@@ -34,7 +35,7 @@ private slots:
             }
             QCOMPARE(QString::fromStdString(w.form->text(offset)),
                 QString::fromUtf8(defaults.text(offset).c_str()));
-            QCOMPARE(w.field(offset)->toolTip(), QString::fromUtf8(fieldInfo(offset).hint));
+            QCOMPARE(w.field(offset)->toolTip(), QString::fromUtf8(fieldStyle(offset).hint));
         }
         QCOMPARE(w.field(offsets::length(10))->objectName(), QString("Edit71"));
         QCOMPARE(w.field(offsets::diameter(11))->objectName(), QString("Edit72"));
@@ -178,13 +179,13 @@ private slots:
         QLineEdit *d5 = w.field(offsets::diameter(5));
         w.type(d5, "18.0");
         const int count = w.form->recomputations();
-        chooseFromMenu(w, d5, "Установить все");
+        chooseFromMenu(d5, "Установить все");
         for (int j = 0; j < 12; ++j)
             QCOMPARE(w.field(offsets::diameter(j))->text(), QString("18.0"));
         QCOMPARE(w.form->recomputations(), count + 1);
         QCOMPARE(w.field(offsets::holeDepth(2))->text(), QString("2.0"));
 
-        chooseFromMenu(w, w.field(offsets::diameter(0)), "Отмена");
+        chooseFromMenu(w.field(offsets::diameter(0)), "Отмена");
         QCOMPARE(w.form->recomputations(), count + 1);
     }
 
@@ -194,7 +195,7 @@ private slots:
         QLineEdit *t7 = w.field(offsets::holeDepth(7));
         w.type(t7, "16,5");
         const int count = w.form->recomputations();
-        chooseFromMenu(w, t7, "Установить все");
+        chooseFromMenu(t7, "Установить все");
         for (int k = 0; k < 10; ++k)
             QCOMPARE(w.field(offsets::holeDepth(k))->text(), QString("16,5"));
         QCOMPARE(w.form->recomputations(), count + 1);
@@ -226,10 +227,9 @@ private slots:
     void aboutShowsItsSevenLines()
     {
         Window w;
-        QMenu *help = w.form->menuBar()->findChildren<QMenu *>().value(1);
-        QVERIFY(help);
-        QCOMPARE(help->title(), QString("Справка"));
-        help->actions().value(0)->trigger();
+        QAction *about = menuAction(*w.form, "Справка", "О программе...");
+        QVERIFY(about);
+        about->trigger();
         QCOMPARE(w.boxes.size(), std::size_t(1));
         const QStringList lines = w.boxes[0].text.split('\n');
         QCOMPARE(lines.size(), 7);
@@ -241,7 +241,7 @@ private slots:
 
 private:
     // Right press and release over a field, then a click on the item of its pop-up menu.
-    void chooseFromMenu(Window &w, QWidget *field, const QString &item)
+    void chooseFromMenu(QWidget *field, const QString &item)
     {
         QTest::mousePress(field, Qt::RightButton);
         QTest::mouseRelease(field, Qt::RightButton);
@@ -254,7 +254,6 @@ private:
         QVERIFY(action);
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
         QTRY_VERIFY(!menu->isVisible());
-        Q_UNUSED(w);
     }
 };
 

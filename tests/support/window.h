@@ -1,6 +1,7 @@
 #pragma once
 // A main window started in a folder of its own, with its message boxes recorded instead of
-// shown.
+// shown, and the lookups the window tests share.
+#include "tests/support/support.h"
 #include "ui/Unit1.h"
 #include "ui/widgets.h"
 
@@ -12,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QSlider>
 #include <QStyleFactory>
 #include <QTemporaryDir>
@@ -21,13 +23,24 @@
 
 namespace ovrin::testing {
 
-inline const char *defaultIni = "[Startup]\nc=343.0\np=1.2\n[Segment -1]\nL=40.0\n"
-                                "[Segment 0]\nD=16.0\nL=20.0\n[Segments]\n"
-                                "dr= 8.0 8.0 8.0 8.0 8.0 8.0 8.0 8.0 8.0 8.0\n"
-                                "t= 2.0 2.0 2.0 2.0 2.0 2.0 2.0 2.0 2.0 2.0\n"
-                                "D= 16.0 16.0 16.0 16.0 16.0 16.0 16.0 16.0 16.0 16.0\n"
-                                "L= 60.0 60.0 60.0 60.0 60.0 60.0 60.0 60.0 60.0 60.0\n"
-                                "Do=16.0\n";
+// The default instrument, as the repository's Ovrin.ini holds it.
+inline const char *defaultIni()
+{
+    static const std::string text = slurp(sourceFile("Ovrin.ini"));
+    return text.c_str();
+}
+
+// The action of the main menu `menu` ("Файл", "Справка", ...) whose text is `text`; null when
+// there is none.
+inline QAction *menuAction(QMainWindow &form, const QString &menu, const QString &text)
+{
+    for (QAction *top : form.menuBar()->actions())
+        if (top->text() == menu && top->menu())
+            for (QAction *action : top->menu()->actions())
+                if (action->text() == text)
+                    return action;
+    return nullptr;
+}
 
 inline void setUpApplication()
 {
@@ -47,7 +60,7 @@ class Window
 {
 public:
     // Starts the window in a new folder holding `ini` as Ovrin.ini (none when null).
-    explicit Window(const char *ini = defaultIni)
+    explicit Window(const char *ini = defaultIni())
     {
         QDir::setCurrent(folder.path());
         if (ini) {

@@ -1,0 +1,67 @@
+#pragma once
+// Helpers shared by the tests and benchmarks of the computing layers.
+#include "model/complex.h"
+#include "model/fault.h"
+#include "model/parameters.h"
+#include "model/sweep.h"
+
+#include <filesystem>
+#include <locale>
+#include <sstream>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+namespace ovrin::testing {
+
+// A file's whole content; empty when it cannot be read.
+std::string slurp(const std::filesystem::path &path);
+
+// A file of the source tree, by its path from the repository root ("Ovrin.ini",
+// "tests/data/items.ini").
+std::filesystem::path sourceFile(const std::string &relative);
+
+// The window's default instrument with every hole in one state.
+Instrument defaultWith(HoleState holes);
+
+// The exact bits of a reactance (the imaginary part of a complex result, noting a real part),
+// or the message of the fault that stopped its evaluation. Zeros of either sign are equal.
+template<class F> std::string outcome(F &&evaluate)
+{
+    try {
+        const auto value = evaluate();
+        std::ostringstream text;
+        text << std::hexfloat;
+        if constexpr (std::is_same_v<std::decay_t<decltype(value)>, complex>)
+            text << value.im << (value.re == 0 ? "" : " with a real part");
+        else
+            text << (value == 0 ? 0.0 : value);
+        return text.str();
+    } catch (const FloatFault &e) {
+        return e.what();
+    }
+}
+
+// A numeric punctuation of the Russian kind: decimal comma, blanks between thousands.
+struct CommaPunctuation : std::numpunct<char>
+{
+    char do_decimal_point() const override { return ','; }
+    char do_thousands_sep() const override { return ' '; }
+    std::string do_grouping() const override { return "\3"; }
+};
+
+// Keeps every column of a sweep.
+struct ColumnRecorder : ColumnConsumer
+{
+    std::vector<double> reactance;
+    bool started = false;
+    bool inOrder = true; // every column arrived as the next one
+    void start() override { started = true; }
+    void column(int x, double a) override
+    {
+        inOrder = inOrder && x == int(reactance.size());
+        reactance.push_back(a);
+    }
+};
+
+} // namespace ovrin::testing

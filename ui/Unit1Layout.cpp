@@ -1,0 +1,264 @@
+// The window's construction: every control at its pixel place, in component order, and the
+// menus. The behaviour of the controls is in Unit1.cpp.
+#include "ui/Unit1.h"
+
+#include "ui/look.h"
+#include "ui/widgets.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QSlider>
+
+namespace ovrin {
+
+namespace {
+
+QLabel *makeLabel(QWidget *parent, const QString &text, const QRect &geometry,
+    Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter)
+{
+    auto *label = new QLabel(text, parent);
+    label->setGeometry(geometry);
+    label->setAlignment(alignment);
+    return label;
+}
+
+// Where the bore editor's control at an offset stands in Panel2: the 80-pixel grid of the
+// segments, with the reed length, D[0], L[10] and D[11] off it.
+QRect boreGeometry(int offset)
+{
+    if (offset == offsets::reedLength)
+        return { 24, 46, 40, 12 };
+    if (offset == offsets::diameter(0))
+        return { 69, 65, 37, 15 };
+    const int j = offset / 5;
+    const int x = 80 * j;
+    switch (offset % 5) {
+    case 0: // L[j]
+        return j == 10 ? QRect(908, 47, 40, 12) : QRect(96 + x, 47, 40, 12);
+    case 1: // D[j+1]
+        return j == 10 ? QRect(932, 65, 37, 15) : QRect(140 + x, 65, 37, 15);
+    case 2: // d[j]
+        return { 136 + x, 26, 32, 17 };
+    case 3: // t[j]
+        return { 172 + x, 28, 33, 15 };
+    default: // s[j]
+        return { 136 + x, 7, 32, 19 };
+    }
+}
+
+// A panel with a lowered bevel.
+QFrame *makePanel(QWidget *parent, const char *name, const QRect &geometry)
+{
+    auto *panel = new QFrame(parent);
+    panel->setObjectName(name);
+    panel->setGeometry(geometry);
+    panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    return panel;
+}
+
+} // namespace
+
+QWidget *TForm1::addComponent(QWidget *component)
+{
+    m_components.push_back(component);
+    return component;
+}
+
+void TForm1::createPlotPanel(QWidget *central)
+{
+    QFrame *Panel1 = makePanel(central, "Panel1", { 4, 4, 945, 236 });
+    addComponent(Panel1);
+
+    Image1 = new PlotView(m_plot.canvas(), Panel1);
+    Image1->setObjectName("Image1");
+    Image1->setGeometry(8, 20, plotWidth, plotHeight);
+    addComponent(Image1);
+
+    CheckBox11 = new QCheckBox("log", Panel1);
+    CheckBox11->setObjectName("CheckBox11");
+    CheckBox11->setGeometry(896, 4, 37, 13);
+    CheckBox11->setLayoutDirection(Qt::RightToLeft); // caption left of the box
+    connect(CheckBox11, &QCheckBox::clicked, this, &TForm1::CheckBox12Click);
+    addComponent(CheckBox11);
+
+    const char *octaves[] = { "C1 (32Гц)", "C2 (65Гц)", "C3 (131Гц)", "C4 (262Гц)", "C5 (523Гц)",
+        "C6 (1047Гц)", "C7 (2093Гц)", "C8 (4186Гц)" };
+    for (int k = 0; k < 8; ++k) {
+        // Each label from C2 on begins 24 pixels left of the octave line it names.
+        const QRect geometry = k == 0 ? QRect(4, 220, 57, 15) : QRect(120 * k - 16, 220, 67, 15);
+        QLabel *label = makeLabel(Panel1, QString::fromUtf8(octaves[k]), geometry);
+        label->setObjectName(QString("Label%1").arg(9 + k));
+        addComponent(label);
+    }
+
+    auto *Label1 = new Caption("Первые 3 частоты:", Qt::AlignRight, Panel1);
+    Label1->setGeometry(20, 32, 101, 16);
+    Label1->setObjectName("Label1");
+    setBackground(Label1, clWindow);
+    addComponent(Label1);
+    Caption **panels[] = { &Panel3, &Panel4, &Panel5 };
+    for (int i = 0; i < 3; ++i) {
+        auto *panel = new Caption("- - -", Qt::AlignHCenter, Panel1);
+        panel->setGeometry(124 + 124 * i, 28, 120, 20);
+        panel->setObjectName(QString("Panel%1").arg(3 + i));
+        panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        panel->setLineWidth(2);
+        setBackground(panel, clWindow);
+        *panels[i] = panel;
+        addComponent(panel);
+    }
+}
+
+void TForm1::createBoreEditor(QWidget *central)
+{
+    QFrame *Panel2 = makePanel(central, "Panel2", { 4, 248, 1045, 93 });
+    addComponent(Panel2);
+
+    // The picture of the bore, back to front.
+    addComponent(makeShape(Panel2, { 8, 36, 65, 35 }, toQColor(wallColour))); // reed end
+    addComponent(makeShape(Panel2, { 16, 44, 69, 20 }, clWindow)); // its channel
+    QWidget *inside = addComponent(makeShape(Panel2, { 72, 32, 898, 41 }, clWindow));
+    inside->setToolTip("Длина канала");
+    addComponent(makeShape(Panel2, { 68, 26, 901, 17 }, toQColor(wallColour))); // upper wall
+    addComponent(makeShape(Panel2, { 68, 64, 901, 17 }, toQColor(wallColour))); // lower wall
+    addComponent(makeShape(Panel2, { 8, 46, 8, 8 }, Qt::red));
+    addComponent(makeShape(Panel2, { 8, 54, 8, 8 }, Qt::blue));
+    addComponent(
+        makeLabel(Panel2, "закрыто -->", { 60, 7, 69, 13 }, Qt::AlignRight | Qt::AlignVCenter));
+    addComponent(makeLabel(Panel2, "(эфф.)", { 12, 71, 45, 13 }, Qt::AlignCenter));
+    const struct
+    {
+        const char *text;
+        int y;
+    } rows[] = { { "<-- d отв., мм", 20 }, { "<-- t отв.,  мм", 32 }, { "<-- Lкан., мм", 48 },
+        { "<-- Dкан., мм", 64 } };
+    for (const auto &row : rows)
+        addComponent(makeLabel(Panel2, QString::fromUtf8(row.text), { 972, row.y, 72, 13 }));
+
+    PopupMenu1D = new QMenu(this);
+    connect(PopupMenu1D->addAction("Установить все"), &QAction::triggered, this, &TForm1::N1Click);
+    PopupMenu1D->addAction("Отмена");
+    PopupMenu2t = new QMenu(this);
+    connect(PopupMenu2t->addAction("Установить все"), &QAction::triggered, this, &TForm1::N3Click);
+    PopupMenu2t->addAction("Отмена");
+
+    // The fifty-four controls of the parameter set, in component order.
+    int editNumber = 29;
+    int checkNumber = 12;
+    for (int offset = offsets::reedLength; offset <= offsets::diameter(11); ++offset) {
+        const FieldInfo &info = fieldInfo(offset);
+        const FieldStyle &style = fieldStyle(offset);
+        QWidget *control;
+        if (info.kind == FieldKind::HoleState) {
+            auto *box = new HoleCheckBox(Panel2);
+            box->setObjectName(QString("CheckBox%1").arg(checkNumber++));
+            connect(box, &QCheckBox::clicked, this, &TForm1::CheckBox12Click);
+            control = box;
+        } else {
+            auto *field = new QLineEdit(QString::fromUtf8(info.defaultText), Panel2);
+            field->setObjectName(QString("Edit%1").arg(editNumber++));
+            field->setFrame(false);
+            field->setTextMargins(0, 0, 0, 0);
+            field->setToolTip(QString::fromUtf8(style.hint));
+            if (style.popup != PopupMenu::None)
+                field->setContextMenuPolicy(Qt::PreventContextMenu);
+            connect(field, &QLineEdit::textChanged, this, &TForm1::Edit31Change);
+            control = field;
+        }
+        control->setGeometry(boreGeometry(offset));
+        setBackground(control, backgroundColour(style.background));
+        control->installEventFilter(this);
+        addComponent(control);
+    }
+}
+
+void TForm1::createRightColumn(QWidget *central)
+{
+    for (int offset : { offsets::speedOfSound, offsets::airDensity }) {
+        auto *field = new QLineEdit(QString::fromUtf8(fieldInfo(offset).defaultText), central);
+        field->setObjectName(offset == offsets::speedOfSound ? "Edit25" : "Edit28");
+        field->setGeometry(
+            offset == offsets::speedOfSound ? QRect(952, 72, 53, 21) : QRect(952, 120, 41, 21));
+        connect(field, &QLineEdit::textChanged, this, &TForm1::Edit31Change);
+        addComponent(field);
+    }
+    addComponent(makeLabel(central, "Скорость звука:", { 952, 56, 96, 13 }));
+    addComponent(makeLabel(central, "м/с", { 1009, 76, 30, 13 }));
+    addComponent(makeLabel(central, "Плотность возд.:", { 952, 104, 96, 13 }));
+    addComponent(makeLabel(central, "кг/куб.м", { 997, 124, 52, 13 }));
+}
+
+void TForm1::createSlider(QWidget *central)
+{
+    GroupBox1 = new QGroupBox(central);
+    GroupBox1->setObjectName("GroupBox1");
+    GroupBox1->setGeometry(164, 344, 689, 73);
+    addComponent(GroupBox1);
+
+    Label22 = makeLabel(GroupBox1, "", { 236, 9, 257, 16 }, Qt::AlignCenter);
+    Label22->setObjectName("Label22");
+    QPalette hint = Label22->palette();
+    hint.setColor(QPalette::WindowText, clFuchsia);
+    Label22->setPalette(hint);
+    addComponent(Label22);
+    addComponent(makeLabel(GroupBox1, "min", { 128, 33, 24, 11 }));
+    Edit26 = new QLineEdit("0.0", GroupBox1);
+    Edit26->setObjectName("Edit26");
+    Edit26->setGeometry(128, 44, 29, 17);
+    Edit26->setFrame(false);
+    Edit26->setReadOnly(true);
+    setBackground(Edit26, clBtnFace);
+    addComponent(Edit26);
+    addComponent(makeLabel(GroupBox1, "max", { 540, 33, 24, 11 }));
+    Edit27 = new QLineEdit("99.99", GroupBox1);
+    Edit27->setObjectName("Edit27");
+    Edit27->setGeometry(540, 44, 37, 21);
+    Edit27->setFrame(false);
+    setBackground(Edit27, clBtnFace);
+    addComponent(Edit27);
+
+    TrackBar1 = new QSlider(Qt::Horizontal, GroupBox1);
+    TrackBar1->setObjectName("TrackBar1");
+    TrackBar1->setGeometry(148, 24, 393, 45);
+    TrackBar1->setRange(0, 1000);
+    TrackBar1->setValue(500);
+    TrackBar1->setTickPosition(QSlider::TicksAbove);
+    TrackBar1->setTickInterval(100);
+    TrackBar1->setSingleStep(1);
+    TrackBar1->setPageStep(1);
+    TrackBar1->installEventFilter(this);
+    TrackBar1->setAutoFillBackground(true); // opaque: a move repaints the slider, not the group
+    connect(TrackBar1, &QSlider::valueChanged, this, &TForm1::TrackBar1Change);
+    addComponent(TrackBar1);
+    GroupBox1->hide();
+}
+
+void TForm1::createMenus()
+{
+    QMenu *file = menuBar()->addMenu("Файл");
+    connect(file->addAction("Открыть..."), &QAction::triggered, this, &TForm1::N7Click);
+    connect(file->addAction("Сохранить как..."), &QAction::triggered, this, &TForm1::N8Click);
+    file->addSeparator();
+    connect(file->addAction("Выход"), &QAction::triggered, this, &TForm1::N10Click);
+    QMenu *help = menuBar()->addMenu("Справка");
+    connect(help->addAction("О программе..."), &QAction::triggered, this, &TForm1::N6Click);
+}
+
+// Speed of sound, "log", the bore editor in component order, air density, then the slider's.
+void TForm1::setKeyboardOrder()
+{
+    std::vector<QWidget *> chain { findChild<QWidget *>("Edit25"), CheckBox11 };
+    for (int offset = offsets::reedLength; offset <= offsets::diameter(11); ++offset)
+        chain.push_back(controlAt(offset));
+    chain.push_back(findChild<QWidget *>("Edit28"));
+    chain.push_back(Edit26);
+    chain.push_back(Edit27);
+    chain.push_back(TrackBar1);
+    for (std::size_t i = 0; i + 1 < chain.size(); ++i)
+        QWidget::setTabOrder(chain[i], chain[i + 1]);
+}
+
+} // namespace ovrin

@@ -1,0 +1,73 @@
+#include "ui/look.h"
+
+#include "model/parameters.h"
+
+#include <QPalette>
+#include <QWidget>
+
+#include <array>
+#include <cassert>
+
+namespace ovrin {
+
+namespace {
+
+std::array<FieldStyle, offsets::count> makeStyleTable()
+{
+    const FieldStyle plain { "", PopupMenu::None, Background::Window };
+    std::array<FieldStyle, offsets::count> table;
+    table.fill(plain);
+    auto at = [&table](int offset) -> FieldStyle & { return table[offset - offsets::first]; };
+    at(offsets::reedLength) = { "Эффективная длина трости", PopupMenu::None, Background::Window };
+    for (int j = 0; j < offsets::joints; ++j)
+        at(offsets::diameter(j)) = { "Диаметр канала", PopupMenu::Diameters, Background::Wall };
+    for (int j = 0; j < offsets::segments; ++j)
+        at(offsets::length(j)) = { "Длина канала", PopupMenu::None, Background::Window };
+    for (int k = 0; k < offsets::holes; ++k) {
+        at(offsets::holeDiameter(k))
+            = { "Диаметр отверстия", PopupMenu::None, Background::Window };
+        at(offsets::holeDepth(k)) = { "Глубина отверстия", PopupMenu::Depths, Background::Wall };
+        at(offsets::holeState(k)) = { "", PopupMenu::None, Background::ButtonFace };
+    }
+    return table;
+}
+
+} // namespace
+
+const FieldStyle &fieldStyle(int offset)
+{
+    static const auto table = makeStyleTable();
+    assert(offset >= offsets::first && offset <= offsets::last);
+    return table[std::size_t(offset - offsets::first)];
+}
+
+QColor toQColor(Colour colour)
+{
+    const Rgb c = toRgb(colour);
+    return QColor(c.red, c.green, c.blue);
+}
+
+QColor backgroundColour(Background background)
+{
+    switch (background) {
+    case Background::Wall:
+        return toQColor(wallColour);
+    case Background::ButtonFace:
+        return clBtnFace;
+    case Background::Window:
+        break;
+    }
+    return clWindow;
+}
+
+void setBackground(QWidget *widget, const QColor &colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Base, colour);
+    palette.setColor(QPalette::Window, colour);
+    palette.setColor(QPalette::Button, colour);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+} // namespace ovrin
