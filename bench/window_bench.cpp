@@ -23,8 +23,8 @@ void BM_PairedSliderMove(benchmark::State &state)
 {
     QTemporaryDir folder;
     QDir::setCurrent(folder.path());
-    QFile::copy(QString::fromStdString(ovrin::testing::sourceFile("Ovrin.ini").string()),
-        "Ovrin.ini");
+    QFile::copy(
+        QString::fromStdString(ovrin::testing::sourceFile("Ovrin.ini").string()), "Ovrin.ini");
     TForm1 form;
     form.show();
     QApplication::setActiveWindow(&form);

@@ -121,9 +121,9 @@ void Profile::write(std::string_view section, std::string_view key, std::string_
         }
     }
     if (header == m_lines.size()) {
-        std::string header(1, '[');
-        (header += section) += ']';
-        m_lines.push_back(std::move(header));
+        std::string sectionLine(1, '[');
+        (sectionLine += section) += ']';
+        m_lines.push_back(std::move(sectionLine));
         m_lines.push_back(line);
         return;
     }

@@ -381,8 +381,8 @@ void TForm1::N6Click()
 void TForm1::setCaptionFile(const QString &path)
 {
     const QString caption = windowTitle();
-    const int end = caption.indexOf("rin") + 3;
-    const int folder
+    const qsizetype end = caption.indexOf("rin") + 3;
+    const qsizetype folder
         = std::max({ path.lastIndexOf('/'), path.lastIndexOf('\\'), path.lastIndexOf(':') });
     setWindowTitle(caption.left(end) + " - " + path.mid(folder + 1));
 }

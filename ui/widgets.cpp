@@ -33,9 +33,9 @@ __attribute__((target("ssse3"))) void expandRow16(
 {
     alignas(16) std::uint8_t blue[16], green[16], red[16];
     for (int i = 0; i < 16; ++i) {
-        blue[i] = qBlue(table[i]);
-        green[i] = qGreen(table[i]);
-        red[i] = qRed(table[i]);
+        blue[i] = std::uint8_t(qBlue(table[i]));
+        green[i] = std::uint8_t(qGreen(table[i]));
+        red[i] = std::uint8_t(qRed(table[i]));
     }
     const __m128i b = _mm_load_si128(reinterpret_cast<const __m128i *>(blue));
     const __m128i g = _mm_load_si128(reinterpret_cast<const __m128i *>(green));

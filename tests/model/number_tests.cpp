@@ -98,8 +98,8 @@ TEST(TextToNumber, AgreesWithTheCLibraryOnDecimalTexts)
     const std::string alphabet = "0123456789.eE+- \t";
     for (int i = 0; i < 20000; ++i) {
         std::string text;
-        const int length = rng() % 24;
-        for (int j = 0; j < length; ++j)
+        const auto length = rng() % 24;
+        for (unsigned long j = 0; j < length; ++j)
             text += alphabet[rng() % alphabet.size()];
         const double expected = std::strtod(text.c_str(), nullptr);
         if (std::isinf(expected))
@@ -112,8 +112,8 @@ TEST(TextToNumber, AgreesWithTheCLibraryOnDecimalTexts)
 // A locale whose decimal separator is a comma changes nothing.
 TEST(TextToNumber, IgnoresTheLocale)
 {
-    const std::locale previous
-        = std::locale::global(std::locale(std::locale::classic(), new ovrin::testing::CommaPunctuation));
+    const std::locale previous = std::locale::global(
+        std::locale(std::locale::classic(), new ovrin::testing::CommaPunctuation));
     const bool russian = std::setlocale(LC_ALL, "ru_RU.UTF-8") != nullptr;
     EXPECT_EQ(parseNumber("16,5"), 16);
     EXPECT_EQ(parseNumber("16.5"), 16.5);

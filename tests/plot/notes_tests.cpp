@@ -62,8 +62,8 @@ TEST(NumberText, TwoDecimalsWithHalvesAwayFromZero)
 
 TEST(NumberText, NeverShowsACommaWhateverTheLocale)
 {
-    const std::locale previous
-        = std::locale::global(std::locale(std::locale::classic(), new ovrin::testing::CommaPunctuation));
+    const std::locale previous = std::locale::global(
+        std::locale(std::locale::classic(), new ovrin::testing::CommaPunctuation));
     std::setlocale(LC_ALL, "ru_RU.UTF-8"); // when installed
     EXPECT_EQ(formatFixed2(1234.5), "1234.50");
     EXPECT_EQ(formatFixed2(0.125), "0.13");

@@ -24,7 +24,6 @@ void moveSliderTo(QSlider *slider, int position)
         QTest::keyClick(slider, Qt::Key_Left);
 }
 
-
 } // namespace
 
 class TuningTests : public QObject
