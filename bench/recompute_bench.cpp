@@ -69,10 +69,11 @@ void BM_RecomputeVariedBore(benchmark::State &state)
         instrument.setText(offsets::holeDepth(k), std::to_string(2 + 0.3 * k));
     }
     ResponsePlot plot;
+    const ModelOptions options { state.range(0) != 0 };
     for (auto _ : state)
-        benchmark::DoNotOptimize(recompute(instrument, plot));
+        benchmark::DoNotOptimize(recompute(instrument, plot, options));
 }
-BENCHMARK(BM_RecomputeVariedBore)->Apply(fixedIterations);
+BENCHMARK(BM_RecomputeVariedBore)->Arg(0)->Arg(1)->ArgName("losses")->Apply(fixedIterations);
 
 // The picture alone: clear, grid, 930 bars of the default instrument, grid.
 void BM_Picture(benchmark::State &state)

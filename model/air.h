@@ -18,4 +18,29 @@ struct Air
 // and narrowed to float; a value beyond the float range raises the overflow fault.
 Air readAir(const ParameterSet &params);
 
+// The state of moist air with carbon dioxide, in SI units.
+struct AirState
+{
+    double c; // speed of sound, m/s
+    double rho; // density, kg/m³
+    double Cp; // specific heat at constant pressure, J/(kg·K)
+    double gamma; // ratio of specific heats
+    double mu; // viscosity, Pa·s
+    double kappa; // thermal conductivity, W/(m·K)
+};
+
+// Air at temperature T (°C), relative humidity RH (%) and CO2 (ppm) at standard pressure:
+// the expressions of A. Ernoult's research report on the effect of humidity and CO2 on the air
+// of wind instruments (Inria, 2023), linearised around 20 °C, 50 % and 420 ppm; μ and κ are
+// the dry-air values.
+AirState airState(double T, double RH = 50, double CO2 = 420);
+
+// The temperature (°C) at which the air of RH and CO2 has the speed of sound c (m/s), by Newton
+// steps on airState(T).c; clamped to −100…200 °C, where the expressions stop meaning anything.
+double temperatureForSpeed(double c, double RH = 50, double CO2 = 420);
+
+// The state used with wall losses: c and ρ as the fields give them, the other constants of the
+// air at 50 % and 420 ppm whose speed of sound is the field's.
+AirState lossAir(const Air &air);
+
 } // namespace ovrin::model

@@ -2,17 +2,91 @@
 
 #include "model/elements.h"
 #include "model/impedance.h"
+#include "model/lossy.h"
+
+#include <cmath>
 
 namespace ovrin {
 
-Resonances sweep(const ParameterSet &params, ColumnConsumer &consumer, int width)
+namespace {
+
+const double twoPi = double(2.0f * model::pi); // 2 and pi as floats: 6.2831854820251465
+
+model::Complex lossyImpedance(double f, const model::LossyBore &bore)
 {
+    const model::Complex z = model::zinLossy(twoPi * f, bore);
+    if (!std::isfinite(z.real()) || !std::isfinite(z.imag()))
+        raiseFault(FaultKind::Overflow);
+    return z;
+}
+
+// The frequency in [lo, hi] where Im Z falls through zero, given Im Z(lo) = a > 0 and
+// Im Z(hi) = b < 0: regula falsi with the Illinois step, to 1e-9 relative.
+double reactanceZero(double lo, double a, double hi, double b, const model::LossyBore &bore)
+{
+    int side = 0;
+    for (int i = 0; i < 200 && hi - lo > 1e-9 * lo; ++i) {
+        double f = (lo * b - hi * a) / (b - a);
+        if (!(f > lo && f < hi))
+            f = 0.5 * (lo + hi);
+        const double m = lossyImpedance(f, bore).imag();
+        if (m > 0) {
+            lo = f;
+            a = m;
+            if (side == -1)
+                b *= 0.5;
+            side = -1;
+        } else {
+            hi = f;
+            b = m;
+            if (side == 1)
+                a *= 0.5;
+            side = 1;
+        }
+    }
+    return 0.5 * (lo + hi);
+}
+
+Resonances sweepLossy(const ParameterSet &params, ColumnConsumer &consumer, int width)
+{
+    const model::Air air = model::readAir(params);
+    consumer.start();
+
+    const BoreSnapshot bore(params, air);
+    const model::LossyBore lossy(params, air);
+    double f = sweepStartHz;
+    Resonances F { 0.0, 0.0, 0.0 };
+    int ind = 0;
+    double ap = 0;
+    for (int x = 0; x <= width; ++x) {
+        const double fp = f;
+        f = f * sweepStepFactor;
+        if (x == 0)
+            zin(twoPi * f, bore); // the faults of the bore's values, as without losses
+        const model::Complex z = lossyImpedance(f, lossy);
+        const double a = z.imag();
+        // With losses the reactance also falls while still positive, just below a resonance;
+        // only a fall through zero counts.
+        if (ind < 3 && ap > 0 && a <= 0)
+            F[ind++] = a < 0 ? reactanceZero(fp, ap, f, a, lossy) : f;
+        ap = a;
+        consumer.lossyColumn(x, z.real(), a);
+    }
+    return F;
+}
+
+} // namespace
+
+Resonances sweep(
+    const ParameterSet &params, ColumnConsumer &consumer, int width, ModelOptions options)
+{
+    if (options.losses)
+        return sweepLossy(params, consumer, width);
     using namespace checked;
     const model::Air air = model::readAir(params);
     consumer.start();
 
     const BoreSnapshot bore(params, air);
-    const double twoPi = double(2.0f * model::pi); // 2 and pi as floats: 6.2831854820251465
     double f = sweepStartHz;
     Resonances F { 0.0, 0.0, 0.0 };
     int ind = 0;

@@ -20,6 +20,18 @@ public:
     // After the air constants are refreshed, before the first column.
     virtual void start() { }
     virtual void column(int x, double reactance) = 0;
+    // A column of the sweep with wall losses; the reactance alone by default.
+    virtual void lossyColumn(int x, double resistance, double reactance)
+    {
+        (void)resistance;
+        column(x, reactance);
+    }
+};
+
+// The model's options beyond the lossless bore.
+struct ModelOptions
+{
+    bool losses = false; // visco-thermal losses in the bore's and the holes' walls
 };
 
 using Resonances = std::array<double, 3>; // Hz, increasing; 0.0 where none was found
@@ -27,7 +39,15 @@ using Resonances = std::array<double, 3>; // Hz, increasing; 0.0 where none was 
 // Reads the air from the speed-of-sound and air-density fields, then evaluates columns
 // 0..width, handing each to `consumer`. A fault ends the sweep where it arises by throwing
 // FloatFault. Pure: everything it reads comes through its arguments.
-Resonances sweep(const ParameterSet &params, ColumnConsumer &consumer, int width = plotWidth);
+//
+// With losses the impedance is complex: each column goes to lossyColumn, and each resonance,
+// where the reactance falls through zero from a positive value (ap > 0 ≥ a), is found by
+// root-finding Im Z = 0 between its two columns to 1e-9 relative. The faults that the bore's
+// values cause (a zero diameter, speed or density, a value too large) are those of the
+// lossless walk at the first column, with its messages; any later lossy value that is not
+// finite raises the overflow fault.
+Resonances sweep(const ParameterSet &params, ColumnConsumer &consumer, int width = plotWidth,
+    ModelOptions options = {});
 
 // Frequency of column x, Hz, by the same repeated multiplication as the sweep.
 double columnFrequency(int x);

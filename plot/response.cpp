@@ -62,9 +62,9 @@ void ResponsePlot::column(int x, double reactance)
     bar(x, reactance);
 }
 
-Readouts recompute(const ParameterSet &params, ResponsePlot &plot)
+Readouts recompute(const ParameterSet &params, ResponsePlot &plot, ModelOptions options)
 {
-    const Resonances F = sweep(params, plot, plot.canvas().width());
+    const Resonances F = sweep(params, plot, plot.canvas().width(), options);
     const Readouts readouts { readoutCaption(F[0]), readoutCaption(F[1]), readoutCaption(F[2]) };
     plot.setka();
     return readouts;

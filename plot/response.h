@@ -49,6 +49,6 @@ using Readouts = std::array<std::string, 3>;
 // One recomputation without the screen: air constants, clear and grid, the sweep with its bars,
 // the readout captions, the grid over the bars. A floating-point fault ends it where it
 // arises (FloatFault): the bars drawn so far stay and no captions are made.
-Readouts recompute(const ParameterSet &params, ResponsePlot &plot);
+Readouts recompute(const ParameterSet &params, ResponsePlot &plot, ModelOptions options = {});
 
 } // namespace ovrin

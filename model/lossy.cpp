@@ -1,0 +1,169 @@
+#include "model/lossy.h"
+
+#include "model/number.h"
+
+#include <cmath>
+
+namespace ovrin::model {
+
+namespace {
+
+constexpr Complex j { 0, 1 };
+
+double metres(const ParameterSet &params, int offset)
+{
+    return 0.001 * parseNumber(params.text(offset));
+}
+
+// pi·(0.0005·D)² with the single-precision π, as the lossless walk computes it.
+double area(const ParameterSet &params, int offset)
+{
+    const double r = 0.0005 * parseNumber(params.text(offset));
+    return double(pi) * (r * r);
+}
+
+// √(−j) = e^(−jπ/4): the phase of both boundary-layer arguments.
+const Complex rootMinusJ { std::sqrt(0.5), -std::sqrt(0.5) };
+
+Complex parallel(Complex z1, Complex z2)
+{
+    return z1 * z2 / (z1 + z2);
+}
+
+} // namespace
+
+Complex besselRatio(Complex z)
+{
+    const double size2 = std::norm(z);
+    if (size2 < 25.0 * 25.0) {
+        // J0 = Σ t^m/(m!)², 2·J1/z = Σ t^m/(m!·(m+1)!), t = −z²/4.
+        const Complex t = -z * z / 4.0;
+        Complex j0 = 1, j1 = 1, term0 = 1, term1 = 1;
+        for (int m = 1; m < 200; ++m) {
+            term0 *= t / double(m * m);
+            term1 *= t / double(m * (m + 1));
+            j0 += term0;
+            j1 += term1;
+            if (std::norm(term0) < 1e-34 * std::norm(j0) && std::norm(term1) < 1e-34 * std::norm(j1))
+                break;
+        }
+        return j1 / j0;
+    }
+    // H(1)ν(z) ~ √(2/(πz))·e^(j(z − νπ/2 − π/4))·Σ j^k·a_k(ν)/z^k with
+    // a_k(ν) = Π_{i=1..k} (4ν² − (2i−1)²) / (k!·8^k); the ratio of ν = 1 to ν = 0 is
+    // −j·S1/S0, and F = 2/z times that. Terms to 1e-14 or below: twelve at |z| = 25, fewer
+    // as |z| grows (the k-th term is about a_k/|z|^k).
+    static constexpr int maxTerms = 12;
+    static const auto coefficients = [] {
+        std::array<std::array<double, maxTerms + 1>, 2> a {};
+        for (int nu = 0; nu < 2; ++nu) {
+            a[std::size_t(nu)][0] = 1;
+            for (int k = 1; k <= maxTerms; ++k)
+                a[std::size_t(nu)][std::size_t(k)] = a[std::size_t(nu)][std::size_t(k - 1)]
+                    * (4.0 * nu * nu - (2.0 * k - 1) * (2.0 * k - 1)) / (8.0 * k);
+        }
+        return a;
+    }();
+    const int terms = size2 > 200.0 * 200.0 ? 5 : size2 > 80.0 * 80.0 ? 7 : size2 > 40.0 * 40.0 ? 9 : maxTerms;
+    const Complex u = j / z;
+    Complex s0 = coefficients[0][std::size_t(terms)], s1 = coefficients[1][std::size_t(terms)];
+    for (int k = terms - 1; k >= 0; --k) {
+        s0 = s0 * u + coefficients[0][std::size_t(k)];
+        s1 = s1 * u + coefficients[1][std::size_t(k)];
+    }
+    return 2.0 / z * -j * s1 / s0;
+}
+
+LineConstants lineConstants(double w, double sqrtW, double r, const AirState &air)
+{
+    const double S = double(pi) * r * r;
+    const double rv = r * sqrtW * std::sqrt(air.rho / air.mu);
+    const double rt = r * sqrtW * std::sqrt(air.rho * air.Cp / air.kappa);
+    const Complex Fv = besselRatio(rv * rootMinusJ);
+    const Complex Ft = besselRatio(rt * rootMinusJ);
+    return { j * (w * air.rho / S) / (1.0 - Fv),
+        j * (w * S / (air.rho * air.c * air.c)) * (1.0 + (air.gamma - 1) * Ft) };
+}
+
+LossySegment makeLossySegment(double l, double s1, double s2)
+{
+    LossySegment s;
+    s.l = l;
+    const double r1 = std::sqrt(s1 / double(pi)), r2 = std::sqrt(s2 / double(pi));
+    s.rEq = std::fabs(r2 - r1) <= 1e-9 * r1 ? r1 : (r2 - r1) / std::log(r2 / r1);
+    s.sEq = double(pi) * s.rEq * s.rEq;
+    s.s12 = std::sqrt(s1 / s2);
+    s.s21 = std::sqrt(s2 / s1);
+    s.ss = std::sqrt(s1 * s2);
+    const double ssub = std::sqrt(s1) - std::sqrt(s2);
+    s.ssub2 = ssub * ssub;
+    return s;
+}
+
+Complex carryLossy(
+    Complex z, double w, double sqrtW, const LossySegment &s, const AirState &air)
+{
+    const LineConstants line = lineConstants(w, sqrtW, s.rEq, air);
+    Complex gamma = std::sqrt(line.Zv * line.Yt);
+    if (gamma.real() < 0)
+        gamma = -gamma; // the travelling wave decays
+    const Complex Zc = std::sqrt(line.Zv / line.Yt);
+    const Complex y = Zc * s.sEq; // ρc times the losses' change of the characteristic impedance
+    const Complex kl = -j * gamma * s.l;
+    const Complex coskl = std::cos(kl), sinkl = std::sin(kl);
+    const Complex sinckl = kl == 0.0 ? Complex(1) : sinkl / kl;
+    const Complex a = (coskl + sinckl * (s.s21 - 1)) * s.s12;
+    const Complex beta = (coskl + sinckl * (s.s12 - 1)) * s.s21;
+    const Complex b = y / s.ss * sinkl;
+    const Complex alfa = kl == 0.0
+        ? Complex(0)
+        : (sinkl + s.ssub2 / (s.ss * kl) * (sinckl - coskl)) * (-s.ss / y);
+    return (j * beta * z - b) / (j * a + alfa * z);
+}
+
+Complex openHoleLossy(double w, double sqrtW, double h, double d, const AirState &air)
+{
+    const double S = double(pi) * d * d * 0.25;
+    const LineConstants line = lineConstants(w, sqrtW, d / 2, air);
+    return line.Zv * h + j * (w * air.rho * (d * double(pi) * 0.25) / S);
+}
+
+Complex closedHoleLossy(double w, double sqrtW, double h, double d, const AirState &air)
+{
+    return 1.0 / (lineConstants(w, sqrtW, d / 2, air).Yt * h);
+}
+
+LossyBore::LossyBore(const ParameterSet &params, const Air &air)
+    : m_air(lossAir(air))
+{
+    const double dEnd = metres(params, offsets::diameter(11));
+    m_openEndMass = m_air.rho * (dEnd * 4.0 / (3.0 * double(pi))) / (double(pi) * dEnd * dEnd * 0.25);
+    for (int i = 0; i < 10; ++i) {
+        const int k = 10 - i;
+        Step &step = m_steps[std::size_t(i)];
+        step.segment = makeLossySegment(metres(params, offsets::length(k)),
+            area(params, offsets::diameter(k)), area(params, offsets::diameter(k + 1)));
+        step.state = params.holeState(offsets::holeState(k - 1));
+        step.t = metres(params, offsets::holeDepth(k - 1));
+        step.d = metres(params, offsets::holeDiameter(k - 1));
+    }
+    m_segment0 = makeLossySegment(
+        metres(params, offsets::length(0)) + metres(params, offsets::reedLength),
+        area(params, offsets::diameter(0)), area(params, offsets::diameter(1)));
+}
+
+Complex zinLossy(double w, const LossyBore &bore)
+{
+    const double sqrtW = std::sqrt(w);
+    Complex z = j * (w * bore.m_openEndMass);
+    for (const LossyBore::Step &step : bore.m_steps) {
+        z = carryLossy(z, w, sqrtW, step.segment, bore.m_air);
+        if (step.state == HoleState::Open && step.d != 0)
+            z = parallel(z, openHoleLossy(w, sqrtW, step.t, step.d, bore.m_air));
+        else if (step.state == HoleState::Closed && step.t != 0 && step.d != 0)
+            z = parallel(z, closedHoleLossy(w, sqrtW, step.t, step.d, bore.m_air));
+    }
+    return carryLossy(z, w, sqrtW, bore.m_segment0, bore.m_air);
+}
+
+} // namespace ovrin::model

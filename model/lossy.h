@@ -1,0 +1,81 @@
+#pragma once
+// Wall losses: the bore and the tone holes' chimneys as tubes with visco-thermal boundary
+// layers (Zwikker & Kosten, Sound Absorbing Materials, 1949; in the form of Keefe, "Acoustical
+// wave propagation in cylindrical ducts", JASA 75, 1984). Impedances are complex; SI units: w
+// in rad/s, lengths and radii in m, areas in m², impedances in Pa·s/m³.
+#include "model/air.h"
+#include "model/parameters.h"
+
+#include <array>
+#include <complex>
+
+namespace ovrin::model {
+
+using Complex = std::complex<double>;
+
+// F(z) = 2·J1(z)/(z·J0(z)) for the boundary-layer argument z = x·e^(−jπ/4), x ≥ 0: the power
+// series of both Bessel functions below |z| = 25, above it the ratio of the Hankel functions
+// H1(1)/H0(1) by their asymptotic series (DLMF 10.17.5), J's other part being below e^(−17).
+// Both to about 1e-12 relative.
+Complex besselRatio(Complex z);
+
+// Series impedance per length Zv (Pa·s/m⁴) and shunt admittance per length Yt (m⁴/(Pa·s·m))
+// of a tube of radius r:
+//   Zv = jωρ/S · 1/(1 − F(kv·r)),  kv = √(−jωρ/μ)
+//   Yt = jωS/(ρc²) · (1 + (γ−1)·F(kt·r)),  kt = √(−jωρ·Cp/κ).
+// `sqrtW` is √ω, shared by every element of one frequency.
+struct LineConstants
+{
+    Complex Zv, Yt;
+};
+LineConstants lineConstants(double w, double sqrtW, double r, const AirState &air);
+
+// The frequency-independent part of a lossy conical frustum of length l between the areas s1
+// (near end) and s2 (far end). Its losses are those of a cylinder of the equivalent radius
+// (r2 − r1)/ln(r2/r1), accurate to a few thousandths of a hertz for the frusta of a bore.
+struct LossySegment
+{
+    double l = 0;
+    double rEq = 0, sEq = 0; // equivalent loss radius (m) and its area
+    double s12 = 0, s21 = 0, ss = 0, ssub2 = 0; // √(s1/s2), √(s2/s1), √(s1·s2), (√s1 − √s2)²
+};
+LossySegment makeLossySegment(double l, double s1, double s2);
+
+// Load z carried through the segment to its near end: the lossless cone's transfer matrix with
+// the wavenumber k = −jΓ, Γ = √(Zv·Yt), and the characteristic impedance scaled by
+// Zc/(ρc/S) with Zc = √(Zv/Yt); for a cylinder this is the exact lossy line,
+// Z = Zc·(z + Zc·tanh Γl)/(Zc + z·tanh Γl).
+Complex carryLossy(Complex z, double w, double sqrtW, const LossySegment &segment,
+    const AirState &air);
+
+// Tone holes as short lossy tubes (depth h, diameter d): an open hole is the series impedance
+// of its chimney, Zv·h, plus the lossless mass of its end correction π·d/4; a closed hole is
+// the compliance of its volume with the thermal losses of its walls, 1/(Yt·h).
+Complex openHoleLossy(double w, double sqrtW, double h, double d, const AirState &air);
+Complex closedHoleLossy(double w, double sqrtW, double h, double d, const AirState &air);
+
+// The instrument's fields for the lossy walk, parsed once. The lossless walk of the same
+// column decides every fault before these values are used.
+class LossyBore
+{
+public:
+    LossyBore(const ParameterSet &params, const Air &air);
+    friend Complex zinLossy(double w, const LossyBore &bore);
+
+private:
+    struct Step // segment k (k = 10..1) and the hole at its near joint
+    {
+        LossySegment segment;
+        HoleState state;
+        double t, d;
+    };
+    AirState m_air;
+    double m_openEndMass = 0; // ρ·(4d/(3π))/S of the open end, per rad/s
+    std::array<Step, 10> m_steps;
+    LossySegment m_segment0;
+};
+
+// Input impedance at the reed with wall losses; the open end and the reed as without losses.
+Complex zinLossy(double w, const LossyBore &bore);
+
+} // namespace ovrin::model

@@ -1,0 +1,141 @@
+#include "model/air.h"
+#include "model/lossy.h"
+#include "model/sweep.h"
+#include "tests/support/support.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace ovrin;
+using namespace ovrin::model;
+
+namespace {
+
+double cents(double f, double reference)
+{
+    return 1200 * std::log2(f / reference);
+}
+
+// A cylinder of bore `diameter` (mm) and 11 segments of `segment` mm, no reed, no holes.
+Instrument cylinder(const char *diameter, const char *segment)
+{
+    Instrument instrument = ovrin::testing::defaultWith(HoleState::None);
+    instrument.setText(offsets::reedLength, "0");
+    for (int j = 0; j < offsets::segments; ++j)
+        instrument.setText(offsets::length(j), segment);
+    for (int j = 0; j < offsets::joints; ++j)
+        instrument.setText(offsets::diameter(j), diameter);
+    return instrument;
+}
+
+TEST(AirState, MatchesTheReportAtItsReferenceAndFarFromIt)
+{
+    const AirState reference = airState(20, 50, 420);
+    EXPECT_NEAR(reference.c, 343.986, 5e-4);
+    EXPECT_NEAR(reference.rho, 1.1993, 5e-5);
+    EXPECT_NEAR(reference.Cp, 1012.25, 0.01);
+    EXPECT_NEAR(reference.gamma, 1.40108, 1e-5);
+    EXPECT_NEAR(reference.mu, 1.8206e-5, 1e-9);
+    EXPECT_NEAR(reference.kappa, 2.5562e-2, 1e-6);
+
+    // Hot, humid breath: warmer and wetter air is faster and lighter; CO2 slows it down.
+    const AirState breath = airState(35, 90, 420);
+    EXPECT_GT(breath.c, 352);
+    EXPECT_LT(breath.c, 356);
+    EXPECT_LT(breath.rho, 1.14);
+    EXPECT_LT(airState(35, 90, 40000).c, breath.c);
+    // 0 °C dry air: about 331.5 m/s by the classic √T law.
+    EXPECT_NEAR(airState(0, 0, 420).c, 331.5, 0.6);
+    // About 3 cents per degree near room temperature (√T, and more water vapour at 50 %).
+    EXPECT_NEAR(cents(airState(21).c, airState(20).c), 3.1, 0.2);
+
+    for (double T : { -20.0, 0.0, 20.0, 37.0, 60.0 })
+        EXPECT_NEAR(temperatureForSpeed(airState(T).c), T, 1e-8) << T;
+}
+
+TEST(Losses, BesselRatioAgreesAcrossItsTwoForms)
+{
+    // The series and the asymptotic ratio meet at |z| = 25; both are continuous there.
+    for (double x : { 24.999, 25.0 }) {
+        const Complex z = x * Complex(std::sqrt(0.5), -std::sqrt(0.5));
+        const Complex below = besselRatio(z * (1 - 1e-12));
+        const Complex above = besselRatio(z * (1 + 1e-12));
+        EXPECT_NEAR(std::abs(below - above) / std::abs(above), 0, 1e-11) << x;
+    }
+    // Small argument: F(z) ≈ 1 + z²/8; large: Keefe's 2√(−j)/rv − 3j/rv² to 1/rv³.
+    const Complex small { 1e-3, -1e-3 };
+    EXPECT_NEAR(std::abs(besselRatio(small) - (1.0 + small * small / 8.0)), 0, 1e-12);
+    const double rv = 400;
+    const Complex rootMinusJ { std::sqrt(0.5), -std::sqrt(0.5) };
+    const Complex keefe = 2.0 * rootMinusJ / rv - Complex(0, 3) / (rv * rv);
+    const Complex exact = 1.0 - 1.0 / (1.0 - besselRatio(rv * rootMinusJ)); // −F/(1 − F)
+    EXPECT_NEAR(std::abs(-exact - keefe), 0, 5 / (rv * rv * rv));
+}
+
+// A lossy segment of equal areas is the lossy transmission line.
+TEST(Losses, CylinderSegmentIsTheLossyLine)
+{
+    const AirState air = lossAir(Air {});
+    const double d = 0.008, S = double(pi) * (d / 2) * (d / 2), l = 0.3;
+    const LossySegment segment = makeLossySegment(l, S, S);
+    for (double f : { 50.0, 440.0, 3000.0 }) {
+        const double w = 2 * M_PI * f;
+        const LineConstants line = lineConstants(w, std::sqrt(w), d / 2, air);
+        const Complex gamma = std::sqrt(line.Zv * line.Yt), Zc = std::sqrt(line.Zv / line.Yt);
+        for (Complex load : { Complex(0, 2e5), Complex(3e5, -1e6), Complex(0, 0) }) {
+            const Complex t = std::tanh(gamma * l);
+            const Complex expected = Zc * (load + Zc * t) / (Zc + load * t);
+            const Complex actual = carryLossy(load, w, std::sqrt(w), segment, air);
+            EXPECT_NEAR(std::abs(actual - expected) / std::abs(expected), 0, 1e-10)
+                << "f " << f << " load " << load;
+        }
+    }
+}
+
+// Resonances of a 16 mm cylinder, 660 mm long, ρ = 1.2, c = 343, as a peer program computes
+// them with the exact Bessel model and the same open end.
+TEST(Losses, CylinderResonancesMatchThePeerProgram)
+{
+    struct Case
+    {
+        bool losses;
+        Resonances expected;
+    };
+    const Case cases[] = {
+        { false, { 128.60, 385.81, 643.02 } },
+        { true, { 126.35, 381.90, 637.98 } },
+    };
+    const Instrument bore = cylinder("16", "60");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.losses ? "with losses" : "without losses");
+        ovrin::testing::ColumnRecorder recorder;
+        const Resonances F = sweep(bore, recorder, plotWidth, { c.losses });
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(cents(F[i], c.expected[i]), 0, 0.3)
+                << "resonance " << i + 1 << ": " << F[i] << " Hz, expected " << c.expected[i];
+    }
+}
+
+// The peaks' heights: |Z|/Zc at the maxima near the resonances, Zc = ρc/S at the input.
+TEST(Losses, CylinderPeaksMatchThePeerProgram)
+{
+    const Instrument bore = cylinder("16", "60");
+    const LossyBore lossy(bore, Air {});
+    const double S = double(pi) * 0.008 * 0.008, Zc = 1.2 * 343 / S;
+    const double expected[] = { 36.18, 20.92, 16.22 };
+    const double near[] = { 126.35, 381.90, 637.98 };
+    auto height = [&](double f) { return std::abs(zinLossy(2 * M_PI * f, lossy)) / Zc; };
+    for (int i = 0; i < 3; ++i) {
+        // Golden-section search for the maximum within 2 Hz of the resonance.
+        double lo = near[i] - 2, hi = near[i] + 2;
+        const double g = (std::sqrt(5.0) - 1) / 2;
+        while (hi - lo > 1e-6) {
+            const double m1 = hi - g * (hi - lo), m2 = lo + g * (hi - lo);
+            (height(m1) < height(m2) ? lo : hi) = height(m1) < height(m2) ? m1 : m2;
+        }
+        EXPECT_NEAR(height(lo), expected[i], 0.01 * expected[i]) << "peak " << i + 1;
+    }
+}
+
+} // namespace
