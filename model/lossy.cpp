@@ -32,46 +32,117 @@ Complex parallel(Complex z1, Complex z2)
 
 } // namespace
 
-Complex besselRatio(Complex z)
+namespace {
+
+// F by the power series of J0 and J1: J0 = Σ t^m/(m!)², 2·J1/z = Σ t^m/(m!·(m+1)!), t = −z²/4.
+// Rounding grows with |z| as e^(0.3·|z|) from the cancelling terms: about 1e-13 at |z| = 25.
+Complex besselRatioSeries(Complex z)
 {
-    const double size2 = std::norm(z);
-    if (size2 < 25.0 * 25.0) {
-        // J0 = Σ t^m/(m!)², 2·J1/z = Σ t^m/(m!·(m+1)!), t = −z²/4.
-        const Complex t = -z * z / 4.0;
-        Complex j0 = 1, j1 = 1, term0 = 1, term1 = 1;
-        for (int m = 1; m < 200; ++m) {
-            term0 *= t / double(m * m);
-            term1 *= t / double(m * (m + 1));
-            j0 += term0;
-            j1 += term1;
-            if (std::norm(term0) < 1e-34 * std::norm(j0) && std::norm(term1) < 1e-34 * std::norm(j1))
-                break;
-        }
-        return j1 / j0;
+    const Complex t = -z * z / 4.0;
+    Complex j0 = 1, j1 = 1, term0 = 1, term1 = 1;
+    for (int m = 1; m < 200; ++m) {
+        term0 *= t / double(m * m);
+        term1 *= t / double(m * (m + 1));
+        j0 += term0;
+        j1 += term1;
+        if (std::norm(term0) < 1e-34 * std::norm(j0) && std::norm(term1) < 1e-34 * std::norm(j1))
+            break;
     }
-    // H(1)ν(z) ~ √(2/(πz))·e^(j(z − νπ/2 − π/4))·Σ j^k·a_k(ν)/z^k with
-    // a_k(ν) = Π_{i=1..k} (4ν² − (2i−1)²) / (k!·8^k); the ratio of ν = 1 to ν = 0 is
-    // −j·S1/S0, and F = 2/z times that. Terms to 1e-14 or below: twelve at |z| = 25, fewer
-    // as |z| grows (the k-th term is about a_k/|z|^k).
+    return j1 / j0;
+}
+
+// H(1)ν(z) ~ √(2/(πz))·e^(j(z − νπ/2 − π/4))·Σ j^k·a_k(ν)/z^k (DLMF 10.17.5) with
+// a_k(ν) = Π_{i=1..k} (4ν² − (2i−1)²) / (k!·8^k): the ratio of ν = 1 to ν = 0 is −j·S1/S0.
+// This is S1/S0 as a function of u = j/z, to 1e-12 or below for |z| ≥ 25 (the k-th term is
+// about a_k/|z|^k, so fewer terms do as |z| grows).
+Complex hankelRatioSeries(Complex u, double size2)
+{
     static constexpr int maxTerms = 12;
     static const auto coefficients = [] {
         std::array<std::array<double, maxTerms + 1>, 2> a {};
-        for (int nu = 0; nu < 2; ++nu) {
-            a[std::size_t(nu)][0] = 1;
+        for (std::size_t nu = 0; nu < 2; ++nu) {
+            a[nu][0] = 1;
             for (int k = 1; k <= maxTerms; ++k)
-                a[std::size_t(nu)][std::size_t(k)] = a[std::size_t(nu)][std::size_t(k - 1)]
-                    * (4.0 * nu * nu - (2.0 * k - 1) * (2.0 * k - 1)) / (8.0 * k);
+                a[nu][std::size_t(k)] = a[nu][std::size_t(k - 1)]
+                    * (4.0 * double(nu * nu) - (2.0 * k - 1) * (2.0 * k - 1)) / (8.0 * k);
         }
         return a;
     }();
-    const int terms = size2 > 200.0 * 200.0 ? 5 : size2 > 80.0 * 80.0 ? 7 : size2 > 40.0 * 40.0 ? 9 : maxTerms;
-    const Complex u = j / z;
+    const int terms = size2 > 200.0 * 200.0 ? 5
+        : size2 > 80.0 * 80.0               ? 7
+        : size2 > 40.0 * 40.0               ? 9
+                                            : maxTerms;
     Complex s0 = coefficients[0][std::size_t(terms)], s1 = coefficients[1][std::size_t(terms)];
     for (int k = terms - 1; k >= 0; --k) {
         s0 = s0 * u + coefficients[0][std::size_t(k)];
         s1 = s1 * u + coefficients[1][std::size_t(k)];
     }
-    return 2.0 / z * -j * s1 / s0;
+    return s1 / s0;
+}
+
+// F(x·e^(−jπ/4)) for 0 ≤ x ≤ 25 at steps of 1/128, from the series; the sweep reads it by
+// cubic interpolation, to about 2e-10, instead of summing up to fifty terms at every column.
+constexpr int tableSteps = 128;
+constexpr int tableSize = 25 * tableSteps + 4;
+const std::array<Complex, tableSize> &besselTable()
+{
+    static const auto table = [] {
+        std::array<Complex, tableSize> t;
+        for (int i = 0; i < tableSize; ++i)
+            t[std::size_t(i)] = besselRatioSeries(double(i) / tableSteps * rootMinusJ);
+        return t;
+    }();
+    return table;
+}
+
+// Above x = 25, F = (2/x)·e^(−jπ/4)·G(1/x) with G = S1/S0 of the asymptotic series below,
+// smooth in v = 1/x: tabulated for 0 ≤ v ≤ 1/25 and interpolated to far below 1e-12.
+constexpr int farSteps = 1024;
+constexpr double farEnd = 1.0 / 25;
+const std::array<Complex, farSteps + 4> &farTable()
+{
+    static const auto table = [] {
+        std::array<Complex, farSteps + 4> t;
+        for (int i = 0; i < farSteps + 4; ++i) {
+            const double v = (i - 1) * farEnd / farSteps; // from −1 step, for the interpolation
+            // u = j/z with 1/z = v·e^(jπ/4); all twelve terms.
+            t[std::size_t(i)] = hankelRatioSeries(j * v * std::conj(rootMinusJ), 0);
+        }
+        return t;
+    }();
+    return table;
+}
+
+// Four-point Lagrange interpolation at u (in table steps) in a table that starts one step
+// before u = 0.
+template<std::size_t N> Complex interpolate(const std::array<Complex, N> &table, double u)
+{
+    const int i = int(u) + 1;
+    const double p = u - int(u);
+    const Complex f0 = table[std::size_t(i - 1)], f1 = table[std::size_t(i)],
+                  f2 = table[std::size_t(i + 1)], f3 = table[std::size_t(i + 2)];
+    return f0 * (-p * (p - 1) * (p - 2) / 6) + f1 * ((p + 1) * (p - 1) * (p - 2) / 2)
+        + f2 * (-(p + 1) * p * (p - 2) / 2) + f3 * ((p + 1) * p * (p - 1) / 6);
+}
+
+} // namespace
+
+Complex boundaryLayerRatio(double x)
+{
+    if (x >= 25) {
+        const double v = 1 / x;
+        return (2 * v) * rootMinusJ * interpolate(farTable(), v / farEnd * farSteps);
+    }
+    if (x < 1.0 / tableSteps)
+        return besselRatioSeries(x * rootMinusJ);
+    return interpolate(besselTable(), x * tableSteps - 1);
+}
+
+Complex besselRatio(Complex z)
+{
+    if (std::norm(z) < 25.0 * 25.0)
+        return besselRatioSeries(z);
+    return 2.0 / z * -j * hankelRatioSeries(j / z, std::norm(z));
 }
 
 LineConstants lineConstants(double w, double sqrtW, double r, const AirState &air)
@@ -79,8 +150,8 @@ LineConstants lineConstants(double w, double sqrtW, double r, const AirState &ai
     const double S = double(pi) * r * r;
     const double rv = r * sqrtW * std::sqrt(air.rho / air.mu);
     const double rt = r * sqrtW * std::sqrt(air.rho * air.Cp / air.kappa);
-    const Complex Fv = besselRatio(rv * rootMinusJ);
-    const Complex Ft = besselRatio(rt * rootMinusJ);
+    const Complex Fv = boundaryLayerRatio(rv);
+    const Complex Ft = boundaryLayerRatio(rt);
     return { j * (w * air.rho / S) / (1.0 - Fv),
         j * (w * S / (air.rho * air.c * air.c)) * (1.0 + (air.gamma - 1) * Ft) };
 }
@@ -100,24 +171,39 @@ LossySegment makeLossySegment(double l, double s1, double s2)
     return s;
 }
 
-Complex carryLossy(
-    Complex z, double w, double sqrtW, const LossySegment &s, const AirState &air)
+namespace {
+
+// The principal square root of a value near 1, as the loss factors are.
+Complex rootNearOne(Complex a)
 {
-    const LineConstants line = lineConstants(w, sqrtW, s.rEq, air);
-    Complex gamma = std::sqrt(line.Zv * line.Yt);
-    if (gamma.real() < 0)
-        gamma = -gamma; // the travelling wave decays
-    const Complex Zc = std::sqrt(line.Zv / line.Yt);
-    const Complex y = Zc * s.sEq; // ρc times the losses' change of the characteristic impedance
-    const Complex kl = -j * gamma * s.l;
-    const Complex coskl = std::cos(kl), sinkl = std::sin(kl);
+    const double r
+        = std::sqrt(0.5 * (std::sqrt(a.real() * a.real() + a.imag() * a.imag()) + a.real()));
+    return { r, a.imag() / (2 * r) };
+}
+
+} // namespace
+
+Complex carryLossy(Complex z, double w, double sqrtW, const LossySegment &s, const AirState &air)
+{
+    // Zv = jωρ/S·A and Yt = jωS/(ρc²)·B, so Γ = j(ω/c)·√(A·B) and Zc = ρc/S·√(A/B): with
+    // k = −jΓ, kl = (ω/c)·l·√A·√B, and ρc scaled by √A/√B.
+    const double rv = s.rEq * sqrtW * std::sqrt(air.rho / air.mu);
+    const double rt = s.rEq * sqrtW * std::sqrt(air.rho * air.Cp / air.kappa);
+    const Complex A = 1.0 / (1.0 - boundaryLayerRatio(rv));
+    const Complex B = 1.0 + (air.gamma - 1) * boundaryLayerRatio(rt);
+    const Complex rootA = rootNearOne(A), rootB = rootNearOne(B);
+    const Complex y = air.rho * air.c * rootA / rootB; // ρc times Zc/(ρc/S)
+    const Complex kl = (w / air.c * s.l) * rootA * rootB;
+    // cos and sin of x + jy from one sincos and one exponential.
+    const double ey = std::exp(kl.imag()), ch = 0.5 * (ey + 1 / ey), sh = 0.5 * (ey - 1 / ey);
+    const double sx = std::sin(kl.real()), cx = std::cos(kl.real());
+    const Complex coskl { cx * ch, -sx * sh }, sinkl { sx * ch, cx * sh };
     const Complex sinckl = kl == 0.0 ? Complex(1) : sinkl / kl;
     const Complex a = (coskl + sinckl * (s.s21 - 1)) * s.s12;
     const Complex beta = (coskl + sinckl * (s.s12 - 1)) * s.s21;
     const Complex b = y / s.ss * sinkl;
-    const Complex alfa = kl == 0.0
-        ? Complex(0)
-        : (sinkl + s.ssub2 / (s.ss * kl) * (sinckl - coskl)) * (-s.ss / y);
+    const Complex alfa
+        = kl == 0.0 ? Complex(0) : (sinkl + s.ssub2 / (s.ss * kl) * (sinckl - coskl)) * (-s.ss / y);
     return (j * beta * z - b) / (j * a + alfa * z);
 }
 
@@ -137,7 +223,8 @@ LossyBore::LossyBore(const ParameterSet &params, const Air &air)
     : m_air(lossAir(air))
 {
     const double dEnd = metres(params, offsets::diameter(11));
-    m_openEndMass = m_air.rho * (dEnd * 4.0 / (3.0 * double(pi))) / (double(pi) * dEnd * dEnd * 0.25);
+    m_openEndMass
+        = m_air.rho * (dEnd * 4.0 / (3.0 * double(pi))) / (double(pi) * dEnd * dEnd * 0.25);
     for (int i = 0; i < 10; ++i) {
         const int k = 10 - i;
         Step &step = m_steps[std::size_t(i)];
@@ -147,9 +234,9 @@ LossyBore::LossyBore(const ParameterSet &params, const Air &air)
         step.t = metres(params, offsets::holeDepth(k - 1));
         step.d = metres(params, offsets::holeDiameter(k - 1));
     }
-    m_segment0 = makeLossySegment(
-        metres(params, offsets::length(0)) + metres(params, offsets::reedLength),
-        area(params, offsets::diameter(0)), area(params, offsets::diameter(1)));
+    m_segment0
+        = makeLossySegment(metres(params, offsets::length(0)) + metres(params, offsets::reedLength),
+            area(params, offsets::diameter(0)), area(params, offsets::diameter(1)));
 }
 
 Complex zinLossy(double w, const LossyBore &bore)

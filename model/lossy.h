@@ -18,6 +18,8 @@ using Complex = std::complex<double>;
 // H1(1)/H0(1) by their asymptotic series (DLMF 10.17.5), J's other part being below e^(−17).
 // Both to about 1e-12 relative.
 Complex besselRatio(Complex z);
+// F(x·e^(−jπ/4)) for x ≥ 0, below x = 25 interpolated in a table of the series, to about 2e-10.
+Complex boundaryLayerRatio(double x);
 
 // Series impedance per length Zv (Pa·s/m⁴) and shunt admittance per length Yt (m⁴/(Pa·s·m))
 // of a tube of radius r:
@@ -45,8 +47,8 @@ LossySegment makeLossySegment(double l, double s1, double s2);
 // the wavenumber k = −jΓ, Γ = √(Zv·Yt), and the characteristic impedance scaled by
 // Zc/(ρc/S) with Zc = √(Zv/Yt); for a cylinder this is the exact lossy line,
 // Z = Zc·(z + Zc·tanh Γl)/(Zc + z·tanh Γl).
-Complex carryLossy(Complex z, double w, double sqrtW, const LossySegment &segment,
-    const AirState &air);
+Complex carryLossy(
+    Complex z, double w, double sqrtW, const LossySegment &segment, const AirState &air);
 
 // Tone holes as short lossy tubes (depth h, diameter d): an open hole is the series impedance
 // of its chimney, Zv·h, plus the lossless mass of its end correction π·d/4; a closed hole is

@@ -63,6 +63,12 @@ TEST(Losses, BesselRatioAgreesAcrossItsTwoForms)
         const Complex above = besselRatio(z * (1 + 1e-12));
         EXPECT_NEAR(std::abs(below - above) / std::abs(above), 0, 1e-11) << x;
     }
+    // The interpolated table on the boundary-layer ray.
+    for (double x = 0; x < 40; x += 0.37)
+        EXPECT_NEAR(std::abs(boundaryLayerRatio(x)
+                        - besselRatio(x * Complex(std::sqrt(0.5), -std::sqrt(0.5)))),
+            0, 3e-10)
+            << x;
     // Small argument: F(z) ≈ 1 + z²/8; large: Keefe's 2√(−j)/rv − 3j/rv² to 1/rv³.
     const Complex small { 1e-3, -1e-3 };
     EXPECT_NEAR(std::abs(besselRatio(small) - (1.0 + small * small / 8.0)), 0, 1e-12);
@@ -87,7 +93,7 @@ TEST(Losses, CylinderSegmentIsTheLossyLine)
             const Complex t = std::tanh(gamma * l);
             const Complex expected = Zc * (load + Zc * t) / (Zc + load * t);
             const Complex actual = carryLossy(load, w, std::sqrt(w), segment, air);
-            EXPECT_NEAR(std::abs(actual - expected) / std::abs(expected), 0, 1e-10)
+            EXPECT_NEAR(std::abs(actual - expected) / std::abs(expected), 0, 3e-10)
                 << "f " << f << " load " << load;
         }
     }
