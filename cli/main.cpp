@@ -1,5 +1,8 @@
 // ovrin-cli: the window's computation for batch work and scripts.
+#include "model/air.h"
 #include "model/fault.h"
+#include "model/number.h"
+#include "plot/notes.h"
 #include "plot/png.h"
 #include "plot/response.h"
 #include "project/instrumentfile.h"
@@ -16,7 +19,8 @@ using namespace ovrin;
 namespace {
 
 const char *const usage
-    = R"(Usage: ovrin-cli [--holes S] [--log] [--csv] [--png PATH] [--save PATH] FILE...
+    = R"(Usage: ovrin-cli [--holes S] [--losses] [--air T[,RH[,CO2]]] [--log] [--csv] [--png PATH]
+                 [--save PATH] FILE...
 
 Loads each instrument FILE over the window's default texts, exactly as the window loads its
 start-up file, computes it as the window does, and prints one line per FILE: the three
@@ -25,9 +29,15 @@ resonance readouts, separated by tabs.
 Options:
   --holes S    ten characters for holes 0..9: o open, c closed, x no hole
                (default: all open, as at start-up)
+  --losses     compute with visco-thermal losses in the walls (also when a FILE's
+               [Model] section has Losses=1)
+  --air T[,RH[,CO2]]
+               set the speed of sound and the air density from the temperature T (°C,
+               -20..60), relative humidity RH (%, 0..100, default 50) and CO2 (ppm,
+               0..100000, default 420), as the window's "Воздух…" does
   --log        logarithmic bar scale for --png
   --csv        after the readouts line, a header x,frequency_hz,reactance and one line per
-               plot column (17 significant digits)
+               plot column (17 significant digits); with losses a resistance column follows
   --png PATH   write the 929 x 200 plot picture as PNG (with several FILEs, the last one's)
   --save PATH  write the loaded instrument as the window's Save As does
   --help       show this text
@@ -40,6 +50,9 @@ that cannot be read or written.
 struct Options
 {
     std::string holes = "oooooooooo";
+    bool losses = false;
+    bool air = false;
+    double temperature = 20, humidity = 50, co2 = 420;
     bool log = false;
     bool csv = false;
     std::string png;
@@ -55,13 +68,14 @@ std::string number17(double value)
     return std::string(buffer, result.ptr);
 }
 
-// The plot, recording each column's reactance for --csv.
+// The plot, recording each column's impedance for --csv.
 class RecordingPlot : public ResponsePlot
 {
 public:
     void start() override
     {
         reactance.clear();
+        resistance.clear();
         ResponsePlot::start();
     }
     void column(int x, double a) override
@@ -69,8 +83,43 @@ public:
         ResponsePlot::column(x, a);
         reactance.push_back(a);
     }
+    void lossyColumn(int x, double r, double a) override
+    {
+        resistance.push_back(r);
+        column(x, a);
+    }
     std::vector<double> reactance;
+    std::vector<double> resistance; // with losses only
 };
+
+// "T[,RH[,CO2]]": each a decimal number in its range.
+bool parseAir(const std::string &text, Options &options, std::string &error)
+{
+    double *targets[] = { &options.temperature, &options.humidity, &options.co2 };
+    const model::Range ranges[]
+        = { model::temperatureRange, model::humidityRange, model::co2Range };
+    const char *names[] = { "temperature", "humidity", "CO2" };
+    std::size_t start = 0;
+    for (int i = 0; i < 3 && start <= text.size(); ++i) {
+        const std::size_t comma = text.find(',', start);
+        const std::string item = text.substr(start, comma - start);
+        double value = 0;
+        const auto result = std::from_chars(item.data(), item.data() + item.size(), value);
+        if (item.empty() || result.ec != std::errc() || result.ptr != item.data() + item.size()
+            || !ranges[i].contains(value)) {
+            error = std::string("--air: the ") + names[i] + " \"" + item
+                + "\" is not a number from " + number17(ranges[i].low) + " to "
+                + number17(ranges[i].high);
+            return false;
+        }
+        *targets[i] = value;
+        if (comma == std::string::npos)
+            return true;
+        start = comma + 1;
+    }
+    error = "--air takes at most three values, T,RH,CO2, not \"" + text + "\"";
+    return false;
+}
 
 bool parseArguments(int argc, char **argv, Options &options, std::string &error)
 {
@@ -92,6 +141,13 @@ bool parseArguments(int argc, char **argv, Options &options, std::string &error)
                 error = "--holes takes ten characters of o, c and x, not \"" + options.holes + "\"";
                 return false;
             }
+        } else if (arg == "--losses") {
+            options.losses = true;
+        } else if (arg == "--air") {
+            std::string text;
+            if (!value(text) || !parseAir(text, options, error))
+                return false;
+            options.air = true;
         } else if (arg == "--log") {
             options.log = true;
         } else if (arg == "--csv") {
@@ -160,10 +216,18 @@ int main(int argc, char **argv)
         Instrument instrument;
         for (int k = 0; k < offsets::holes; ++k)
             instrument.setHoleState(offsets::holeState(k), holeState(options.holes[k]));
+        ModelOptions model;
         try {
-            LoadFromIni(instrument, file);
+            model = LoadFromIni(instrument, file);
+            model.losses = model.losses || options.losses;
+            if (options.air) {
+                const model::AirState air
+                    = model::airState(options.temperature, options.humidity, options.co2);
+                instrument.setText(offsets::speedOfSound, formatFixed2(air.c));
+                instrument.setText(offsets::airDensity, formatFixed4(air.rho));
+            }
             if (!options.save.empty())
-                saveInstrument(instrument, options.save);
+                saveInstrument(instrument, options.save, model);
         } catch (const FileError &e) {
             std::cerr << "ovrin-cli: " << e.what() << "\n";
             status = 2;
@@ -173,13 +237,18 @@ int main(int argc, char **argv)
         RecordingPlot plot;
         plot.logarithmic = options.log;
         try {
-            const Readouts readouts = recompute(instrument, plot);
+            const Readouts readouts = recompute(instrument, plot, model);
             std::cout << readouts[0] << '\t' << readouts[1] << '\t' << readouts[2] << '\n';
             if (options.csv) {
-                std::cout << "x,frequency_hz,reactance\n";
-                for (std::size_t x = 0; x < plot.reactance.size(); ++x)
+                std::cout << (model.losses ? "x,frequency_hz,reactance,resistance\n"
+                                           : "x,frequency_hz,reactance\n");
+                for (std::size_t x = 0; x < plot.reactance.size(); ++x) {
                     std::cout << x << ',' << number17(columnFrequency(int(x))) << ','
-                              << number17(plot.reactance[x]) << '\n';
+                              << number17(plot.reactance[x]);
+                    if (model.losses)
+                        std::cout << ',' << number17(plot.resistance[x]);
+                    std::cout << '\n';
+                }
             }
         } catch (const FloatFault &e) {
             std::cerr << e.what() << ".\n";

@@ -35,6 +35,16 @@ struct AirState
 // the dry-air values.
 AirState airState(double T, double RH = 50, double CO2 = 420);
 
+// The inputs that a user may give for the air: °C, %, ppm.
+struct Range
+{
+    double low, high;
+    bool contains(double v) const { return v >= low && v <= high; }
+};
+constexpr Range temperatureRange { -20, 60 };
+constexpr Range humidityRange { 0, 100 };
+constexpr Range co2Range { 0, 100000 };
+
 // The temperature (°C) at which the air of RH and CO2 has the speed of sound c (m/s), by Newton
 // steps on airState(T).c; clamped to −100…200 °C, where the expressions stop meaning anything.
 double temperatureForSpeed(double c, double RH = 50, double CO2 = 420);

@@ -75,6 +75,14 @@ std::string formatFixed2(double value)
     return text;
 }
 
+std::string formatFixed4(double value)
+{
+    char buffer[400];
+    const auto result
+        = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 4);
+    return std::string(buffer, result.ptr);
+}
+
 std::string readoutCaption(double freq)
 {
     return F_to_note(freq) + "   (" + formatFixed2(freq) + " Гц)";

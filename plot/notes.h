@@ -14,6 +14,10 @@ std::string F_to_note(double freq);
 // (0.125 -> "0.13", -0.125 -> "-0.13"); a value that rounds to zero never shows a minus sign.
 std::string formatFixed2(double value);
 
+// Fixed point with four decimals and a point, whatever the locale, correctly rounded: the
+// density written from the air's state.
+std::string formatFixed4(double value);
+
 // The caption of a resonance readout: note, "   (", frequency, " Гц)".
 std::string readoutCaption(double freq);
 

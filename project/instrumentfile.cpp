@@ -73,9 +73,25 @@ void loadProfile(ParameterSet &params, const Profile &ini)
     params.setMode(0);
 }
 
-void LoadFromIni(ParameterSet &params, const std::string &inifile)
+ModelOptions LoadFromIni(ParameterSet &params, const std::string &inifile)
 {
-    loadProfile(params, readProfileFile(inifile));
+    const Profile ini = readProfileFile(inifile);
+    loadProfile(params, ini);
+    return readModelOptions(ini);
+}
+
+ModelOptions readModelOptions(const Profile &ini)
+{
+    ModelOptions options;
+    options.losses = parseNumber(ini.read("Model", "Losses", "0")) != 0;
+    return options;
+}
+
+void storeModelOptions(const ModelOptions &options, Profile &ini)
+{
+    const bool present = ini.read("Model", "Losses", "?") != "?";
+    if (options.losses || present)
+        ini.write("Model", "Losses", options.losses ? "1" : "0");
 }
 
 void storeInstrument(const ParameterSet &params, Profile &ini)
@@ -97,10 +113,12 @@ void storeInstrument(const ParameterSet &params, Profile &ini)
     ini.write("Segments", "Do", params.text(offsets::diameter(11)));
 }
 
-void saveInstrument(const ParameterSet &params, const std::string &path)
+void saveInstrument(
+    const ParameterSet &params, const std::string &path, const ModelOptions &options)
 {
     Profile ini = readProfileFile(path);
     storeInstrument(params, ini);
+    storeModelOptions(options, ini);
     writeFileAtomically(path, ini.text());
 }
 

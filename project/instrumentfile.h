@@ -4,8 +4,10 @@
 //   [Segment -1]  L                reed length
 //   [Segment 0]   D, L             D[0] and L[0]
 //   [Segments]    dr, t, D, L      lists of ten: d[k], t[k], D[k+1], L[k+1]; Do: D[11]
+//   [Model]       Losses           1: wall losses on (a missing section: off)
 // Hole states are not stored.
 #include "model/parameters.h"
+#include "model/sweep.h"
 #include "project/profile.h"
 
 #include <string>
@@ -15,8 +17,8 @@ namespace ovrin {
 // Reads the file into the fields with the bulk-write flag set: missing keys take their
 // defaults, list items that read as 0 become "0.0" (or "1.0" for a diameter). A file that does
 // not exist reads as empty; one that exists but cannot be read raises FileError before any
-// field changes.
-void LoadFromIni(ParameterSet &params, const std::string &inifile);
+// field changes. Returns the file's model options.
+ModelOptions LoadFromIni(ParameterSet &params, const std::string &inifile);
 void loadProfile(ParameterSet &params, const Profile &ini);
 
 // Writes the eight bore keys into the profile, in the order reed length, D[0], L[0], dr, t, D,
@@ -24,8 +26,15 @@ void loadProfile(ParameterSet &params, const Profile &ini);
 // empty item written as 0, so that no later item shifts into another slot.
 void storeInstrument(const ParameterSet &params, Profile &ini);
 
+// The [Model] section, after the bore's keys. Losses=1 is written when losses are on, and
+// Losses=0 only over a file that already has the key, so that a file saved with every option
+// off has exactly the bore's keys.
+ModelOptions readModelOptions(const Profile &ini);
+void storeModelOptions(const ModelOptions &options, Profile &ini);
+
 // Save As: the file's other sections and lines stay; the file is replaced atomically.
 // Raises FileError with the reason when the file cannot be read or written.
-void saveInstrument(const ParameterSet &params, const std::string &path);
+void saveInstrument(
+    const ParameterSet &params, const std::string &path, const ModelOptions &options = {});
 
 } // namespace ovrin

@@ -4,6 +4,7 @@
 #include "model/number.h"
 #include "plot/notes.h"
 #include "project/instrumentfile.h"
+#include "ui/AirDialog.h"
 #include "ui/look.h"
 #include "ui/widgets.h"
 
@@ -85,7 +86,7 @@ TForm1::TForm1(QWidget *parent)
     q = int(std::find(m_components.begin(), m_components.end(), findChild<QWidget *>("Edit31"))
         - m_components.begin());
     setKeyboardOrder();
-    LoadFromIni(*this, "./Ovrin.ini");
+    applyOptions(LoadFromIni(*this, "./Ovrin.ini"));
     Button3Click();
 }
 
@@ -175,7 +176,7 @@ void TForm1::Button3Click()
         QWidget *view;
         ~Repaint() { view->update(); } // also the partial picture of a faulted sweep
     } repaint { Image1 };
-    const Readouts readouts = recompute(*this, m_plot);
+    const Readouts readouts = recompute(*this, m_plot, m_options);
     Panel3->setText(QString::fromStdString(readouts[0]));
     Panel4->setText(QString::fromStdString(readouts[1]));
     Panel5->setText(QString::fromStdString(readouts[2]));
@@ -396,7 +397,7 @@ void TForm1::N7Click()
         if (!QFileInfo(path).isFile())
             throw FileError(
                 "Не удалось открыть файл " + path.toStdString() + ": No such file or directory");
-        LoadFromIni(*this, QFile::encodeName(path).toStdString());
+        applyOptions(LoadFromIni(*this, QFile::encodeName(path).toStdString()));
         if (m_tuned)
             setTextColour(*m_tuned, clBlack);
         GroupBox1->hide();
@@ -411,7 +412,7 @@ void TForm1::N8Click()
         const QString path = chooseSaveFile();
         if (path.isEmpty())
             return;
-        saveInstrument(*this, QFile::encodeName(path).toStdString());
+        saveInstrument(*this, QFile::encodeName(path).toStdString(), m_options);
         setCaptionFile(path);
     });
 }
@@ -419,6 +420,34 @@ void TForm1::N8Click()
 void TForm1::N10Click()
 {
     QApplication::quit();
+}
+
+void TForm1::applyOptions(const ModelOptions &options)
+{
+    m_options = options;
+    const QSignalBlocker quiet(m_lossesAction);
+    m_lossesAction->setChecked(options.losses);
+}
+
+void TForm1::airClick()
+{
+    AirDialog dialog(this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    // Both fields as one edit, with one recomputation, as "Установить все" writes.
+    guarded([&] {
+        mode = 1;
+        setText(offsets::speedOfSound, dialog.speedText().toStdString());
+        setText(offsets::airDensity, dialog.densityText().toStdString());
+        mode = 0;
+        Button3Click();
+    });
+}
+
+void TForm1::lossesClick(bool on)
+{
+    m_options.losses = on;
+    guarded([this] { Button3Click(); });
 }
 
 } // namespace ovrin

@@ -3,6 +3,7 @@
 // and the fine-tuning slider. Its controls hold the instrument; the computation lives in the
 // model and plot layers.
 #include "model/parameters.h"
+#include "model/sweep.h"
 #include "plot/response.h"
 
 #include <QMainWindow>
@@ -14,6 +15,7 @@
 #include <optional>
 #include <vector>
 
+class QAction;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -48,6 +50,8 @@ public:
     int recomputations() const { return m_recomputations; }
     bool lastRecomputationCompleted() const { return m_completed; }
     const ResponsePlot &plot() const { return m_plot; }
+    // The options of the "Модель" menu, saved with the instrument.
+    ModelOptions modelOptions() const { return m_options; }
 
     // Shows a message box with one OK button and the title as caption: with the stop icon for
     // errors, without an icon for the About text. Replaceable so that tests can see the box
@@ -73,6 +77,8 @@ private slots:
     void N7Click(); // "Открыть..."
     void N8Click(); // "Сохранить как..."
     void N10Click(); // "Выход"
+    void airClick(); // "Воздух…": c and ρ from temperature, humidity and CO2
+    void lossesClick(bool on); // "Потери в стенках"
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -129,6 +135,9 @@ private:
     std::optional<int> m_diameterSource; // offset of the last pressed diameter field
     std::optional<int> m_depthSource; // offset of the last pressed depth field
     QString m_aboutText; // Memo1
+    ModelOptions m_options;
+    QAction *m_lossesAction = nullptr;
+    void applyOptions(const ModelOptions &options); // the menu shows them
 };
 
 } // namespace ovrin

@@ -243,6 +243,11 @@ void TForm1::createMenus()
     connect(file->addAction("Сохранить как..."), &QAction::triggered, this, &TForm1::N8Click);
     file->addSeparator();
     connect(file->addAction("Выход"), &QAction::triggered, this, &TForm1::N10Click);
+    QMenu *model = menuBar()->addMenu("Модель");
+    connect(model->addAction("Воздух…"), &QAction::triggered, this, &TForm1::airClick);
+    m_lossesAction = model->addAction("Потери в стенках");
+    m_lossesAction->setCheckable(true);
+    connect(m_lossesAction, &QAction::toggled, this, &TForm1::lossesClick);
     QMenu *help = menuBar()->addMenu("Справка");
     connect(help->addAction("О программе..."), &QAction::triggered, this, &TForm1::N6Click);
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -81,6 +82,43 @@ TEST(Cli, CsvListsEveryColumn)
     EXPECT_EQ(count, 930);
     EXPECT_EQ(first.substr(0, 8), "0,32.892");
     EXPECT_EQ(last.substr(0, 11), "929,7039.99");
+}
+
+TEST(Cli, LossesAndAirOptions)
+{
+    const std::string ini = root + "/Ovrin.ini";
+    const CliRun plain = run(ini);
+    const CliRun lossy = run("--losses " + ini);
+    ASSERT_EQ(lossy.status, 0) << lossy.err;
+    EXPECT_NE(lossy.out, plain.out);
+    // Losses lower the resonances: the first readout of the default instrument goes flat.
+    EXPECT_NE(lossy.out.find("(947.40 Гц)"), std::string::npos) << lossy.out;
+
+    // 20 °C, 50 %, 420 ppm is the air of c = 343.99 and ρ = 1.1993, written into the fields.
+    const fs::path saved = scratch / "air.txt";
+    const CliRun air = run("--air 20 --save " + saved.string() + " " + ini);
+    ASSERT_EQ(air.status, 0) << air.err;
+    const CliRun same = run("--air 20,50,420 " + ini);
+    EXPECT_EQ(air.out, same.out);
+    EXPECT_NE(air.out, plain.out);
+
+    const CliRun csv = run("--losses --csv " + ini);
+    std::istringstream lines(csv.out);
+    std::string line;
+    std::getline(lines, line);
+    std::getline(lines, line);
+    EXPECT_EQ(line, "x,frequency_hz,reactance,resistance");
+    std::getline(lines, line);
+    EXPECT_EQ(std::count(line.begin(), line.end(), ','), 3) << line;
+
+    const char *bad[] = { "--air 61", "--air -21", "--air 20,101", "--air 20,50,100001",
+        "--air 20,50,420,1", "--air 2x", "--air ,50", "--air" };
+    for (const char *arguments : bad) {
+        const CliRun r = run(std::string(arguments) + " " + ini);
+        EXPECT_EQ(r.status, 2) << arguments;
+        EXPECT_NE(r.err.find("--air"), std::string::npos) << arguments << ": " << r.err;
+        EXPECT_TRUE(r.out.empty()) << arguments;
+    }
 }
 
 TEST(Cli, FaultIsReportedWithoutReadouts)
