@@ -9,7 +9,6 @@
 
 #include <charconv>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -177,16 +176,16 @@ HoleState holeState(char ch)
     return ch == 'c' ? HoleState::Closed : ch == 'x' ? HoleState::None : HoleState::Open;
 }
 
+// Written like Save As: a failure leaves any previous picture as it was.
 bool writeFile(const std::string &path, const std::string &bytes)
 {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), std::streamsize(bytes.size()));
-    out.close();
-    if (!out) {
-        std::cerr << "ovrin-cli: cannot write " << path << "\n";
+    try {
+        writeFileAtomically(path, bytes);
+        return true;
+    } catch (const FileError &e) {
+        std::cerr << "ovrin-cli: " << e.what() << "\n";
         return false;
     }
-    return true;
 }
 
 } // namespace
@@ -208,11 +207,15 @@ int main(int argc, char **argv)
 
     int status = 0;
     for (const std::string &file : options.files) {
-        if (!std::filesystem::is_regular_file(file)) {
+        std::error_code ec;
+        const auto type = std::filesystem::symlink_status(file, ec).type();
+        if (type == std::filesystem::file_type::not_found) {
             std::cerr << "ovrin-cli: cannot read " << file << ": no such file\n";
             status = 2;
             continue;
         }
+        // Anything else that is no instrument file (a folder, a FIFO, a device, a link loop,
+        // a huge file) is refused by the reader with its reason.
         Instrument instrument;
         for (int k = 0; k < offsets::holes; ++k)
             instrument.setHoleState(offsets::holeState(k), holeState(options.holes[k]));
@@ -228,7 +231,7 @@ int main(int argc, char **argv)
             }
             if (!options.save.empty())
                 saveInstrument(instrument, options.save, model);
-        } catch (const FileError &e) {
+        } catch (const std::exception &e) {
             std::cerr << "ovrin-cli: " << e.what() << "\n";
             status = 2;
             continue;

@@ -4,9 +4,12 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <random>
 #include <system_error>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace ovrin {
 
@@ -155,21 +158,47 @@ std::string Profile::text() const
 
 Profile readProfileFile(const std::string &path)
 {
-    std::error_code ec;
-    const fs::file_status status = fs::status(path, ec);
-    if (status.type() == fs::file_type::not_found)
-        return Profile();
-    if (status.type() == fs::file_type::directory)
-        throw FileError("Не удалось прочитать файл " + path + ": " + reason(EISDIR));
-    errno = 0;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw FileError("Не удалось прочитать файл " + path + ": " + reason(errno ? errno : EIO));
-    std::ostringstream content;
-    content << in.rdbuf();
-    if (in.bad())
-        throw FileError("Не удалось прочитать файл " + path + ": " + reason(EIO));
-    return Profile(content.str());
+    const auto fail = [&](const std::string &why) {
+        throw FileError("Не удалось прочитать файл " + path + ": " + why);
+    };
+    // Opened without blocking (a FIFO never blocks) and checked for what it is before a byte is
+    // read: a device or a FIFO could feed the reader forever.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        if (errno == ENOENT)
+            return Profile(); // a file that does not exist reads as empty
+        fail(reason(errno));
+    }
+    struct Closer
+    {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer { fd };
+    struct stat info
+    {
+    };
+    if (::fstat(fd, &info) != 0)
+        fail(reason(errno));
+    if (S_ISDIR(info.st_mode))
+        fail(reason(EISDIR));
+    if (!S_ISREG(info.st_mode))
+        fail("это не обычный файл");
+    if (std::uintmax_t(info.st_size) > maxFileSize)
+        fail("файл больше " + std::to_string(maxFileSize / (1024 * 1024)) + " МБ");
+    std::string content(std::size_t(info.st_size), '\0');
+    std::size_t done = 0;
+    while (done < content.size()) {
+        const ssize_t n = ::read(fd, content.data() + done, content.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            fail(reason(errno));
+        if (n == 0)
+            break; // the file shrank meanwhile
+        done += std::size_t(n);
+    }
+    content.resize(done);
+    return Profile(content);
 }
 
 void writeFileAtomically(const std::string &path, const std::string &content)
@@ -178,7 +207,17 @@ void writeFileAtomically(const std::string &path, const std::string &content)
         throw FileError("Не удалось записать файл " + path + ": " + reason(error));
     };
     std::error_code ec;
-    const fs::file_status status = fs::status(path, ec);
+    // Through a symbolic link the file it names is replaced, and the link stays.
+    fs::path target(path);
+    for (int hops = 0; fs::is_symlink(fs::symlink_status(target, ec)); ++hops) {
+        if (hops == 40)
+            fail(ELOOP);
+        const fs::path next = fs::read_symlink(target, ec);
+        if (ec)
+            fail(ec.value());
+        target = next.is_absolute() ? next : target.parent_path() / next;
+    }
+    const fs::file_status status = fs::status(target, ec);
     if (status.type() == fs::file_type::directory)
         fail(EISDIR);
     const bool exists = status.type() != fs::file_type::not_found;
@@ -187,36 +226,57 @@ void writeFileAtomically(const std::string &path, const std::string &content)
     if (exists && (status.permissions() & anyWrite) == fs::perms::none)
         fail(EACCES);
 
-    const fs::path target(path);
-    std::string hidden(1, '.');
-    (hidden += target.filename().string()) += ".saving";
-    const fs::path temporary = target.parent_path() / hidden;
-    {
-        errno = 0;
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out)
-            fail(errno ? errno : EACCES);
-        out.write(content.data(), std::streamsize(content.size()));
-        out.flush();
-        if (!out) {
-            const int error = errno ? errno : EIO;
-            out.close();
-            fs::remove(temporary, ec);
-            fail(error);
-        }
-        out.close();
-        if (out.fail()) {
-            fs::remove(temporary, ec);
-            fail(errno ? errno : EIO);
-        }
+    // A new temporary beside the target, created exclusively under a name no one can have
+    // planted (O_EXCL follows no link), with the permissions a new file gets.
+    const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+    std::random_device random;
+    fs::path temporary;
+    int fd = -1;
+    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+        std::string name(1, '.');
+        name += target.filename().string();
+        name += '.';
+        name += std::to_string(random());
+        name += ".saving";
+        temporary = folder / name;
+        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (fd < 0 && errno != EEXIST)
+            fail(errno);
     }
-    if (exists)
-        fs::permissions(temporary, status.permissions(), ec);
-    fs::rename(temporary, target, ec);
-    if (ec) {
-        std::error_code ignored;
-        fs::remove(temporary, ignored);
-        fail(ec.value());
+    if (fd < 0)
+        fail(EEXIST);
+    const auto abandon = [&](int error) {
+        ::close(fd);
+        ::unlink(temporary.c_str());
+        fail(error);
+    };
+    for (std::size_t done = 0; done < content.size();) {
+        const ssize_t n = ::write(fd, content.data() + done, content.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            abandon(n < 0 ? errno : EIO);
+        done += std::size_t(n);
+    }
+    if (exists && ::fchmod(fd, mode_t(status.permissions())) != 0)
+        abandon(errno);
+    // Durable before it replaces anything: a power cut leaves the old file or the new one.
+    if (::fsync(fd) != 0)
+        abandon(errno);
+    if (::close(fd) != 0) {
+        const int error = errno;
+        ::unlink(temporary.c_str());
+        fail(error);
+    }
+    if (::rename(temporary.c_str(), target.c_str()) != 0) {
+        const int error = errno;
+        ::unlink(temporary.c_str());
+        fail(error);
+    }
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir); // the rename itself
+        ::close(dir);
     }
 }
 

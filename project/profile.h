@@ -3,6 +3,7 @@
 // profile functions do, with files from Windows read the same: CRLF line ends, a UTF-8
 // byte-order mark, blank lines, ";" comments, blanks around names and values. Section and key
 // names match without regard to ASCII letter case; the first of duplicates counts.
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -44,7 +45,12 @@ private:
     bool m_finalEol = true;
 };
 
-// The profile in a file; a file that does not exist reads as an empty profile.
+// Instrument files are small; anything larger is not one.
+constexpr std::uintmax_t maxFileSize = 4 * 1024 * 1024;
+
+// The profile in a file; a file that does not exist reads as an empty profile. Only regular
+// files of at most maxFileSize bytes are read: a folder, a FIFO, a device or a larger file
+// raises FileError with the reason, without blocking.
 Profile readProfileFile(const std::string &path);
 
 // Replaces the file's content as a whole: written to a temporary file in the same folder, then

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -118,6 +119,35 @@ TEST(Cli, LossesAndAirOptions)
         EXPECT_EQ(r.status, 2) << arguments;
         EXPECT_NE(r.err.find("--air"), std::string::npos) << arguments << ": " << r.err;
         EXPECT_TRUE(r.out.empty()) << arguments;
+    }
+}
+
+// A FILE that is no instrument file is reported with its reason and counted; the FILEs around
+// it are still done.
+TEST(Cli, HostileFilesAreRefusedAndTheOthersDone)
+{
+    const std::string ini = root + "/Ovrin.ini";
+    fs::create_directories(scratch);
+    const fs::path loopA = scratch / "loopA.ini", loopB = scratch / "loopB.ini",
+                   fifo = scratch / "fifo.ini", zero = scratch / "zero.ini";
+    for (const fs::path &p : { loopA, loopB, fifo, zero })
+        fs::remove(p);
+    fs::create_symlink(loopB, loopA);
+    fs::create_symlink(loopA, loopB);
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", zero);
+    struct Case
+    {
+        fs::path file;
+        const char *reason;
+    };
+    const Case cases[] = { { loopA, "symbolic links" }, { fifo, "это не обычный файл" },
+        { zero, "это не обычный файл" }, { scratch, "directory" } };
+    for (const Case &c : cases) {
+        const CliRun r = run(ini + " " + c.file.string() + " " + ini);
+        EXPECT_EQ(r.status, 2) << c.file;
+        EXPECT_NE(r.err.find(c.reason), std::string::npos) << c.file << ": " << r.err;
+        EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 2) << r.out;
     }
 }
 

@@ -1,6 +1,15 @@
 #include "project/profile.h"
+#include "tests/support/support.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace ovrin;
 
@@ -40,6 +49,88 @@ TEST(Profile, KeepsTheLineEndStyleAndMark)
     Profile fresh;
     fresh.write("S", "k", "v");
     EXPECT_EQ(fresh.text(), "[S]\nk=v\n");
+}
+
+} // namespace
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Only regular files of a sane size are read, and nothing blocks or eats memory: each of these
+// is refused with its reason. A file that does not exist still reads as empty.
+TEST(ProfileFile, RefusesWhatIsNoInstrumentFile)
+{
+    const fs::path dir = fs::temp_directory_path() / ("ovrin-hostile-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    ASSERT_EQ(mkfifo((dir / "fifo.ini").c_str(), 0600), 0);
+    fs::create_directory(dir / "folder.ini");
+    fs::create_symlink("/dev/zero", dir / "zero.ini");
+    fs::create_symlink(dir / "loopB.ini", dir / "loopA.ini");
+    fs::create_symlink(dir / "loopA.ini", dir / "loopB.ini");
+    struct Case
+    {
+        const char *name;
+        const char *reason;
+    };
+    {
+        std::FILE *f = std::fopen((dir / "huge.ini").c_str(), "w");
+        std::fclose(f);
+        fs::resize_file(dir / "huge.ini", maxFileSize + 1);
+    }
+    const Case cases[] = { { "fifo.ini", "это не обычный файл" }, { "folder.ini", "directory" },
+        { "zero.ini", "это не обычный файл" }, { "loopA.ini", "symbolic links" },
+        { "huge.ini", "больше 4 МБ" } };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            readProfileFile((dir / c.name).string());
+            ADD_FAILURE() << "read";
+        } catch (const FileError &e) {
+            EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.name), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_EQ(readProfileFile((dir / "missing.ini").string()).text(), "");
+    fs::remove_all(dir);
+}
+
+// Saving replaces the file a link names and keeps the link; a name planted beside the target
+// is never written through; two saves racing on one file both complete, whole.
+TEST(ProfileFile, SavesThroughLinksAndNeverFollowsAPlantedName)
+{
+    const fs::path dir = fs::temp_directory_path() / ("ovrin-links-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::ofstream(dir / "real.txt") << "old\n";
+    fs::create_symlink("real.txt", dir / "link.txt");
+    writeFileAtomically((dir / "link.txt").string(), "new\n");
+    EXPECT_TRUE(fs::is_symlink(dir / "link.txt"));
+    EXPECT_EQ(ovrin::testing::slurp(dir / "real.txt"), "new\n");
+
+    std::ofstream(dir / "victim.txt") << "victim\n";
+    fs::create_symlink("victim.txt", dir / ".target.txt.saving");
+    writeFileAtomically((dir / "target.txt").string(), "content\n");
+    EXPECT_EQ(ovrin::testing::slurp(dir / "victim.txt"), "victim\n");
+    EXPECT_FALSE(fs::is_symlink(dir / "target.txt"));
+    EXPECT_EQ(ovrin::testing::slurp(dir / "target.txt"), "content\n");
+
+    const std::string a(100000, 'a'), b(100000, 'b');
+    std::thread first([&] {
+        for (int i = 0; i < 50; ++i)
+            writeFileAtomically((dir / "race.txt").string(), a);
+    });
+    for (int i = 0; i < 50; ++i)
+        writeFileAtomically((dir / "race.txt").string(), b);
+    first.join();
+    const std::string result = ovrin::testing::slurp(dir / "race.txt");
+    EXPECT_TRUE(result == a || result == b);
+    int leftovers = 0;
+    for (const auto &entry : fs::directory_iterator(dir))
+        leftovers += entry.path().string().ends_with(".saving") && !fs::is_symlink(entry.path());
+    EXPECT_EQ(leftovers, 0);
+    fs::remove_all(dir);
 }
 
 } // namespace
