@@ -43,6 +43,33 @@ const FieldInfo &fieldInfo(int offset)
     return table[offset - offsets::first];
 }
 
+std::string fieldName(int offset)
+{
+    const auto indexed
+        = [](const char *name, int i) { return std::string(name) + "[" + std::to_string(i) + "]"; };
+    if (offset == offsets::reedLength)
+        return "L[-1]";
+    if (offset == offsets::diameter(0))
+        return "D[0]";
+    if (offset == offsets::speedOfSound)
+        return "c";
+    if (offset == offsets::airDensity)
+        return "p";
+    const int j = offset / 5;
+    switch (offset % 5) {
+    case 0:
+        return indexed("L", j);
+    case 1:
+        return indexed("D", j + 1);
+    case 2:
+        return indexed("d", j);
+    case 3:
+        return indexed("t", j);
+    default:
+        return indexed("s", j);
+    }
+}
+
 Instrument::Instrument()
 {
     for (int offset = offsets::first; offset <= offsets::last; ++offset)

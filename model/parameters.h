@@ -82,6 +82,10 @@ struct FieldInfo
 // What the table of fields says about the control at an offset (first..last).
 const FieldInfo &fieldInfo(int offset);
 
+// The field's name in the bore's notation: "L[3]", "D[11]", "d[0]", "t[9]", "s[2]", the reed
+// length "L[-1]" (its file section is "Segment -1"), "c" and "p".
+std::string fieldName(int offset);
+
 // Access to the parameter set, implemented by the window's controls and by Instrument.
 class ParameterSet
 {

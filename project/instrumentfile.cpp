@@ -94,6 +94,46 @@ void storeModelOptions(const ModelOptions &options, Profile &ini)
         ini.write("Model", "Losses", options.losses ? "1" : "0");
 }
 
+namespace {
+
+std::size_t trimmedLength(const std::string &text)
+{
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos)
+        return 0;
+    return text.find_last_not_of(" \t") - first + 1;
+}
+
+// The field whose written key would come back cut from the file, if any: a single value or a
+// list longer than a profile reader returns (named by its longest item).
+std::string unreadableField(const ParameterSet &params)
+{
+    for (int offset :
+        { offsets::reedLength, offsets::diameter(0), offsets::length(0), offsets::diameter(11) })
+        if (trimmedLength(params.text(offset)) > maxValueLength)
+            return fieldName(offset);
+    for (int (*list)(int) :
+        { offsets::holeDiameter, offsets::holeDepth, offsets::diameter, offsets::length }) {
+        const bool shifted = list == offsets::diameter || list == offsets::length; // D, L: k + 1
+        std::size_t total = 0, longest = 0;
+        int longestOffset = list(shifted ? 1 : 0);
+        for (int k = 0; k < offsets::holes; ++k) {
+            const int offset = list(shifted ? k + 1 : k);
+            const std::size_t length = listItem(params.text(offset)).size();
+            total += 1 + length;
+            if (length > longest) {
+                longest = length;
+                longestOffset = offset;
+            }
+        }
+        if (total - 1 > maxValueLength)
+            return fieldName(longestOffset);
+    }
+    return {};
+}
+
+} // namespace
+
 void storeInstrument(const ParameterSet &params, Profile &ini)
 {
     ini.write("Segment -1", "L", params.text(offsets::reedLength));
@@ -116,6 +156,9 @@ void storeInstrument(const ParameterSet &params, Profile &ini)
 void saveInstrument(
     const ParameterSet &params, const std::string &path, const ModelOptions &options)
 {
+    const std::string unreadable = unreadableField(params);
+    if (!unreadable.empty())
+        throw FileError(path, FileOperation::Write, FileProblem::ValueTooLong, unreadable);
     Profile ini = readProfileFile(path);
     storeInstrument(params, ini);
     storeModelOptions(options, ini);

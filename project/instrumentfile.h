@@ -33,7 +33,9 @@ ModelOptions readModelOptions(const Profile &ini);
 void storeModelOptions(const ModelOptions &options, Profile &ini);
 
 // Save As: the file's other sections and lines stay; the file is replaced atomically.
-// Raises FileError with the reason when the file cannot be read or written.
+// Raises FileError with the reason when the file cannot be read or written, and, before
+// anything is written, when a key would not read back whole (a value beyond the 255
+// characters a profile reader returns): FileProblem::ValueTooLong, naming the field.
 void saveInstrument(
     const ParameterSet &params, const std::string &path, const ModelOptions &options = {});
 

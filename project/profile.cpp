@@ -17,11 +17,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::size_t maxValueLength = 255; // the platform's read buffer of 256 bytes
-
+// Blanks, tabs, and the carriage returns of a line that ended in "\r\r\n": one of them is the
+// line end, so a name or value must not depend on whether the other is written back.
 std::string_view trim(std::string_view s)
 {
-    const auto blank = [](char ch) { return ch == ' ' || ch == '\t'; };
+    const auto blank = [](char ch) { return ch == ' ' || ch == '\t' || ch == '\r'; };
     while (!s.empty() && blank(s.front()))
         s.remove_prefix(1);
     while (!s.empty() && blank(s.back()))
@@ -62,12 +62,58 @@ bool entry(std::string_view line, std::string_view &key, std::string_view &value
     return true;
 }
 
-std::string reason(int error)
+std::string systemMessage(int error)
 {
     return std::generic_category().message(error);
 }
 
+std::string englishMessage(const std::string &path, FileOperation operation, FileProblem problem,
+    int systemError, const std::string &detail)
+{
+    std::string text = operation == FileOperation::Open ? "cannot open "
+        : operation == FileOperation::Read              ? "cannot read "
+                                                        : "cannot write ";
+    text += path;
+    text += ": ";
+    switch (problem) {
+    case FileProblem::System:
+        return text + systemMessage(systemError);
+    case FileProblem::NotRegularFile:
+        return text + "not a regular file";
+    case FileProblem::TooLarge:
+        return text + "larger than " + std::to_string(maxFileSize / (1024 * 1024)) + " MB";
+    case FileProblem::ValueTooLong:
+        break;
+    }
+    return text + "the text of " + detail + " is too long to be read back from the file";
+}
+
 } // namespace
+
+FileError::FileError(std::string path, FileOperation operation, int systemError)
+    : std::runtime_error(
+        englishMessage(path, operation, FileProblem::System, systemError, std::string()))
+    , m_path(std::move(path))
+    , m_operation(operation)
+    , m_problem(FileProblem::System)
+    , m_systemError(systemError)
+{
+}
+
+FileError::FileError(
+    std::string path, FileOperation operation, FileProblem problem, std::string detail)
+    : std::runtime_error(englishMessage(path, operation, problem, 0, detail))
+    , m_path(std::move(path))
+    , m_operation(operation)
+    , m_problem(problem)
+    , m_detail(std::move(detail))
+{
+}
+
+std::string FileError::systemText() const
+{
+    return systemMessage(m_systemError);
+}
 
 Profile::Profile(std::string_view content)
 {
@@ -158,16 +204,16 @@ std::string Profile::text() const
 
 Profile readProfileFile(const std::string &path)
 {
-    const auto fail = [&](const std::string &why) {
-        throw FileError("Не удалось прочитать файл " + path + ": " + why);
-    };
+    const auto fail = [&](int error) { throw FileError(path, FileOperation::Read, error); };
+    const auto refuse
+        = [&](FileProblem problem) { throw FileError(path, FileOperation::Read, problem); };
     // Opened without blocking (a FIFO never blocks) and checked for what it is before a byte is
     // read: a device or a FIFO could feed the reader forever.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
         if (errno == ENOENT)
             return Profile(); // a file that does not exist reads as empty
-        fail(reason(errno));
+        fail(errno);
     }
     struct Closer
     {
@@ -178,13 +224,13 @@ Profile readProfileFile(const std::string &path)
     {
     };
     if (::fstat(fd, &info) != 0)
-        fail(reason(errno));
+        fail(errno);
     if (S_ISDIR(info.st_mode))
-        fail(reason(EISDIR));
+        fail(EISDIR);
     if (!S_ISREG(info.st_mode))
-        fail("это не обычный файл");
+        refuse(FileProblem::NotRegularFile);
     if (std::uintmax_t(info.st_size) > maxFileSize)
-        fail("файл больше " + std::to_string(maxFileSize / (1024 * 1024)) + " МБ");
+        refuse(FileProblem::TooLarge);
     std::string content(std::size_t(info.st_size), '\0');
     std::size_t done = 0;
     while (done < content.size()) {
@@ -192,7 +238,7 @@ Profile readProfileFile(const std::string &path)
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
-            fail(reason(errno));
+            fail(errno);
         if (n == 0)
             break; // the file shrank meanwhile
         done += std::size_t(n);
@@ -203,9 +249,7 @@ Profile readProfileFile(const std::string &path)
 
 void writeFileAtomically(const std::string &path, const std::string &content)
 {
-    const auto fail = [&](int error) {
-        throw FileError("Не удалось записать файл " + path + ": " + reason(error));
-    };
+    const auto fail = [&](int error) { throw FileError(path, FileOperation::Write, error); };
     std::error_code ec;
     // Through a symbolic link the file it names is replaced, and the link stays.
     fs::path target(path);

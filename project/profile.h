@@ -11,12 +11,44 @@
 
 namespace ovrin {
 
-// A file that exists but cannot be read, or cannot be written; the message names the file and
-// gives the reason.
+// Instrument files are small; anything larger is not one.
+constexpr std::uintmax_t maxFileSize = 4 * 1024 * 1024;
+// What a profile reader returns of a value at most: the platform's buffer of 256 bytes.
+constexpr std::size_t maxValueLength = 255;
+
+enum class FileOperation { Open, Read, Write };
+
+// Why a file could not be read or written: an error of the system (errno), or one of this
+// program's refusals.
+enum class FileProblem {
+    System,
+    NotRegularFile, // a folder, a FIFO, a device: nothing an instrument lives in
+    TooLarge, // more than maxFileSize bytes
+    ValueTooLong, // a value that would not read back whole (detail: the field's name)
+};
+
+// A failed read or write, as data: the front ends word the message in their language.
+// what() is an English sentence for logs and the command line.
 class FileError : public std::runtime_error
 {
 public:
-    using std::runtime_error::runtime_error;
+    FileError(std::string path, FileOperation operation, int systemError);
+    FileError(
+        std::string path, FileOperation operation, FileProblem problem, std::string detail = {});
+    const std::string &path() const { return m_path; }
+    FileOperation operation() const { return m_operation; }
+    FileProblem problem() const { return m_problem; }
+    int systemError() const { return m_systemError; } // errno, for FileProblem::System
+    const std::string &detail() const { return m_detail; }
+    // The system's own text of systemError().
+    std::string systemText() const;
+
+private:
+    std::string m_path;
+    FileOperation m_operation;
+    FileProblem m_problem;
+    int m_systemError = 0;
+    std::string m_detail;
 };
 
 class Profile
@@ -44,9 +76,6 @@ private:
     bool m_bom = false;
     bool m_finalEol = true;
 };
-
-// Instrument files are small; anything larger is not one.
-constexpr std::uintmax_t maxFileSize = 4 * 1024 * 1024;
 
 // The profile in a file; a file that does not exist reads as an empty profile. Only regular
 // files of at most maxFileSize bytes are read: a folder, a FIFO, a device or a larger file

@@ -1,5 +1,6 @@
 // The program's entry: the application, its Russian Qt texts, the main window, the event loop.
 #include "ui/Unit1.h"
+#include "ui/messages.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -27,8 +28,7 @@ int main(int argc, char *argv[])
         app.exec();
     } catch (const std::exception &e) {
         // A fault while the window was being built: shown as any error, then the program ends.
-        QMessageBox box(QMessageBox::Critical, "Ovrin", QString::fromStdString(e.what()) + ".",
-            QMessageBox::Ok);
+        QMessageBox box(QMessageBox::Critical, "Ovrin", ovrin::errorText(e), QMessageBox::Ok);
         box.exec();
     }
     return 0;

@@ -6,6 +6,7 @@
 #include "project/instrumentfile.h"
 #include "ui/AirDialog.h"
 #include "ui/look.h"
+#include "ui/messages.h"
 #include "ui/widgets.h"
 
 #include <QApplication>
@@ -23,6 +24,7 @@
 #include <QSlider>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 
 namespace ovrin {
@@ -159,7 +161,7 @@ void TForm1::guarded(const std::function<void()> &f)
         } else {
             m_pending = nullptr;
             --m_handlerDepth;
-            showBox(QMessageBox::Critical, QString::fromStdString(e.what()) + ".");
+            showBox(QMessageBox::Critical, errorText(e));
             return;
         }
     }
@@ -394,9 +396,10 @@ void TForm1::N7Click()
         const QString path = chooseOpenFile();
         if (path.isEmpty())
             return;
-        if (!QFileInfo(path).isFile())
-            throw FileError(
-                "Не удалось открыть файл " + path.toStdString() + ": No such file or directory");
+        // Anything that exists goes to the reader, which refuses what is no instrument file.
+        const QFileInfo info(path);
+        if (!info.exists() && !info.isSymLink())
+            throw FileError(path.toStdString(), FileOperation::Open, ENOENT);
         applyOptions(LoadFromIni(*this, QFile::encodeName(path).toStdString()));
         if (m_tuned)
             setTextColour(*m_tuned, clBlack);

@@ -141,8 +141,8 @@ TEST(Cli, HostileFilesAreRefusedAndTheOthersDone)
         fs::path file;
         const char *reason;
     };
-    const Case cases[] = { { loopA, "symbolic links" }, { fifo, "это не обычный файл" },
-        { zero, "это не обычный файл" }, { scratch, "directory" } };
+    const Case cases[] = { { loopA, "symbolic links" }, { fifo, "not a regular file" },
+        { zero, "not a regular file" }, { scratch, "Is a directory" } };
     for (const Case &c : cases) {
         const CliRun r = run(ini + " " + c.file.string() + " " + ini);
         EXPECT_EQ(r.status, 2) << c.file;

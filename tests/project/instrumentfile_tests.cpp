@@ -310,3 +310,45 @@ TEST_F(TempDir, ModelSectionRoundTrip)
 }
 
 } // namespace
+
+namespace {
+
+// A field's text that the file could not give back whole is refused before anything is
+// written, naming the field; a long text that fits is saved and reads back the same.
+TEST_F(TempDir, SaveRefusesWhatWouldNotReadBack)
+{
+    struct Case
+    {
+        int offset;
+        std::size_t length;
+        const char *refused; // the field named, or null when the save goes through
+    };
+    const Case cases[] = {
+        { offsets::reedLength, 255, nullptr },
+        { offsets::reedLength, 256, "L[-1]" },
+        { offsets::diameter(11), 300, "D[11]" },
+        { offsets::length(1), 100000, "L[1]" }, // one long item overflows the list
+        { offsets::holeDepth(4), 250, "t[4]" },
+    };
+    const fs::path file = dir / "long.txt";
+    for (const Case &c : cases) {
+        SCOPED_TRACE(fieldName(c.offset) + " of " + std::to_string(c.length));
+        std::ofstream(file) << "[Notes]\nkept=1\n";
+        Instrument instrument;
+        instrument.setText(c.offset, "1" + std::string(c.length - 1, '0'));
+        try {
+            saveInstrument(instrument, file.string());
+            EXPECT_EQ(c.refused, nullptr) << "saved";
+            Instrument loaded;
+            LoadFromIni(loaded, file.string());
+            EXPECT_EQ(loaded.text(c.offset), instrument.text(c.offset));
+        } catch (const FileError &e) {
+            ASSERT_NE(c.refused, nullptr) << e.what();
+            EXPECT_EQ(e.problem(), FileProblem::ValueTooLong);
+            EXPECT_EQ(e.detail(), c.refused);
+            EXPECT_EQ(slurp(file), "[Notes]\nkept=1\n") << "nothing written";
+        }
+    }
+}
+
+} // namespace

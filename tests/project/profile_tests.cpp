@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -51,6 +52,18 @@ TEST(Profile, KeepsTheLineEndStyleAndMark)
     EXPECT_EQ(fresh.text(), "[S]\nk=v\n");
 }
 
+// A line that ends in "\r\r\n" in a file of "\n" lines (found by the fuzzer): a key written
+// into its section must read back from the written text.
+TEST(Profile, StrayCarriageReturnsReadTheSameAfterWriting)
+{
+    Profile ini("[Top]\n[Segments\r\r\nx=1\r\r\n[seT");
+    EXPECT_EQ(ini.read("Segments", "x", "?"), "1");
+    ini.write("Segments", "L", " 1 2 3");
+    const Profile again(ini.text());
+    EXPECT_EQ(again.read("Segments", "L", "?"), "1 2 3");
+    EXPECT_EQ(again.read("Segments", "x", "?"), "1");
+}
+
 } // namespace
 
 namespace {
@@ -72,24 +85,28 @@ TEST(ProfileFile, RefusesWhatIsNoInstrumentFile)
     struct Case
     {
         const char *name;
-        const char *reason;
+        FileProblem problem;
+        int systemError;
     };
     {
         std::FILE *f = std::fopen((dir / "huge.ini").c_str(), "w");
         std::fclose(f);
         fs::resize_file(dir / "huge.ini", maxFileSize + 1);
     }
-    const Case cases[] = { { "fifo.ini", "это не обычный файл" }, { "folder.ini", "directory" },
-        { "zero.ini", "это не обычный файл" }, { "loopA.ini", "symbolic links" },
-        { "huge.ini", "больше 4 МБ" } };
+    const Case cases[] = { { "fifo.ini", FileProblem::NotRegularFile, 0 },
+        { "folder.ini", FileProblem::System, EISDIR },
+        { "zero.ini", FileProblem::NotRegularFile, 0 }, { "loopA.ini", FileProblem::System, ELOOP },
+        { "huge.ini", FileProblem::TooLarge, 0 } };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         try {
             readProfileFile((dir / c.name).string());
             ADD_FAILURE() << "read";
         } catch (const FileError &e) {
-            EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
-            EXPECT_NE(std::string(e.what()).find(c.name), std::string::npos) << e.what();
+            EXPECT_EQ(e.problem(), c.problem) << e.what();
+            EXPECT_EQ(e.systemError(), c.systemError) << e.what();
+            EXPECT_EQ(e.operation(), FileOperation::Read);
+            EXPECT_EQ(e.path(), (dir / c.name).string());
         }
     }
     EXPECT_EQ(readProfileFile((dir / "missing.ini").string()).text(), "");
