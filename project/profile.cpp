@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <random>
@@ -115,9 +116,107 @@ std::string FileError::systemText() const
     return systemMessage(m_systemError);
 }
 
+namespace {
+
+// UTF-16 (little or big endian, without its mark) to UTF-8; a lone surrogate or an odd last
+// byte becomes U+FFFD.
+std::string fromUtf16(std::string_view bytes, bool little)
+{
+    std::string out;
+    auto unit = [&](std::size_t i) -> std::uint32_t {
+        const auto lo = std::uint8_t(bytes[i + (little ? 0 : 1)]);
+        const auto hi = std::uint8_t(bytes[i + (little ? 1 : 0)]);
+        return std::uint32_t(lo | hi << 8);
+    };
+    auto put = [&out](std::uint32_t cp) {
+        if (cp < 0x80) {
+            out += char(cp);
+        } else if (cp < 0x800) {
+            out += char(0xC0 | cp >> 6);
+            out += char(0x80 | (cp & 0x3F));
+        } else if (cp < 0x10000) {
+            out += char(0xE0 | cp >> 12);
+            out += char(0x80 | (cp >> 6 & 0x3F));
+            out += char(0x80 | (cp & 0x3F));
+        } else {
+            out += char(0xF0 | cp >> 18);
+            out += char(0x80 | (cp >> 12 & 0x3F));
+            out += char(0x80 | (cp >> 6 & 0x3F));
+            out += char(0x80 | (cp & 0x3F));
+        }
+    };
+    std::size_t i = 0;
+    for (; i + 1 < bytes.size(); i += 2) {
+        std::uint32_t cp = unit(i);
+        if (cp >= 0xD800 && cp < 0xDC00 && i + 3 < bytes.size()) {
+            const std::uint32_t low = unit(i + 2);
+            if (low >= 0xDC00 && low < 0xE000) {
+                put(0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00));
+                i += 2;
+                continue;
+            }
+        }
+        put(cp >= 0xD800 && cp < 0xE000 ? 0xFFFD : cp);
+    }
+    if (i < bytes.size())
+        put(0xFFFD);
+    return out;
+}
+
+// UTF-8 to UTF-16; a byte that starts no valid sequence becomes U+FFFD.
+std::string toUtf16(std::string_view text, bool little)
+{
+    std::string out;
+    auto unit = [&](std::uint32_t u) {
+        const char lo = char(u & 0xFF), hi = char(u >> 8);
+        out += little ? lo : hi;
+        out += little ? hi : lo;
+    };
+    for (std::size_t i = 0; i < text.size();) {
+        const auto b = std::uint8_t(text[i]);
+        const int length = b < 0x80 ? 1
+            : (b >> 5) == 6         ? 2
+            : (b >> 4) == 14        ? 3
+            : (b >> 3) == 30        ? 4
+                                    : 0;
+        std::uint32_t cp = length == 1 ? b
+            : length == 2              ? b & 0x1F
+            : length == 3              ? b & 0x0F
+                                       : b & 0x07;
+        bool valid = length > 0 && i + std::size_t(length) <= text.size();
+        for (int k = 1; valid && k < length; ++k) {
+            const auto c = std::uint8_t(text[i + std::size_t(k)]);
+            valid = (c >> 6) == 2;
+            cp = cp << 6 | (c & 0x3F);
+        }
+        if (!valid) {
+            unit(0xFFFD);
+            ++i;
+            continue;
+        }
+        i += std::size_t(length);
+        if (cp >= 0x10000) {
+            cp -= 0x10000;
+            unit(0xD800 + (cp >> 10));
+            unit(0xDC00 + (cp & 0x3FF));
+        } else {
+            unit(cp);
+        }
+    }
+    return out;
+}
+
+} // namespace
+
 Profile::Profile(std::string_view content)
 {
-    if (content.substr(0, 3) == "\xEF\xBB\xBF") {
+    std::string decoded;
+    if (content.substr(0, 2) == "\xFF\xFE" || content.substr(0, 2) == "\xFE\xFF") {
+        const bool little = content[0] == '\xFF';
+        m_encoding = little ? Encoding::Utf16LE : Encoding::Utf16BE;
+        decoded = fromUtf16(content.substr(2), little);
+        content = decoded;
+    } else if (content.substr(0, 3) == "\xEF\xBB\xBF") {
         m_bom = true;
         content.remove_prefix(3);
     }
@@ -198,6 +297,14 @@ std::string Profile::text() const
         out += m_lines[i];
         if (i + 1 < m_lines.size() || m_finalEol)
             out += m_eol;
+    }
+    switch (m_encoding) {
+    case Encoding::Utf16LE:
+        return "\xFF\xFE" + toUtf16(out, true);
+    case Encoding::Utf16BE:
+        return "\xFE\xFF" + toUtf16(out, false);
+    case Encoding::Utf8:
+        break;
     }
     return out;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Profile files (INI): named sections of key=value lines, read and written the way the Windows
 // profile functions do, with files from Windows read the same: CRLF line ends, a UTF-8
-// byte-order mark, blank lines, ";" comments, blanks around names and values. Section and key
+// byte-order mark, UTF-16 with its byte-order mark (written back in UTF-16), blank lines, ";"
+// comments, blanks around names and values. Section and key
 // names match without regard to ASCII letter case; the first of duplicates counts.
 #include <cstdint>
 #include <stdexcept>
@@ -72,8 +73,10 @@ public:
 
 private:
     std::vector<std::string> m_lines;
+    enum class Encoding { Utf8, Utf16LE, Utf16BE }; // UTF-16 only with its byte-order mark
     std::string m_eol = "\n";
     bool m_bom = false;
+    Encoding m_encoding = Encoding::Utf8;
     bool m_finalEol = true;
 };
 

@@ -52,6 +52,31 @@ TEST(Profile, KeepsTheLineEndStyleAndMark)
     EXPECT_EQ(fresh.text(), "[S]\nk=v\n");
 }
 
+// Windows writes profile files in UTF-16 when they begin with its byte-order mark; they read
+// the same, and a write keeps them UTF-16.
+TEST(Profile, ReadsAndWritesUtf16WithItsMark)
+{
+    auto utf16 = [](const std::string &ascii, bool little) {
+        std::string out = little ? "\xFF\xFE" : "\xFE\xFF";
+        for (char ch : ascii) {
+            out += little ? ch : '\0';
+            out += little ? '\0' : ch;
+        }
+        return out;
+    };
+    for (bool little : { true, false }) {
+        SCOPED_TRACE(little ? "little endian" : "big endian");
+        Profile ini(utf16("[Segment 0]\r\nD=16.5\r\n", little));
+        EXPECT_EQ(ini.read("Segment 0", "D", "?"), "16.5");
+        ini.write("Segment 0", "L", "20");
+        EXPECT_EQ(ini.text(), utf16("[Segment 0]\r\nD=16.5\r\nL=20\r\n", little));
+    }
+    // Non-ASCII text survives the round trip.
+    const Profile russian(std::string("\xFF\xFE[\0A\0]\0\n\0k\0=\0\x14\x04\n\0", 16));
+    EXPECT_EQ(russian.read("A", "k", "?"), "\xD0\x94"); // Д
+    EXPECT_EQ(Profile(russian.text()).read("A", "k", "?"), "\xD0\x94");
+}
+
 // A line that ends in "\r\r\n" in a file of "\n" lines (found by the fuzzer): a key written
 // into its section must read back from the written text.
 TEST(Profile, StrayCarriageReturnsReadTheSameAfterWriting)
