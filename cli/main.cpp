@@ -40,6 +40,7 @@ Options:
   --png PATH   write the 929 x 200 plot picture as PNG (with several FILEs, the last one's)
   --save PATH  write the loaded instrument as the window's Save As does
   --help       show this text
+  --           end of the options: every later argument is a FILE
 
 Exit status: 0 on success; 1 when a computation faulted (the message and a full stop on
 standard error, and no readouts line for that FILE); 2 for bad arguments or a FILE or output
@@ -122,8 +123,17 @@ bool parseAir(const std::string &text, Options &options, std::string &error)
 
 bool parseArguments(int argc, char **argv, Options &options, std::string &error)
 {
+    bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
+        if (optionsEnded) {
+            options.files.push_back(arg);
+            continue;
+        }
+        if (arg == "--") {
+            optionsEnded = true; // what follows are FILEs, even when they begin with "--"
+            continue;
+        }
         auto value = [&](std::string &target) {
             if (i + 1 >= argc) {
                 error = arg + " needs a value";

@@ -151,6 +151,24 @@ TEST(Cli, HostileFilesAreRefusedAndTheOthersDone)
     }
 }
 
+// "--" ends the options, so a FILE may begin with "--".
+TEST(Cli, DoubleDashEndsTheOptions)
+{
+    fs::create_directories(scratch);
+    const fs::path odd = scratch / "--log.ini";
+    fs::copy_file(root + "/Ovrin.ini", odd, fs::copy_options::overwrite_existing);
+    const fs::path before = fs::current_path();
+    fs::current_path(scratch);
+    const CliRun r = run("--holes ooooooooox -- --log.ini");
+    const CliRun without = run("--log.ini");
+    fs::current_path(before);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
+    EXPECT_EQ(without.status, 2) << "without --, it is an unknown option";
+    const CliRun cwd = run("--");
+    EXPECT_EQ(cwd.status, 2) << "no FILE after --";
+}
+
 TEST(Cli, FaultIsReportedWithoutReadouts)
 {
     fs::create_directories(scratch);

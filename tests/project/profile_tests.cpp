@@ -5,10 +5,12 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <thread>
 
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -172,6 +174,31 @@ TEST(ProfileFile, SavesThroughLinksAndNeverFollowsAPlantedName)
     for (const auto &entry : fs::directory_iterator(dir))
         leftovers += entry.path().string().ends_with(".saving") && !fs::is_symlink(entry.path());
     EXPECT_EQ(leftovers, 0);
+    fs::remove_all(dir);
+}
+
+// A full disk: the save fails with the system's reason, the old file stays whole and no
+// temporary is left. Needs a small tmpfs of its own, which only the superuser may mount.
+TEST(ProfileFile, FullDiskLeavesTheOldFileWhole)
+{
+    const fs::path dir = fs::temp_directory_path() / ("ovrin-full-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    if (mount("tmpfs", dir.c_str(), "tmpfs", 0, "size=16k") != 0) {
+        fs::remove_all(dir);
+        GTEST_SKIP() << "cannot mount a small tmpfs here: " << std::strerror(errno);
+    }
+    const std::string path = (dir / "instrument.txt").string();
+    writeFileAtomically(path, "[Segment 0]\nL=20\n");
+    try {
+        writeFileAtomically(path, std::string(64 * 1024, 'x'));
+        ADD_FAILURE() << "a save larger than the disk went through";
+    } catch (const FileError &e) {
+        EXPECT_EQ(e.systemError(), ENOSPC) << e.what();
+        EXPECT_EQ(e.operation(), FileOperation::Write);
+    }
+    EXPECT_EQ(ovrin::testing::slurp(path), "[Segment 0]\nL=20\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator {}), 1);
+    umount(dir.c_str());
     fs::remove_all(dir);
 }
 

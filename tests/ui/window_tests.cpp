@@ -1,9 +1,13 @@
 // The main window driven as a user drives it: start-up, typing, holes, bulk edits, errors.
 #include "tests/support/window.h"
 #include "ui/look.h"
+#include "ui/messages.h"
+
+#include <sys/stat.h>
 
 #include "model/fault.h"
 #include "plot/canvas.h"
+#include "project/profile.h"
 
 #include <QMenuBar>
 
@@ -73,6 +77,50 @@ private slots:
         file.write("[Startup]\nc=0\n[Segment 0]\nD=16\n");
         file.close();
         QVERIFY_THROWS_EXCEPTION(FloatFault, TForm1 {});
+    }
+
+    // A settings file or an opened file that is no instrument file (a FIFO, a device, a link
+    // loop) is refused at once with its reason, never read or waited for.
+    void hostileFilesAreRefusedAtStartUpAndOpen()
+    {
+        struct Hostile
+        {
+            const char *name;
+            QString reason;
+        };
+        const Hostile cases[] = { { "fifo", "это не обычный файл" },
+            { "zero", "это не обычный файл" }, { "loop", "Too many levels of symbolic links" } };
+        auto plant = [](const QString &path, const char *kind) {
+            if (QByteArray(kind) == "fifo")
+                QVERIFY(mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+            else if (QByteArray(kind) == "zero")
+                QVERIFY(QFile::link("/dev/zero", path));
+            else
+                QVERIFY(QFile::link(path, path)); // a link to itself
+        };
+        for (const Hostile &c : cases) {
+            QTemporaryDir folder;
+            QDir::setCurrent(folder.path());
+            plant(folder.filePath("Ovrin.ini"), c.name);
+            try {
+                TForm1 form;
+                QFAIL(qPrintable(QString("started over a %1").arg(c.name)));
+            } catch (const FileError &e) {
+                QVERIFY2(errorText(e).contains(c.reason), qPrintable(errorText(e)));
+                QVERIFY(errorText(e).startsWith("Не удалось прочитать файл ./Ovrin.ini: "));
+            }
+
+            Window w;
+            const QString path = w.path(QString("%1.txt").arg(c.name));
+            plant(path, c.name);
+            const int count = w.form->recomputations();
+            w.form->chooseOpenFile = [&] { return path; };
+            menuAction(*w.form, "Файл", "Открыть...")->trigger();
+            QCOMPARE(w.boxes.size(), std::size_t(1));
+            QVERIFY2(w.boxes[0].text.contains(c.reason), qPrintable(w.boxes[0].text));
+            QCOMPARE(w.form->recomputations(), count);
+            QCOMPARE(w.form->windowTitle(), QString("Ovrin"));
+        }
     }
 
     void typingRecomputesAtEveryKeystroke()
