@@ -145,15 +145,31 @@ Complex besselRatio(Complex z)
     return 2.0 / z * -j * hankelRatioSeries(j / z, std::norm(z));
 }
 
-LineConstants lineConstants(double w, double sqrtW, double r, const AirState &air)
+Frequency frequency(double w, const AirState &air)
+{
+    return { w, std::sqrt(w * air.rho / air.mu), std::sqrt(w * air.rho * air.Cp / air.kappa) };
+}
+
+namespace {
+
+// The viscous factor A = 1/(1 − F(rv)) of Zv and the thermal factor B = 1 + (γ−1)·F(rt) of Yt.
+Complex viscousFactor(const Frequency &f, double r)
+{
+    return 1.0 / (1.0 - boundaryLayerRatio(r * f.kv));
+}
+
+Complex thermalFactor(const Frequency &f, double r, const AirState &air)
+{
+    return 1.0 + (air.gamma - 1) * boundaryLayerRatio(r * f.kt);
+}
+
+} // namespace
+
+LineConstants lineConstants(const Frequency &f, double r, const AirState &air)
 {
     const double S = double(pi) * r * r;
-    const double rv = r * sqrtW * std::sqrt(air.rho / air.mu);
-    const double rt = r * sqrtW * std::sqrt(air.rho * air.Cp / air.kappa);
-    const Complex Fv = boundaryLayerRatio(rv);
-    const Complex Ft = boundaryLayerRatio(rt);
-    return { j * (w * air.rho / S) / (1.0 - Fv),
-        j * (w * S / (air.rho * air.c * air.c)) * (1.0 + (air.gamma - 1) * Ft) };
+    return { j * (f.w * air.rho / S) * viscousFactor(f, r),
+        j * (f.w * S / (air.rho * air.c * air.c)) * thermalFactor(f, r, air) };
 }
 
 LossySegment makeLossySegment(double l, double s1, double s2)
@@ -183,40 +199,50 @@ Complex rootNearOne(Complex a)
 
 } // namespace
 
-Complex carryLossy(Complex z, double w, double sqrtW, const LossySegment &s, const AirState &air)
+Complex carryLossy(Complex z, const Frequency &f, const LossySegment &s, const AirState &air)
 {
-    // Zv = jωρ/S·A and Yt = jωS/(ρc²)·B, so Γ = j(ω/c)·√(A·B) and Zc = ρc/S·√(A/B): with
-    // k = −jΓ, kl = (ω/c)·l·√A·√B, and ρc scaled by √A/√B.
-    const double rv = s.rEq * sqrtW * std::sqrt(air.rho / air.mu);
-    const double rt = s.rEq * sqrtW * std::sqrt(air.rho * air.Cp / air.kappa);
-    const Complex A = 1.0 / (1.0 - boundaryLayerRatio(rv));
-    const Complex B = 1.0 + (air.gamma - 1) * boundaryLayerRatio(rt);
-    const Complex rootA = rootNearOne(A), rootB = rootNearOne(B);
-    const Complex y = air.rho * air.c * rootA / rootB; // ρc times Zc/(ρc/S)
-    const Complex kl = (w / air.c * s.l) * rootA * rootB;
+    // Zv = jωρ/S·A and Yt = jωS/(ρc²)·B, A = 1/(1 − Fv): Γ = j(ω/c)·√(A·B) and
+    // Zc = ρc/S·√(A/B). With P = √(1 − Fv)·√B, √(A/B) = 1/P and √(A·B) = B/P, so
+    // k = −jΓ gives kl = (ω/c)·l·B/P, and ρc is scaled by 1/P: one complex division for both.
+    const Complex rootOneMinusF = rootNearOne(1.0 - boundaryLayerRatio(s.rEq * f.kv));
+    const Complex B = thermalFactor(f, s.rEq, air);
+    const Complex P = rootOneMinusF * rootNearOne(B);
+    const Complex invP = 1.0 / P;
+    const double rhoC = air.rho * air.c;
+    const Complex y = rhoC * invP; // ρc times Zc/(ρc/S)
+    const Complex kl = (f.w / air.c * s.l) * B * invP;
     // cos and sin of x + jy from one sincos and one exponential.
     const double ey = std::exp(kl.imag()), ch = 0.5 * (ey + 1 / ey), sh = 0.5 * (ey - 1 / ey);
     const double sx = std::sin(kl.real()), cx = std::cos(kl.real());
     const Complex coskl { cx * ch, -sx * sh }, sinkl { sx * ch, cx * sh };
-    const Complex sinckl = kl == 0.0 ? Complex(1) : sinkl / kl;
-    const Complex a = (coskl + sinckl * (s.s21 - 1)) * s.s12;
-    const Complex beta = (coskl + sinckl * (s.s12 - 1)) * s.s21;
-    const Complex b = y / s.ss * sinkl;
-    const Complex alfa
-        = kl == 0.0 ? Complex(0) : (sinkl + s.ssub2 / (s.ss * kl) * (sinckl - coskl)) * (-s.ss / y);
+    const Complex b = y * (1 / s.ss) * sinkl;
+    Complex a = coskl, beta = coskl, alfa = 0;
+    if (kl != 0.0) {
+        const Complex invKl = 1.0 / kl;
+        const Complex sinckl = sinkl * invKl;
+        a = (coskl + sinckl * (s.s21 - 1)) * s.s12;
+        beta = (coskl + sinckl * (s.s12 - 1)) * s.s21;
+        // −ss/y = −ss·P/(ρc)
+        alfa = (sinkl + (s.ssub2 / s.ss) * invKl * (sinckl - coskl)) * (P * (-s.ss / rhoC));
+    } else {
+        a = (coskl + (s.s21 - 1)) * s.s12;
+        beta = (coskl + (s.s12 - 1)) * s.s21;
+    }
     return (j * beta * z - b) / (j * a + alfa * z);
 }
 
-Complex openHoleLossy(double w, double sqrtW, double h, double d, const AirState &air)
+Complex openHoleLossy(const Frequency &f, double h, double d, const AirState &air)
 {
     const double S = double(pi) * d * d * 0.25;
-    const LineConstants line = lineConstants(w, sqrtW, d / 2, air);
-    return line.Zv * h + j * (w * air.rho * (d * double(pi) * 0.25) / S);
+    const double mass = f.w * air.rho / S; // jωρ/S per metre of tube
+    return j * mass * (viscousFactor(f, d / 2) * h + d * double(pi) * 0.25);
 }
 
-Complex closedHoleLossy(double w, double sqrtW, double h, double d, const AirState &air)
+Complex closedHoleLossy(const Frequency &f, double h, double d, const AirState &air)
 {
-    return 1.0 / (lineConstants(w, sqrtW, d / 2, air).Yt * h);
+    const double S = double(pi) * d * d * 0.25;
+    const double compliance = f.w * S * h / (air.rho * air.c * air.c); // ωV/(ρc²)
+    return 1.0 / (j * compliance * thermalFactor(f, d / 2, air));
 }
 
 LossyBore::LossyBore(const ParameterSet &params, const Air &air)
@@ -241,16 +267,16 @@ LossyBore::LossyBore(const ParameterSet &params, const Air &air)
 
 Complex zinLossy(double w, const LossyBore &bore)
 {
-    const double sqrtW = std::sqrt(w);
+    const Frequency f = frequency(w, bore.m_air);
     Complex z = j * (w * bore.m_openEndMass);
     for (const LossyBore::Step &step : bore.m_steps) {
-        z = carryLossy(z, w, sqrtW, step.segment, bore.m_air);
+        z = carryLossy(z, f, step.segment, bore.m_air);
         if (step.state == HoleState::Open && step.d != 0)
-            z = parallel(z, openHoleLossy(w, sqrtW, step.t, step.d, bore.m_air));
+            z = parallel(z, openHoleLossy(f, step.t, step.d, bore.m_air));
         else if (step.state == HoleState::Closed && step.t != 0 && step.d != 0)
-            z = parallel(z, closedHoleLossy(w, sqrtW, step.t, step.d, bore.m_air));
+            z = parallel(z, closedHoleLossy(f, step.t, step.d, bore.m_air));
     }
-    return carryLossy(z, w, sqrtW, bore.m_segment0, bore.m_air);
+    return carryLossy(z, f, bore.m_segment0, bore.m_air);
 }
 
 } // namespace ovrin::model

@@ -25,12 +25,20 @@ Complex boundaryLayerRatio(double x);
 // of a tube of radius r:
 //   Zv = jωρ/S · 1/(1 − F(kv·r)),  kv = √(−jωρ/μ)
 //   Yt = jωS/(ρc²) · (1 + (γ−1)·F(kt·r)),  kt = √(−jωρ·Cp/κ).
-// `sqrtW` is √ω, shared by every element of one frequency.
 struct LineConstants
 {
     Complex Zv, Yt;
 };
-LineConstants lineConstants(double w, double sqrtW, double r, const AirState &air);
+
+// What every element of one frequency shares: ω (rad/s) and the boundary-layer wavenumbers
+// √(ωρ/μ) and √(ωρ·Cp/κ) (1/m), so that rv = r·kv and rt = r·kt.
+struct Frequency
+{
+    double w, kv, kt;
+};
+Frequency frequency(double w, const AirState &air);
+
+LineConstants lineConstants(const Frequency &f, double r, const AirState &air);
 
 // The frequency-independent part of a lossy conical frustum of length l between the areas s1
 // (near end) and s2 (far end). Its losses are those of a cylinder of the equivalent radius
@@ -47,14 +55,13 @@ LossySegment makeLossySegment(double l, double s1, double s2);
 // the wavenumber k = −jΓ, Γ = √(Zv·Yt), and the characteristic impedance scaled by
 // Zc/(ρc/S) with Zc = √(Zv/Yt); for a cylinder this is the exact lossy line,
 // Z = Zc·(z + Zc·tanh Γl)/(Zc + z·tanh Γl).
-Complex carryLossy(
-    Complex z, double w, double sqrtW, const LossySegment &segment, const AirState &air);
+Complex carryLossy(Complex z, const Frequency &f, const LossySegment &segment, const AirState &air);
 
 // Tone holes as short lossy tubes (depth h, diameter d): an open hole is the series impedance
 // of its chimney, Zv·h, plus the lossless mass of its end correction π·d/4; a closed hole is
 // the compliance of its volume with the thermal losses of its walls, 1/(Yt·h).
-Complex openHoleLossy(double w, double sqrtW, double h, double d, const AirState &air);
-Complex closedHoleLossy(double w, double sqrtW, double h, double d, const AirState &air);
+Complex openHoleLossy(const Frequency &f, double h, double d, const AirState &air);
+Complex closedHoleLossy(const Frequency &f, double h, double d, const AirState &air);
 
 // The instrument's fields for the lossy walk, parsed once. The lossless walk of the same
 // column decides every fault before these values are used.

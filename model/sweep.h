@@ -32,6 +32,7 @@ public:
 struct ModelOptions
 {
     bool losses = false; // visco-thermal losses in the bore's and the holes' walls
+    bool operator==(const ModelOptions &) const = default;
 };
 
 using Resonances = std::array<double, 3>; // Hz, increasing; 0.0 where none was found

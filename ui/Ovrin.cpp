@@ -11,6 +11,8 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    QApplication::setOrganizationName("Ovrin");
+    QApplication::setApplicationName("Ovrin");
     QApplication::setStyle(QStyleFactory::create("Fusion"));
     QFont font("Liberation Sans");
     font.setStyleHint(QFont::SansSerif);
@@ -25,6 +27,10 @@ int main(int argc, char *argv[])
     try {
         ovrin::TForm1 form;
         form.show();
+        // "Ovrin FILE": the file is opened over the start-up instrument, as Open does.
+        const QStringList arguments = QApplication::arguments();
+        if (arguments.size() > 1)
+            form.openFromCommandLine(arguments.at(1));
         app.exec();
     } catch (const std::exception &e) {
         // A fault while the window was being built: shown as any error, then the program ends.

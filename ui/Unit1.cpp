@@ -11,6 +11,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFocusEvent>
@@ -18,10 +21,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QSettings>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QUndoStack>
 
 #include <algorithm>
 #include <cerrno>
@@ -43,6 +49,25 @@ bool entersByUser(const QFocusEvent *event)
 {
     return event->reason() != Qt::ActiveWindowFocusReason
         && event->reason() != Qt::PopupFocusReason;
+}
+
+constexpr int maxRecentFiles = 8;
+const char *const recentKey = "recentFiles";
+
+// The key events that the window's undo and redo take, also inside a field.
+bool isUndoOrRedo(const QKeyEvent *key)
+{
+    const QKeyCombination combination = key->keyCombination();
+    return key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo)
+        || combination == QKeyCombination(Qt::CTRL | Qt::SHIFT, Qt::Key_Z)
+        || combination == QKeyCombination(Qt::CTRL, Qt::Key_Y);
+}
+
+// A hole's box and opening as the last click on the box leaves them for its state.
+void showHoleState(QWidget *box, QWidget *opening, HoleState state)
+{
+    setBackground(opening, state == HoleState::None ? toQColor(wallColour) : clWindow);
+    setBackground(box, state == HoleState::Closed ? toQColor(wallColour) : clBtnFace);
 }
 
 } // namespace
@@ -77,6 +102,11 @@ TForm1::TForm1(QWidget *parent)
     };
     chooseOpenFile = [chooser] { return chooser(QFileDialog::AcceptOpen); };
     chooseSaveFile = [chooser] { return chooser(QFileDialog::AcceptSave); };
+    askToSave = [this] {
+        return QMessageBox::question(this, m_title, "Сохранить изменения?",
+            QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
+    };
+    setAcceptDrops(true);
 
     adjustSize();
     setFixedSize(size());
@@ -85,10 +115,20 @@ TForm1::TForm1(QWidget *parent)
 
     // Start-up: title, addressing, the settings file, the first picture.
     m_title = windowTitle();
+    setWindowTitle(m_title + "[*]"); // the mark of unsaved changes
     q = int(std::find(m_components.begin(), m_components.end(), findChild<QWidget *>("Edit31"))
         - m_components.begin());
     setKeyboardOrder();
+    for (int offset = offsets::first; offset <= offsets::last; ++offset) {
+        if (auto *field = fieldAt(offset)) {
+            connect(field, &QLineEdit::textEdited, this, [this, offset] { m_typedField = offset; });
+            if (offset >= offsets::speedOfSound)
+                field->installEventFilter(this); // the bore editor's have it already
+        }
+    }
+    updateRecentMenu();
     applyOptions(LoadFromIni(*this, "./Ovrin.ini"));
+    m_committed = captureState();
     Button3Click();
 }
 
@@ -189,15 +229,24 @@ void TForm1::Edit31Change()
 {
     if (mode == 0)
         guarded([this] { Button3Click(); });
+    if (const std::optional<int> typed = std::exchange(m_typedField, std::nullopt))
+        record(QString::fromStdString(fieldName(*typed)), StepKind::Typing);
 }
 
 void TForm1::CheckBox12Click()
 {
     guarded([this] { Button3Click(); });
+    if (const std::optional<int> offset = boreOffsetOf(sender()))
+        record(QString::fromStdString(fieldName(*offset)));
 }
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
+    // A field would take the undo keys for its own undo: the window's undo has them.
+    if (event->type() == QEvent::ShortcutOverride && isUndoOrRedo(static_cast<QKeyEvent *>(event)))
+        return true;
+    if (event->type() == QEvent::FocusOut)
+        endRun(); // a field or the slider left: the next edit is a new step
     if (watched == TrackBar1) {
         if (event->type() == QEvent::FocusOut && entersByUser(static_cast<QFocusEvent *>(event)))
             TrackBar1Exit();
@@ -211,7 +260,12 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
     const FieldStyle &style = fieldStyle(offset);
     switch (event->type()) {
     case QEvent::FocusIn:
-        if (info.kind != FieldKind::HoleState && entersByUser(static_cast<QFocusEvent *>(event))) {
+        // Focus that comes back to the field last entered (the window activated again, a
+        // pop-up closed) is silent; any other field's entry starts tuning, whatever brought
+        // the focus, as a first click into a window not yet active does.
+        if (info.kind != FieldKind::HoleState
+            && (entersByUser(static_cast<QFocusEvent *>(event)) || m_lastEntered != offset)) {
+            m_lastEntered = offset;
             if (info.tag == Tag::PairedLength)
                 guarded([&] { Edit31Enter(offset); });
             else
@@ -220,9 +274,11 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
         break;
     case QEvent::MouseButtonPress: {
         const auto button = static_cast<QMouseEvent *>(event)->button();
-        if (info.kind == FieldKind::HoleState)
+        if (info.kind == FieldKind::HoleState) {
             guarded([&] { CheckBox12MouseDown(offset, button); });
-        else if (style.popup == PopupMenu::Diameters)
+            if (button == Qt::RightButton)
+                record(QString::fromStdString(fieldName(offset)));
+        } else if (style.popup == PopupMenu::Diameters)
             m_diameterSource = offset; // Edit30MouseDown
         else if (style.popup == PopupMenu::Depths)
             m_depthSource = offset; // Edit34MouseDown
@@ -337,6 +393,8 @@ void TForm1::TrackBar1Change()
         if (fieldInfo(tuned).tag == Tag::PairedLength)
             setText(offsets::pairedLength(tuned), formatFixed2(sub(max, v)));
     });
+    if (m_tuned)
+        record(QString::fromStdString(fieldName(*m_tuned)), StepKind::Slider);
 }
 
 void TForm1::TrackBar1Exit()
@@ -366,6 +424,7 @@ void TForm1::N1Click()
     for (int j = 11; j >= 0; --j)
         diameters.push_back(offsets::diameter(j)); // D[11], D[10], ..., D[1], then D[0]
     setAll(m_diameterSource, diameters);
+    record("Установить все D");
 }
 
 void TForm1::N3Click()
@@ -374,6 +433,7 @@ void TForm1::N3Click()
     for (int k = 9; k >= 0; --k)
         depths.push_back(offsets::holeDepth(k));
     setAll(m_depthSource, depths);
+    record("Установить все t");
 }
 
 void TForm1::N6Click()
@@ -387,42 +447,216 @@ void TForm1::setCaptionFile(const QString &path)
     const qsizetype end = caption.indexOf("rin") + 3;
     const qsizetype folder
         = std::max({ path.lastIndexOf('/'), path.lastIndexOf('\\'), path.lastIndexOf(':') });
-    setWindowTitle(caption.left(end) + " - " + path.mid(folder + 1));
+    setWindowTitle(caption.left(end) + " - " + path.mid(folder + 1) + "[*]");
 }
 
 void TForm1::N7Click()
 {
+    if (!maybeSave())
+        return;
     guarded([this] {
         const QString path = chooseOpenFile();
-        if (path.isEmpty())
-            return;
-        // Anything that exists goes to the reader, which refuses what is no instrument file.
-        const QFileInfo info(path);
-        if (!info.exists() && !info.isSymLink())
-            throw FileError(path.toStdString(), FileOperation::Open, ENOENT);
-        applyOptions(LoadFromIni(*this, QFile::encodeName(path).toStdString()));
-        if (m_tuned)
-            setTextColour(*m_tuned, clBlack);
-        GroupBox1->hide();
-        setCaptionFile(path);
-        Button3Click();
+        if (!path.isEmpty())
+            openFile(path);
     });
+}
+
+void TForm1::openFile(const QString &path)
+{
+    // Anything that exists goes to the reader, which refuses what is no instrument file.
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        throw FileError(path.toStdString(), FileOperation::Open, ENOENT);
+    applyOptions(LoadFromIni(*this, QFile::encodeName(path).toStdString()));
+    if (m_tuned)
+        setTextColour(*m_tuned, clBlack);
+    GroupBox1->hide();
+    setCaptionFile(path);
+    m_currentFile = path;
+    addRecent(path);
+    struct Step // the loaded file is a step of its own, and what the file holds is saved
+    {
+        TForm1 *form;
+        QString name;
+        ~Step()
+        {
+            form->record("Открыть " + name);
+            form->m_undo->setClean();
+        }
+    } step { this, info.fileName() };
+    Button3Click();
+}
+
+void TForm1::openFromCommandLine(const QString &path)
+{
+    guarded([&] { openFile(path); });
+}
+
+bool TForm1::saveTo(const QString &path)
+{
+    bool saved = false;
+    guarded([&] {
+        saveInstrument(*this, QFile::encodeName(path).toStdString(), m_options);
+        setCaptionFile(path);
+        m_currentFile = path;
+        m_undo->setClean();
+        addRecent(path);
+        saved = true;
+    });
+    return saved;
 }
 
 void TForm1::N8Click()
 {
-    guarded([this] {
-        const QString path = chooseSaveFile();
-        if (path.isEmpty())
-            return;
-        saveInstrument(*this, QFile::encodeName(path).toStdString(), m_options);
-        setCaptionFile(path);
-    });
+    const QString path = chooseSaveFile();
+    if (!path.isEmpty())
+        saveTo(path);
+}
+
+void TForm1::saveClick()
+{
+    if (m_currentFile.isEmpty())
+        N8Click();
+    else
+        saveTo(m_currentFile);
+}
+
+bool TForm1::maybeSave()
+{
+    if (!isWindowModified())
+        return true;
+    switch (askToSave()) {
+    case QMessageBox::Save:
+        if (m_currentFile.isEmpty()) {
+            const QString path = chooseSaveFile();
+            return !path.isEmpty() && saveTo(path);
+        }
+        return saveTo(m_currentFile);
+    case QMessageBox::Discard:
+        return true;
+    default:
+        return false;
+    }
 }
 
 void TForm1::N10Click()
 {
-    QApplication::quit();
+    close();
+}
+
+void TForm1::closeEvent(QCloseEvent *event)
+{
+    if (maybeSave())
+        event->accept();
+    else
+        event->ignore();
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent *event)
+{
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.size() == 1 && urls[0].isLocalFile())
+        event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent *event)
+{
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.size() != 1 || !urls[0].isLocalFile())
+        return;
+    event->acceptProposedAction();
+    if (maybeSave())
+        guarded([&] { openFile(urls[0].toLocalFile()); });
+}
+
+QStringList TForm1::recentFiles() const
+{
+    return QSettings().value(recentKey).toStringList();
+}
+
+void TForm1::addRecent(const QString &path)
+{
+    QStringList files = recentFiles();
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    files.removeAll(absolute);
+    files.prepend(absolute);
+    while (files.size() > maxRecentFiles)
+        files.removeLast();
+    QSettings().setValue(recentKey, files);
+    updateRecentMenu();
+}
+
+void TForm1::updateRecentMenu()
+{
+    m_recentMenu->clear();
+    const QStringList files = recentFiles();
+    for (const QString &file : files)
+        connect(m_recentMenu->addAction(file), &QAction::triggered, this,
+            [this, file] { openRecent(file); });
+    m_recentMenu->setEnabled(!files.isEmpty());
+}
+
+void TForm1::openRecent(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink()) {
+        QStringList files = recentFiles();
+        files.removeAll(path);
+        QSettings().setValue(recentKey, files);
+        updateRecentMenu();
+        showBox(QMessageBox::Warning,
+            QString("Файл %1 не найден; он убран из списка недавних файлов.").arg(path));
+        return;
+    }
+    if (maybeSave())
+        guarded([&] { openFile(path); });
+}
+
+InstrumentState TForm1::captureState() const
+{
+    InstrumentState state;
+    for (int offset = offsets::first; offset <= offsets::last; ++offset)
+        if (fieldInfo(offset).kind != FieldKind::HoleState)
+            state.texts[std::size_t(offset - offsets::first)] = text(offset);
+    for (int k = 0; k < offsets::holes; ++k)
+        state.holes[std::size_t(k)] = holeState(offsets::holeState(k));
+    state.options = m_options;
+    return state;
+}
+
+void TForm1::applyState(const InstrumentState &state)
+{
+    endRun();
+    m_typedField.reset();
+    guarded([&] {
+        mode = 1;
+        for (int offset = offsets::first; offset <= offsets::last; ++offset)
+            if (fieldInfo(offset).kind != FieldKind::HoleState)
+                setText(offset, state.texts[std::size_t(offset - offsets::first)]);
+        for (int k = 0; k < offsets::holes; ++k) {
+            const HoleState hole = state.holes[std::size_t(k)];
+            auto *box = static_cast<QCheckBox *>(controlAt(offsets::holeState(k)));
+            box->setCheckState(hole == HoleState::Closed ? Qt::Checked
+                    : hole == HoleState::None            ? Qt::PartiallyChecked
+                                                         : Qt::Unchecked);
+            showHoleState(box, controlAt(offsets::holeDiameter(k)), hole);
+        }
+        applyOptions(state.options);
+        mode = 0;
+        m_committed = state;
+        Button3Click();
+    });
+    mode = 0;
+}
+
+void TForm1::record(const QString &what, StepKind kind)
+{
+    InstrumentState now = captureState();
+    if (now == m_committed)
+        return;
+    m_undo->push(new EditCommand([this](const InstrumentState &state) { applyState(state); },
+        m_committed, now, what, kind, m_run));
+    m_committed = std::move(now);
 }
 
 void TForm1::applyOptions(const ModelOptions &options)
@@ -445,12 +679,14 @@ void TForm1::airClick()
         mode = 0;
         Button3Click();
     });
+    record("Воздух");
 }
 
 void TForm1::lossesClick(bool on)
 {
     m_options.losses = on;
     guarded([this] { Button3Click(); });
+    record("Потери в стенках");
 }
 
 } // namespace ovrin

@@ -5,6 +5,7 @@
 #include "model/parameters.h"
 #include "model/sweep.h"
 #include "plot/response.h"
+#include "ui/history.h"
 
 #include <QMainWindow>
 #include <QMessageBox>
@@ -17,6 +18,7 @@
 
 class QAction;
 class QCheckBox;
+class QUndoStack;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -61,8 +63,21 @@ public:
     std::function<QString()> chooseOpenFile;
     std::function<QString()> chooseSaveFile;
 
+    // Asks "Сохранить изменения?" before unsaved changes would be lost: Save, Discard or
+    // Cancel. Replaceable for tests.
+    std::function<QMessageBox::StandardButton()> askToSave;
+
     // Runs f, showing any error it raises in the error box; what it changed before stays.
     void guarded(const std::function<void()> &f);
+
+    // Opens an instrument file given on the command line: as "Открыть..." does once a file is
+    // chosen. A failure shows the error box and keeps the instrument.
+    void openFromCommandLine(const QString &path);
+
+    QUndoStack *undoStack() const { return m_undo; }
+    QString currentFile() const { return m_currentFile; } // empty before the first Open or Save
+    // The recent-files list, newest first, as kept in the settings.
+    QStringList recentFiles() const;
 
 public slots:
     void Button3Click(); // the recomputation: sweep, plot, readouts
@@ -79,8 +94,13 @@ private slots:
     void N10Click(); // "Выход"
     void airClick(); // "Воздух…": c and ρ from temperature, humidity and CO2
     void lossesClick(bool on); // "Потери в стенках"
+    void saveClick(); // "Сохранить"
 
 protected:
+    void closeEvent(QCloseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -138,6 +158,26 @@ private:
     ModelOptions m_options;
     QAction *m_lossesAction = nullptr;
     void applyOptions(const ModelOptions &options); // the menu shows them
+
+    // Undo and redo, the current file, recent files.
+    void createEditMenu(QMenu *edit);
+    InstrumentState captureState() const;
+    void applyState(const InstrumentState &state); // as one bulk edit, one recomputation
+    void record(const QString &what, StepKind kind = StepKind::Other);
+    void endRun() { ++m_run; } // the next keystroke or slider move starts a new step
+    bool maybeSave(); // false when the user cancels
+    bool saveTo(const QString &path); // true when written
+    void openFile(const QString &path); // raises the file's error
+    void addRecent(const QString &path);
+    void updateRecentMenu();
+    void openRecent(const QString &path);
+    QUndoStack *m_undo = nullptr;
+    InstrumentState m_committed; // the instrument after the last step
+    int m_run = 0;
+    std::optional<int> m_typedField; // the field the user is typing into, until it recomputes
+    std::optional<int> m_lastEntered; // the field last entered, for focus that comes back
+    QString m_currentFile;
+    QMenu *m_recentMenu = nullptr;
 };
 
 } // namespace ovrin

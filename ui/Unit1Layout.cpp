@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QSlider>
+#include <QUndoStack>
 
 namespace ovrin {
 
@@ -220,7 +221,7 @@ void TForm1::createSlider(QWidget *central)
     setBackground(Edit27, clBtnFace);
     addComponent(Edit27);
 
-    TrackBar1 = new QSlider(Qt::Horizontal, GroupBox1);
+    TrackBar1 = new TrackBar(Qt::Horizontal, GroupBox1);
     TrackBar1->setObjectName("TrackBar1");
     TrackBar1->setGeometry(148, 24, 393, 45);
     TrackBar1->setRange(0, 1000);
@@ -239,10 +240,21 @@ void TForm1::createSlider(QWidget *central)
 void TForm1::createMenus()
 {
     QMenu *file = menuBar()->addMenu("Файл");
-    connect(file->addAction("Открыть..."), &QAction::triggered, this, &TForm1::N7Click);
-    connect(file->addAction("Сохранить как..."), &QAction::triggered, this, &TForm1::N8Click);
+    QAction *open = file->addAction("Открыть...");
+    open->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    connect(open, &QAction::triggered, this, &TForm1::N7Click);
+    QAction *save = file->addAction("Сохранить");
+    save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    connect(save, &QAction::triggered, this, &TForm1::saveClick);
+    QAction *saveAs = file->addAction("Сохранить как...");
+    saveAs->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    connect(saveAs, &QAction::triggered, this, &TForm1::N8Click);
+    m_recentMenu = file->addMenu("Недавние файлы");
     file->addSeparator();
-    connect(file->addAction("Выход"), &QAction::triggered, this, &TForm1::N10Click);
+    QAction *exit = file->addAction("Выход");
+    exit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    connect(exit, &QAction::triggered, this, &TForm1::N10Click);
+    createEditMenu(menuBar()->addMenu("Правка"));
     QMenu *model = menuBar()->addMenu("Модель");
     connect(model->addAction("Воздух…"), &QAction::triggered, this, &TForm1::airClick);
     m_lossesAction = model->addAction("Потери в стенках");
@@ -250,6 +262,32 @@ void TForm1::createMenus()
     connect(m_lossesAction, &QAction::toggled, this, &TForm1::lossesClick);
     QMenu *help = menuBar()->addMenu("Справка");
     connect(help->addAction("О программе..."), &QAction::triggered, this, &TForm1::N6Click);
+}
+
+// "Отменить: D[5]" and "Повторить: D[5]", naming the step, or the bare words when there is none.
+void TForm1::createEditMenu(QMenu *edit)
+{
+    m_undo = new QUndoStack(this);
+    QAction *undo = edit->addAction("Отменить");
+    undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    undo->setEnabled(false);
+    connect(undo, &QAction::triggered, m_undo, &QUndoStack::undo);
+    QAction *redo = edit->addAction("Повторить");
+    redo->setShortcuts(
+        { QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y) });
+    redo->setEnabled(false);
+    connect(redo, &QAction::triggered, m_undo, &QUndoStack::redo);
+    auto name = [](QAction *action, const QString &word, const QString &step) {
+        action->setText(step.isEmpty() ? word : word + ": " + step);
+    };
+    connect(m_undo, &QUndoStack::canUndoChanged, undo, &QAction::setEnabled);
+    connect(m_undo, &QUndoStack::canRedoChanged, redo, &QAction::setEnabled);
+    connect(m_undo, &QUndoStack::undoTextChanged, undo,
+        [=](const QString &step) { name(undo, "Отменить", step); });
+    connect(m_undo, &QUndoStack::redoTextChanged, redo,
+        [=](const QString &step) { name(redo, "Повторить", step); });
+    connect(
+        m_undo, &QUndoStack::cleanChanged, this, [this](bool clean) { setWindowModified(!clean); });
 }
 
 // Speed of sound, "log", the bore editor in component order, air density, then the slider's.

@@ -1,6 +1,9 @@
 #include "ui/widgets.h"
 
+#include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOptionSlider>
 
 #include <cstdint>
 #if defined(__x86_64__)
@@ -141,6 +144,23 @@ QWidget *makeShape(QWidget *parent, const QRect &geometry, const QColor &colour)
     palette.setColor(QPalette::Window, colour);
     shape->setPalette(palette);
     return shape;
+}
+
+void TrackBar::mousePressEvent(QMouseEvent *event)
+{
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    const QRect handle
+        = style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
+    const int x = event->position().toPoint().x();
+    if (event->button() != Qt::LeftButton || handle.contains(event->position().toPoint())
+        || (x >= handle.left() && x <= handle.right())) {
+        QSlider::mousePressEvent(event);
+        return;
+    }
+    setFocus(Qt::MouseFocusReason);
+    triggerAction(x < handle.left() ? SliderPageStepSub : SliderPageStepAdd);
+    event->accept();
 }
 
 } // namespace ovrin

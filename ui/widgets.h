@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QFrame>
 #include <QImage>
+#include <QSlider>
 #include <QStaticText>
 #include <QWidget>
 
@@ -54,6 +55,18 @@ public:
 protected:
     void nextCheckState() override;
     bool hitButton(const QPoint &pos) const override; // the whole control, not just the box
+};
+
+// The fine-tuning slider: a click anywhere outside its handle pages toward the click, as the
+// platform's track bar does, not only a click on the groove.
+class TrackBar : public QSlider
+{
+    Q_OBJECT
+public:
+    using QSlider::QSlider;
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
 };
 
 // A plain coloured rectangle of the bore picture.

@@ -87,12 +87,13 @@ TEST(Losses, CylinderSegmentIsTheLossyLine)
     const LossySegment segment = makeLossySegment(l, S, S);
     for (double f : { 50.0, 440.0, 3000.0 }) {
         const double w = 2 * M_PI * f;
-        const LineConstants line = lineConstants(w, std::sqrt(w), d / 2, air);
+        const Frequency at = frequency(w, air);
+        const LineConstants line = lineConstants(at, d / 2, air);
         const Complex gamma = std::sqrt(line.Zv * line.Yt), Zc = std::sqrt(line.Zv / line.Yt);
         for (Complex load : { Complex(0, 2e5), Complex(3e5, -1e6), Complex(0, 0) }) {
             const Complex t = std::tanh(gamma * l);
             const Complex expected = Zc * (load + Zc * t) / (Zc + load * t);
-            const Complex actual = carryLossy(load, w, std::sqrt(w), segment, air);
+            const Complex actual = carryLossy(load, at, segment, air);
             EXPECT_NEAR(std::abs(actual - expected) / std::abs(expected), 0, 3e-10)
                 << "f " << f << " load " << load;
         }

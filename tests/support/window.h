@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSettings>
 #include <QSlider>
 #include <QStyleFactory>
 #include <QTemporaryDir>
@@ -44,6 +45,10 @@ inline QAction *menuAction(QMainWindow &form, const QString &menu, const QString
 
 inline void setUpApplication()
 {
+    // Settings (recent files) in a folder of the test run's own, never the user's.
+    static QTemporaryDir settings;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+    QCoreApplication::setOrganizationName("OvrinTests");
     QApplication::setStyle(QStyleFactory::create("Fusion"));
     QFont font("Liberation Sans");
     font.setPointSize(8);
@@ -71,6 +76,10 @@ public:
         form = std::make_unique<TForm1>();
         form->showBox = [this](QMessageBox::Icon icon, const QString &text) {
             boxes.push_back({ icon, text });
+        };
+        form->askToSave = [this] {
+            ++questions;
+            return answer;
         };
         form->show();
         QApplication::setActiveWindow(form.get());
@@ -101,9 +110,17 @@ public:
             QTest::keyClicks(target, text);
     }
 
+    // The caption as the title bar shows it: "[*]" is the mark of unsaved changes.
+    QString caption() const
+    {
+        return form->windowTitle().replace("[*]", form->isWindowModified() ? "*" : "");
+    }
+
     QTemporaryDir folder;
     std::unique_ptr<TForm1> form;
     std::vector<Box> boxes;
+    int questions = 0; // "Сохранить изменения?" asked
+    QMessageBox::StandardButton answer = QMessageBox::Discard; // and answered
 
 private:
     QWidget *childByIndex(int index) const

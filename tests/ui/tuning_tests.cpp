@@ -242,7 +242,7 @@ private slots:
         const int count = w.form->recomputations();
         chosen = a;
         menuAction(*w.form, "Файл", "Сохранить как...")->trigger();
-        QCOMPARE(w.form->windowTitle(), QString("Ovrin - a.txt"));
+        QCOMPARE(w.caption(), QString("Ovrin - a.txt"));
         QCOMPARE(w.form->recomputations(), count);
         QCOMPARE(textColour(d2), fuchsia);
         QVERIFY(w.named<QGroupBox>("GroupBox1")->isVisible());
@@ -251,23 +251,23 @@ private slots:
         w.type(w.field(offsets::length(5)), "45.5");
         chosen = s;
         menuAction(*w.form, "Файл", "Сохранить как...")->trigger();
-        QCOMPARE(w.form->windowTitle(), QString("Ovrin - string.txt"));
+        QCOMPARE(w.caption(), QString("Ovrin - string.txt"));
         chosen = b;
         menuAction(*w.form, "Файл", "Сохранить как...")->trigger();
-        QCOMPARE(w.form->windowTitle(), QString("Ovrin - b.txt"));
+        QCOMPARE(w.caption(), QString("Ovrin - b.txt"));
 
         // Opening a.txt restores its bore, hides the slider and blackens the tuned field.
         QTest::mouseClick(d2, Qt::LeftButton);
         chosen = a;
         menuAction(*w.form, "Файл", "Открыть...")->trigger();
-        QCOMPARE(w.form->windowTitle(), QString("Ovrin - a.txt"));
+        QCOMPARE(w.caption(), QString("Ovrin - a.txt"));
         QCOMPARE(w.field(offsets::length(5))->text(), QString("60.0"));
         QVERIFY(!w.named<QGroupBox>("GroupBox1")->isVisible());
         QCOMPARE(textColour(d2), black);
         QCOMPARE(w.readout(0), readout);
         chosen = s;
         menuAction(*w.form, "Файл", "Открыть...")->trigger();
-        QCOMPARE(w.form->windowTitle(), QString("Ovrin - string.txt"));
+        QCOMPARE(w.caption(), QString("Ovrin - string.txt"));
         QCOMPARE(w.field(offsets::length(5))->text(), QString("45.5"));
 
         // Errors are still captioned with the title.
@@ -275,7 +275,7 @@ private slots:
 
         chosen.clear(); // cancelled
         menuAction(*w.form, "Файл", "Открыть...")->trigger();
-        QCOMPARE(w.form->windowTitle(), QString("Ovrin - string.txt"));
+        QCOMPARE(w.caption(), QString("Ovrin - string.txt"));
         QVERIFY(w.boxes.empty());
     }
 
@@ -286,7 +286,7 @@ private slots:
         w.type(w.field(offsets::speedOfSound), "343.0");
         w.form->chooseSaveFile = [] { return QString("./Ovrin.ini"); };
         menuAction(*w.form, "Файл", "Сохранить как...")->trigger();
-        QCOMPARE(w.form->windowTitle(), QString("Ovrin - Ovrin.ini"));
+        QCOMPARE(w.caption(), QString("Ovrin - Ovrin.ini"));
         Instrument loaded;
         LoadFromIni(loaded, "./Ovrin.ini");
         QCOMPARE(QString::fromStdString(loaded.text(offsets::speedOfSound)), QString("331.0"));
@@ -305,7 +305,7 @@ private slots:
         for (const QString &target : { w.path("locked.txt"), w.path("no/such/folder/x.txt") }) {
             w.form->chooseSaveFile = [&] { return target; };
             menuAction(*w.form, "Файл", "Сохранить как...")->trigger();
-            QCOMPARE(w.form->windowTitle(), QString("Ovrin"));
+            QCOMPARE(w.caption(), QString("Ovrin"));
             QCOMPARE(w.boxes.size(), std::size_t(1));
             QCOMPARE(w.boxes[0].icon, QMessageBox::Critical);
             QVERIFY(w.boxes[0].text.endsWith('.'));
@@ -319,7 +319,7 @@ private slots:
             QFile::setPermissions(w.path("readonly"), QFile::ReadOwner | QFile::ExeOwner);
             w.form->chooseSaveFile = [&] { return w.path("readonly/x.txt"); };
             menuAction(*w.form, "Файл", "Сохранить как...")->trigger();
-            QCOMPARE(w.form->windowTitle(), QString("Ovrin"));
+            QCOMPARE(w.caption(), QString("Ovrin"));
             QCOMPARE(w.boxes.size(), std::size_t(1));
             w.boxes.clear();
             QFile::setPermissions(
@@ -335,7 +335,7 @@ private slots:
             QVERIFY(w.boxes[0].text.contains(source));
             w.boxes.clear();
         }
-        QCOMPARE(w.form->windowTitle(), QString("Ovrin"));
+        QCOMPARE(w.caption(), QString("Ovrin"));
         QCOMPARE(w.field(offsets::length(0))->text(), QString("20.0"));
         QCOMPARE(w.readout(0), readout);
         QCOMPARE(w.form->recomputations(), count);

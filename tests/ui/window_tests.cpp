@@ -23,7 +23,7 @@ private slots:
     void startUpShowsTheDefaultInstrument()
     {
         Window w;
-        QCOMPARE(w.form->windowTitle(), QString("Ovrin"));
+        QCOMPARE(w.caption(), QString("Ovrin"));
         QCOMPARE(w.form->title(), QString("Ovrin"));
         QCOMPARE(w.readout(0), QString("A#5 +36   (952.33 Гц)"));
         QCOMPARE(w.readout(1), QString("D 6 +1   (1175.91 Гц)"));
@@ -119,7 +119,7 @@ private slots:
             QCOMPARE(w.boxes.size(), std::size_t(1));
             QVERIFY2(w.boxes[0].text.contains(c.reason), qPrintable(w.boxes[0].text));
             QCOMPARE(w.form->recomputations(), count);
-            QCOMPARE(w.form->windowTitle(), QString("Ovrin"));
+            QCOMPARE(w.caption(), QString("Ovrin"));
         }
     }
 
