@@ -586,13 +586,24 @@ void TForm1::addRecent(const QString &path)
     updateRecentMenu();
 }
 
+// The menu keeps its eight actions for the window's lifetime, shown or hidden: an action must
+// not be deleted while its own trigger runs.
 void TForm1::updateRecentMenu()
 {
-    m_recentMenu->clear();
+    if (m_recentMenu->actions().isEmpty()) {
+        for (int i = 0; i < maxRecentFiles; ++i) {
+            QAction *action = m_recentMenu->addAction(QString());
+            connect(action, &QAction::triggered, this,
+                [this, action] { openRecent(action->data().toString()); });
+        }
+    }
     const QStringList files = recentFiles();
-    for (const QString &file : files)
-        connect(m_recentMenu->addAction(file), &QAction::triggered, this,
-            [this, file] { openRecent(file); });
+    const QList<QAction *> actions = m_recentMenu->actions();
+    for (int i = 0; i < actions.size(); ++i) {
+        actions[i]->setVisible(i < files.size());
+        actions[i]->setText(files.value(i));
+        actions[i]->setData(files.value(i));
+    }
     m_recentMenu->setEnabled(!files.isEmpty());
 }
 

@@ -1,7 +1,9 @@
 // A long random session on the real window: typing garbage and huge numbers, holes, the
-// slider, entering and leaving fields, bulk edits, Open and Save As. After every action the
-// window must still stand, every fault must have come as the error box, the readouts must be
-// fresh or as before, and a completed recomputation must have drawn the whole plot.
+// slider, entering and leaving fields, bulk edits, Open, Save As, Save, recent files, undo and
+// redo. After every undo or redo the instrument is the one of that point of the history. After
+// every action the window must still stand, every fault must have come as the error box, the
+// readouts must be fresh or as before, and a completed recomputation must have drawn the whole
+// plot.
 #include "tests/support/window.h"
 
 #include "model/fault.h"
@@ -13,6 +15,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <random>
 
 using namespace ovrin;
@@ -31,6 +34,18 @@ Instrument snapshotOf(const TForm1 &form)
             instrument.setText(offset, form.text(offset));
     }
     return instrument;
+}
+
+bool sameInstrument(const Instrument &a, const Instrument &b)
+{
+    for (int offset = offsets::first; offset <= offsets::last; ++offset) {
+        const bool same = fieldInfo(offset).kind == FieldKind::HoleState
+            ? a.holeState(offset) == b.holeState(offset)
+            : a.text(offset) == b.text(offset);
+        if (!same)
+            return false;
+    }
+    return true;
 }
 
 // The readouts, or the fault's text, of a recomputation without the window.
@@ -87,6 +102,10 @@ private slots:
         const char *texts[] = { "16.0", "8", "2.5", "60", "0", "", "abc", "1e999", "1e300", "-5",
             "16,5", "1e-300", "  7 x", ".", "-0", "3e38", "1e39", "20.0", "0.001", "99999" };
         int cliChecks = 0;
+        int undos = 0;
+        // The instrument at each index of the undo stack, as the session made it.
+        std::map<int, Instrument> history { { 0, snapshotOf(*w.form) } };
+        auto remember = [&] { history[w.form->undoStack()->index()] = snapshotOf(*w.form); };
 
         for (int step = 0; step < actions; ++step) {
             const QString context = QString("seed %1, action %2").arg(seed).arg(step);
@@ -105,10 +124,12 @@ private slots:
                     if (parseNumber(w.form->text(offset)) == 0
                         || std::isinf(parseNumber(w.form->text(offset))))
                         w.type(w.field(offset), offset == offsets::speedOfSound ? "343" : "1.2");
+                remember();
                 continue;
             }
 
-            switch (pick(9)) {
+            bool travelled = false; // an undo or a redo
+            switch (pick(11)) {
             case 0:
             case 1: { // type a text into a field
                 int offset;
@@ -180,12 +201,42 @@ private slots:
                     menuAction(*w.form, "Файл", "Открыть...")->trigger();
                 }
                 break;
-            default: // the scale
+            case 8: // the scale
                 action = "log";
                 QTest::mouseClick(log, Qt::LeftButton, {}, QPoint(30, 6));
                 break;
+            case 9: { // undo or redo by their keys, wherever the focus is
+                const bool undo = pick(3) != 0;
+                action = undo ? "undo" : "redo";
+                QWidget *target
+                    = QApplication::focusWidget() ? QApplication::focusWidget() : w.form.get();
+                QTest::keyClick(target, undo ? Qt::Key_Z : Qt::Key_Y, Qt::ControlModifier);
+                travelled = true;
+                undos += undo;
+                break;
+            }
+            default: { // Save, or a recent file
+                if (pick(2)) {
+                    action = "save";
+                    chosen = w.path(QString("instrument%1.txt").arg(pick(4)));
+                    QTest::keyClick(w.form.get(), Qt::Key_S, Qt::ControlModifier);
+                    if (!written.contains(w.form->currentFile()))
+                        written.push_back(w.form->currentFile());
+                } else if (!w.form->recentFiles().isEmpty()) {
+                    const QStringList recent = w.form->recentFiles();
+                    action = "recent " + recent.value(pick(int(recent.size())));
+                    w.form->openFromCommandLine(recent.value(pick(int(recent.size()))));
+                }
+                break;
+            }
             }
             const QString where = context + ", " + action;
+            if (travelled) {
+                const auto known = history.find(w.form->undoStack()->index());
+                QVERIFY2(known != history.end(), qPrintable(where));
+                QVERIFY2(sameInstrument(known->second, snapshotOf(*w.form)), qPrintable(where));
+            }
+            remember();
 
             // Every box is the error box with a fault's text.
             for (std::size_t i = boxesBefore; i < w.boxes.size(); ++i) {
@@ -231,8 +282,9 @@ private slots:
             if (step % 100 == 0)
                 cliChecks += compareWithCli(w, instrument, after, where);
         }
-        qInfo("%d actions, %d recomputations, %zu error boxes, %d comparisons with ovrin-cli",
-            actions, w.form->recomputations(), w.boxes.size(), cliChecks);
+        qInfo("%d actions, %d recomputations, %zu error boxes, %d comparisons with ovrin-cli, "
+              "%d undos",
+            actions, w.form->recomputations(), w.boxes.size(), cliChecks, undos);
     }
 
 private:

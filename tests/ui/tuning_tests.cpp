@@ -5,7 +5,6 @@
 
 #include <QFileInfo>
 #include <QMenuBar>
-#include <QStyleOptionSlider>
 
 #include <unistd.h>
 
@@ -70,19 +69,7 @@ private slots:
         QLineEdit *reed = w.field(offsets::reedLength);
         QTest::mouseClick(reed, Qt::LeftButton);
         QCOMPARE(slider->value(), 500);
-        QStyleOptionSlider option;
-        option.initFrom(slider);
-        option.orientation = slider->orientation();
-        option.minimum = slider->minimum();
-        option.maximum = slider->maximum();
-        option.sliderPosition = option.sliderValue = slider->value();
-        option.tickPosition = slider->tickPosition();
-        option.tickInterval = slider->tickInterval();
-        option.subControls = QStyle::SC_SliderGroove | QStyle::SC_SliderHandle;
-        const QPoint handle
-            = slider->style()
-                  ->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider)
-                  .center();
+        const QPoint handle = sliderHandle(slider);
         const int count = w.form->recomputations();
         QTest::mousePress(slider, Qt::LeftButton, {}, handle);
         QTest::mouseMove(slider, QPoint(slider->width() + 50, handle.y()));
