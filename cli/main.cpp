@@ -2,6 +2,7 @@
 #include "model/air.h"
 #include "model/fault.h"
 #include "model/number.h"
+#include "model/tuning.h"
 #include "plot/notes.h"
 #include "plot/png.h"
 #include "plot/response.h"
@@ -18,8 +19,8 @@ using namespace ovrin;
 namespace {
 
 const char *const usage
-    = R"(Usage: ovrin-cli [--holes S] [--losses] [--air T[,RH[,CO2]]] [--log] [--csv] [--png PATH]
-                 [--save PATH] FILE...
+    = R"(Usage: ovrin-cli [--holes S] [--losses] [--air T[,RH[,CO2]]] [--tuning] [--log] [--csv]
+                 [--png PATH] [--save PATH] FILE...
 
 Loads each instrument FILE over the window's default texts, exactly as the window loads its
 start-up file, computes it as the window does, and prints one line per FILE: the three
@@ -34,6 +35,13 @@ Options:
                set the speed of sound and the air density from the temperature T (°C,
                -20..60), relative humidity RH (%, 0..100, default 50) and CO2 (ppm,
                0..100000, default 420), as the window's "Воздух…" does
+  --tuning     after the readouts line, one line per row of the FILE's tuning table (its
+               [Tuning] section, or the eleven default fingerings, holes absent by --holes
+               staying absent), tab-separated: the fingering; F1, F2, F3 in Hz with two
+               decimals (0.00 when not found); the target in Hz with two decimals; the
+               deviation from it in cents with one decimal; the register interval's deviation
+               in cents with one decimal (the last three empty when they do not apply). A row
+               whose computation faults gives its fingering and the message
   --log        logarithmic bar scale for --png
   --csv        after the readouts line, a header x,frequency_hz,reactance and one line per
                plot column (17 significant digits); with losses a resistance column follows
@@ -55,6 +63,7 @@ struct Options
     double temperature = 20, humidity = 50, co2 = 420;
     bool log = false;
     bool csv = false;
+    bool tuning = false;
     std::string png;
     std::string save;
     std::vector<std::string> files;
@@ -159,6 +168,8 @@ bool parseArguments(int argc, char **argv, Options &options, std::string &error)
             options.air = true;
         } else if (arg == "--log") {
             options.log = true;
+        } else if (arg == "--tuning") {
+            options.tuning = true;
         } else if (arg == "--csv") {
             options.csv = true;
         } else if (arg == "--png") {
@@ -198,6 +209,25 @@ bool writeFile(const std::string &path, const std::string &bytes)
     }
 }
 
+void printTuning(const Instrument &instrument, const TuningTable &table, ModelOptions model)
+{
+    const std::vector<RowResult> results = computeTable(instrument, table, model, 2);
+    for (std::size_t i = 0; i < results.size(); ++i) {
+        const RowResult &r = results[i];
+        std::cout << table.rows[i].fingering;
+        if (!r.computed()) {
+            std::cout << '\t' << (r.invalid.empty() ? r.fault + "." : r.invalid) << '\n';
+            continue;
+        }
+        for (double f : r.F)
+            std::cout << '\t' << formatFixed2(f);
+        std::cout << '\t' << (r.targetHz ? formatFixed2(*r.targetHz) : "");
+        std::cout << '\t' << (r.deviation ? formatFixed1(*r.deviation) : "");
+        std::cout << '\t' << (r.registerDeviation ? formatFixed1(*r.registerDeviation) : "");
+        std::cout << '\n';
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -230,8 +260,13 @@ int main(int argc, char **argv)
         for (int k = 0; k < offsets::holes; ++k)
             instrument.setHoleState(offsets::holeState(k), holeState(options.holes[k]));
         ModelOptions model;
+        std::optional<TuningTable> table;
         try {
-            model = LoadFromIni(instrument, file);
+            FileExtras extras = LoadFromIni(instrument, file);
+            model = extras.options;
+            table = std::move(extras.tuning);
+            for (const std::string &problem : extras.problems)
+                std::cerr << "ovrin-cli: " << file << ": [Tuning] " << problem << " (skipped)\n";
             model.losses = model.losses || options.losses;
             if (options.air) {
                 const model::AirState air
@@ -240,7 +275,7 @@ int main(int argc, char **argv)
                 instrument.setText(offsets::airDensity, formatFixed4(air.rho));
             }
             if (!options.save.empty())
-                saveInstrument(instrument, options.save, model);
+                saveInstrument(instrument, options.save, model, table ? &*table : nullptr, true);
         } catch (const std::exception &e) {
             std::cerr << "ovrin-cli: " << e.what() << "\n";
             status = 2;
@@ -267,6 +302,13 @@ int main(int argc, char **argv)
             std::cerr << e.what() << ".\n";
             if (status == 0)
                 status = 1;
+        }
+        if (options.tuning) {
+            if (!table) {
+                table.emplace();
+                table->rows = defaultRows(instrument);
+            }
+            printTuning(instrument, *table, model);
         }
         if (!options.png.empty() && !writeFile(options.png, encodePng(plot.canvas())))
             status = 2;

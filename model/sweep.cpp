@@ -47,7 +47,8 @@ double reactanceZero(double lo, double a, double hi, double b, const model::Loss
     return 0.5 * (lo + hi);
 }
 
-Resonances sweepLossy(const ParameterSet &params, ColumnConsumer &consumer, int width)
+Resonances sweepLossy(
+    const ParameterSet &params, ColumnConsumer &consumer, int width, int stopAfter)
 {
     const model::Air air = model::readAir(params);
     consumer.start();
@@ -71,17 +72,19 @@ Resonances sweepLossy(const ParameterSet &params, ColumnConsumer &consumer, int 
             F[ind++] = a < 0 ? reactanceZero(fp, ap, f, a, lossy) : f;
         ap = a;
         consumer.lossyColumn(x, z.real(), a);
+        if (stopAfter > 0 && ind == stopAfter)
+            break;
     }
     return F;
 }
 
 } // namespace
 
-Resonances sweep(
-    const ParameterSet &params, ColumnConsumer &consumer, int width, ModelOptions options)
+Resonances sweep(const ParameterSet &params, ColumnConsumer &consumer, int width,
+    ModelOptions options, int stopAfter)
 {
     if (options.losses)
-        return sweepLossy(params, consumer, width);
+        return sweepLossy(params, consumer, width, stopAfter);
     using namespace checked;
     const model::Air air = model::readAir(params);
     consumer.start();
@@ -106,6 +109,8 @@ Resonances sweep(
         }
         ap = a;
         consumer.column(x, a);
+        if (stopAfter > 0 && ind == stopAfter)
+            break;
     }
     return F;
 }

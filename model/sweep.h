@@ -47,8 +47,11 @@ using Resonances = std::array<double, 3>; // Hz, increasing; 0.0 where none was 
 // values cause (a zero diameter, speed or density, a value too large) are those of the
 // lossless walk at the first column, with its messages; any later lossy value that is not
 // finite raises the overflow fault.
+//
+// A `stopAfter` of n > 0 ends the sweep once it has found n resonances: what a caller that
+// needs only the first ones reads is then exactly what the whole sweep would give.
 Resonances sweep(const ParameterSet &params, ColumnConsumer &consumer, int width = plotWidth,
-    ModelOptions options = {});
+    ModelOptions options = {}, int stopAfter = 0);
 
 // Frequency of column x, Hz, by the same repeated multiplication as the sweep.
 double columnFrequency(int x);

@@ -83,6 +83,15 @@ std::string formatFixed4(double value)
     return std::string(buffer, result.ptr);
 }
 
+std::string formatFixed1(double value)
+{
+    char buffer[400];
+    const auto result
+        = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 1);
+    const std::string text(buffer, result.ptr);
+    return text == "-0.0" ? "0.0" : text;
+}
+
 std::string readoutCaption(double freq)
 {
     return F_to_note(freq) + "   (" + formatFixed2(freq) + " Гц)";

@@ -17,6 +17,8 @@ std::string formatFixed2(double value);
 // Fixed point with four decimals and a point, whatever the locale, correctly rounded: the
 // density written from the air's state.
 std::string formatFixed4(double value);
+// The same with one decimal, for deviations in cents; never "-0.0".
+std::string formatFixed1(double value);
 
 // The caption of a resonance readout: note, "   (", frequency, " Гц)".
 std::string readoutCaption(double freq);

@@ -2,6 +2,9 @@
 
 #include "model/number.h"
 
+#include <algorithm>
+#include <charconv>
+
 namespace ovrin {
 
 namespace {
@@ -73,11 +76,65 @@ void loadProfile(ParameterSet &params, const Profile &ini)
     params.setMode(0);
 }
 
-ModelOptions LoadFromIni(ParameterSet &params, const std::string &inifile)
+FileExtras LoadFromIni(ParameterSet &params, const std::string &inifile)
 {
     const Profile ini = readProfileFile(inifile);
     loadProfile(params, ini);
-    return readModelOptions(ini);
+    FileExtras extras;
+    extras.options = readModelOptions(ini);
+    extras.tuning = readTuning(ini, extras.problems);
+    return extras;
+}
+
+std::optional<TuningTable> readTuning(const Profile &ini, std::vector<std::string> &problems)
+{
+    if (!ini.hasSection("Tuning"))
+        return std::nullopt;
+    TuningTable table;
+    const std::string a4 = ini.read("Tuning", "A4", "440");
+    const double pitch = parseNumber(a4);
+    if (pitch >= 300 && pitch <= 600)
+        table.a4 = pitch;
+    else
+        problems.push_back("A4: \"" + a4 + "\" is not a pitch from 300 to 600 Hz");
+    const std::string reg = ini.read("Tuning", "Register", "twelfth");
+    if (reg == "octave" || reg == "twelfth")
+        table.octave = reg == "octave";
+    else
+        problems.push_back("Register: \"" + reg + "\" is neither twelfth nor octave");
+    std::vector<std::pair<long, std::string>> rows; // RowN keys in the order of N
+    for (const std::string &key : ini.keys("Tuning")) {
+        if (key.size() < 4 || (key.compare(0, 3, "Row") != 0 && key.compare(0, 3, "row") != 0))
+            continue;
+        long n = 0;
+        const auto [end, error] = std::from_chars(key.data() + 3, key.data() + key.size(), n);
+        if (error == std::errc() && end == key.data() + key.size())
+            rows.emplace_back(n, key);
+    }
+    std::stable_sort(
+        rows.begin(), rows.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    for (const auto &[n, key] : rows) {
+        std::string reason;
+        if (std::optional<TuningRow> row = parseRowText(ini.read("Tuning", key, ""), reason))
+            table.rows.push_back(std::move(*row));
+        else
+            problems.push_back(key + ": " + reason);
+    }
+    return table;
+}
+
+void storeTuning(const TuningTable &table, bool write, Profile &ini)
+{
+    if (!write && !ini.hasSection("Tuning"))
+        return;
+    char a4[32];
+    ini.write("Tuning", "A4", std::string(a4, std::to_chars(a4, a4 + sizeof a4, table.a4).ptr));
+    ini.write("Tuning", "Register", table.octave ? "octave" : "twelfth");
+    for (const std::string &key : ini.keys("Tuning"))
+        if (key.size() > 3 && (key.compare(0, 3, "Row") == 0 || key.compare(0, 3, "row") == 0))
+            ini.remove("Tuning", key);
+    for (std::size_t i = 0; i < table.rows.size(); ++i)
+        ini.write("Tuning", "Row" + std::to_string(i + 1), rowText(table.rows[i]));
 }
 
 ModelOptions readModelOptions(const Profile &ini)
@@ -153,8 +210,8 @@ void storeInstrument(const ParameterSet &params, Profile &ini)
     ini.write("Segments", "Do", params.text(offsets::diameter(11)));
 }
 
-void saveInstrument(
-    const ParameterSet &params, const std::string &path, const ModelOptions &options)
+void saveInstrument(const ParameterSet &params, const std::string &path,
+    const ModelOptions &options, const TuningTable *tuning, bool customTuning)
 {
     const std::string unreadable = unreadableField(params);
     if (!unreadable.empty())
@@ -162,6 +219,8 @@ void saveInstrument(
     Profile ini = readProfileFile(path);
     storeInstrument(params, ini);
     storeModelOptions(options, ini);
+    if (tuning)
+        storeTuning(*tuning, customTuning, ini);
     writeFileAtomically(path, ini.text());
 }
 

@@ -5,20 +5,31 @@
 //   [Segment 0]   D, L             D[0] and L[0]
 //   [Segments]    dr, t, D, L      lists of ten: d[k], t[k], D[k+1], L[k+1]; Do: D[11]
 //   [Model]       Losses           1: wall losses on (a missing section: off)
+//   [Tuning]      A4, Register, Row1, Row2, ...: the tuning table (a missing section: the
+//                 default rows)
 // Hole states are not stored.
 #include "model/parameters.h"
 #include "model/sweep.h"
+#include "model/tuning.h"
 #include "project/profile.h"
 
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace ovrin {
 
 // Reads the file into the fields with the bulk-write flag set: missing keys take their
 // defaults, list items that read as 0 become "0.0" (or "1.0" for a diameter). A file that does
 // not exist reads as empty; one that exists but cannot be read raises FileError before any
-// field changes. Returns the file's model options.
-ModelOptions LoadFromIni(ParameterSet &params, const std::string &inifile);
+// field changes. Returns what the file holds beyond the bore's fields.
+struct FileExtras
+{
+    ModelOptions options;
+    std::optional<TuningTable> tuning; // none when the file has no [Tuning] section
+    std::vector<std::string> problems; // the rows skipped: "Row3: why"
+};
+FileExtras LoadFromIni(ParameterSet &params, const std::string &inifile);
 void loadProfile(ParameterSet &params, const Profile &ini);
 
 // Writes the eight bore keys into the profile, in the order reed length, D[0], L[0], dr, t, D,
@@ -32,11 +43,19 @@ void storeInstrument(const ParameterSet &params, Profile &ini);
 ModelOptions readModelOptions(const Profile &ini);
 void storeModelOptions(const ModelOptions &options, Profile &ini);
 
+// The [Tuning] section: A4 (Hz), Register (twelfth or octave) and one RowN per row in order.
+// A bad row is skipped and reported in `problems`; a bad A4 or Register keeps its default and
+// is reported too. Written when `write` (the table is not the default one) or the file has
+// the section already, replacing all its rows.
+std::optional<TuningTable> readTuning(const Profile &ini, std::vector<std::string> &problems);
+void storeTuning(const TuningTable &table, bool write, Profile &ini);
+
 // Save As: the file's other sections and lines stay; the file is replaced atomically.
 // Raises FileError with the reason when the file cannot be read or written, and, before
 // anything is written, when a key would not read back whole (a value beyond the 255
 // characters a profile reader returns): FileProblem::ValueTooLong, naming the field.
-void saveInstrument(
-    const ParameterSet &params, const std::string &path, const ModelOptions &options = {});
+void saveInstrument(const ParameterSet &params, const std::string &path,
+    const ModelOptions &options = {}, const TuningTable *tuning = nullptr,
+    bool customTuning = false);
 
 } // namespace ovrin

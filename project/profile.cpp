@@ -290,6 +290,47 @@ void Profile::write(std::string_view section, std::string_view key, std::string_
     m_lines.insert(m_lines.begin() + std::ptrdiff_t(lastContent) + 1, line);
 }
 
+std::vector<std::string> Profile::keys(std::string_view section) const
+{
+    std::vector<std::string> found;
+    bool inSection = false;
+    for (const std::string &line : m_lines) {
+        std::string_view name, k, v;
+        if (sectionName(line, name)) {
+            if (inSection)
+                break;
+            inSection = sameName(name, section);
+        } else if (inSection && entry(line, k, v)) {
+            found.emplace_back(k);
+        }
+    }
+    return found;
+}
+
+bool Profile::hasSection(std::string_view section) const
+{
+    std::string_view name;
+    return std::any_of(m_lines.begin(), m_lines.end(), [&](const std::string &line) {
+        return sectionName(line, name) && sameName(name, section);
+    });
+}
+
+void Profile::remove(std::string_view section, std::string_view key)
+{
+    bool inSection = false;
+    for (std::size_t i = 0; i < m_lines.size(); ++i) {
+        std::string_view name, k, v;
+        if (sectionName(m_lines[i], name)) {
+            if (inSection)
+                return;
+            inSection = sameName(name, section);
+        } else if (inSection && entry(m_lines[i], k, v) && sameName(k, key)) {
+            m_lines.erase(m_lines.begin() + std::ptrdiff_t(i));
+            return;
+        }
+    }
+}
+
 std::string Profile::text() const
 {
     std::string out = m_bom ? "\xEF\xBB\xBF" : "";

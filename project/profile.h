@@ -68,6 +68,12 @@ public:
     // entry, so it is written as a blank.
     void write(std::string_view section, std::string_view key, std::string_view value);
 
+    // The keys of the first section of that name, in file order (empty when there is none).
+    std::vector<std::string> keys(std::string_view section) const;
+    bool hasSection(std::string_view section) const;
+    // Removes a key's line from the first section of that name; nothing when it is not there.
+    void remove(std::string_view section, std::string_view key);
+
     // The content, in the file's own line-end style (LF for a new file).
     std::string text() const;
 

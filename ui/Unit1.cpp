@@ -127,7 +127,7 @@ TForm1::TForm1(QWidget *parent)
         }
     }
     updateRecentMenu();
-    applyOptions(LoadFromIni(*this, "./Ovrin.ini"));
+    applyOptions(LoadFromIni(*this, "./Ovrin.ini").options);
     m_committed = captureState();
     Button3Click();
 }
@@ -467,7 +467,7 @@ void TForm1::openFile(const QString &path)
     const QFileInfo info(path);
     if (!info.exists() && !info.isSymLink())
         throw FileError(path.toStdString(), FileOperation::Open, ENOENT);
-    applyOptions(LoadFromIni(*this, QFile::encodeName(path).toStdString()));
+    applyOptions(LoadFromIni(*this, QFile::encodeName(path).toStdString()).options);
     if (m_tuned)
         setTextColour(*m_tuned, clBlack);
     GroupBox1->hide();

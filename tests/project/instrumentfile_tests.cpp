@@ -295,18 +295,18 @@ TEST_F(TempDir, ModelSectionRoundTrip)
     const std::string plain = slurp(file);
     EXPECT_EQ(plain.find("[Model]"), std::string::npos) << "no options, no section";
     Instrument loaded;
-    EXPECT_FALSE(LoadFromIni(loaded, file.string()).losses);
+    EXPECT_FALSE(LoadFromIni(loaded, file.string()).options.losses);
 
     saveInstrument(instrument, file.string(), { true });
     const std::string lossy = slurp(file);
     EXPECT_EQ(lossy.rfind(plain, 0), 0u) << "the section comes after everything else:\n" << lossy;
     EXPECT_NE(lossy.find("[Model]\nLosses=1\n"), std::string::npos) << lossy;
-    EXPECT_TRUE(LoadFromIni(loaded, file.string()).losses);
+    EXPECT_TRUE(LoadFromIni(loaded, file.string()).options.losses);
     EXPECT_NE(lossy.find("maker=me"), std::string::npos);
 
     saveInstrument(instrument, file.string(), { false });
     EXPECT_NE(slurp(file).find("[Model]\nLosses=0\n"), std::string::npos) << "turned off stays off";
-    EXPECT_FALSE(LoadFromIni(loaded, file.string()).losses);
+    EXPECT_FALSE(LoadFromIni(loaded, file.string()).options.losses);
 }
 
 } // namespace

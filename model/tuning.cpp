@@ -1,0 +1,256 @@
+#include "model/tuning.h"
+
+#include "model/fault.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <thread>
+
+namespace ovrin {
+
+namespace {
+
+std::string_view trim(std::string_view s)
+{
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
+        s.remove_suffix(1);
+    return s;
+}
+
+// A whole text that is one finite decimal number.
+std::optional<double> exactNumber(std::string_view text)
+{
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+// The instrument of `params` with the hole states of a fingering.
+class Fingered : public ParameterSet
+{
+public:
+    Fingered(const ParameterSet &params, const Fingering &holes)
+        : m_params(params)
+        , m_holes(holes)
+    {
+    }
+    std::string text(int offset) const override { return m_params.text(offset); }
+    void setText(int, const std::string &) override { }
+    HoleState holeState(int offset) const override
+    {
+        return m_holes[std::size_t((offset - offsets::holeState(0)) / 5)];
+    }
+    void setMode(int) override { }
+
+private:
+    const ParameterSet &m_params;
+    Fingering m_holes;
+};
+
+struct Discard : ColumnConsumer
+{
+    void column(int, double) override { }
+};
+
+} // namespace
+
+std::optional<Fingering> parseFingering(std::string_view text, std::string &reason)
+{
+    text = trim(text);
+    if (text.size() != offsets::holes) {
+        reason = "a fingering has ten characters, one per hole: o, c or x";
+        return std::nullopt;
+    }
+    Fingering fingering;
+    for (std::size_t k = 0; k < text.size(); ++k) {
+        switch (text[k]) {
+        case 'o':
+        case 'O':
+            fingering[k] = HoleState::Open;
+            break;
+        case 'c':
+        case 'C':
+            fingering[k] = HoleState::Closed;
+            break;
+        case 'x':
+        case 'X':
+            fingering[k] = HoleState::None;
+            break;
+        default:
+            reason = "hole " + std::to_string(k) + " is '" + std::string(1, text[k])
+                + "', not o (open), c (closed) or x (no hole)";
+            return std::nullopt;
+        }
+    }
+    return fingering;
+}
+
+std::string fingeringText(const Fingering &fingering)
+{
+    std::string text;
+    for (HoleState state : fingering)
+        text += state == HoleState::Closed ? 'c' : state == HoleState::None ? 'x' : 'o';
+    return text;
+}
+
+std::optional<double> noteFrequency(std::string_view name, double a4)
+{
+    name = trim(name);
+    if (name.empty())
+        return std::nullopt;
+    static constexpr int semitones[] = { 9, 11, 0, 2, 4, 5, 7 }; // A B C D E F G
+    const char letter = char(name.front() & ~0x20);
+    if (letter < 'A' || letter > 'G')
+        return std::nullopt;
+    int semitone = semitones[letter - 'A'];
+    name.remove_prefix(1);
+    if (!name.empty() && (name.front() == '#' || name.front() == 'b')) {
+        semitone += name.front() == '#' ? 1 : -1;
+        name.remove_prefix(1);
+    }
+    name = trim(name);
+    int octave = 0;
+    const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), octave);
+    if (name.empty() || error != std::errc() || end != name.data() + name.size() || octave < -1
+        || octave > 10)
+        return std::nullopt;
+    const int midi = (octave + 1) * 12 + semitone;
+    return a4 * std::exp2((midi - 69) / 12.0);
+}
+
+std::optional<double> targetFrequency(std::string_view text, double a4, std::string &reason)
+{
+    text = trim(text);
+    if (text.empty() || text == "-")
+        return std::nullopt;
+    if (const std::optional<double> note = noteFrequency(text, a4))
+        return note;
+    std::string_view number = text;
+    for (std::string_view unit : { "Hz", "hz", "Гц" })
+        if (number.ends_with(unit)) {
+            number.remove_suffix(unit.size());
+            number = trim(number);
+        }
+    const std::optional<double> hz = exactNumber(number);
+    if (hz && *hz > 0)
+        return hz;
+    std::string message(1, '"');
+    message.append(text);
+    message.append("\" is neither a note with its octave (A4, F#4, Bb3) nor a frequency in Hz");
+    reason = std::move(message);
+    return std::nullopt;
+}
+
+std::vector<TuningRow> defaultRows(const ParameterSet &params)
+{
+    std::string fingering;
+    std::vector<int> present; // from the far end
+    for (int k = 0; k < offsets::holes; ++k) {
+        const bool absent = params.holeState(offsets::holeState(k)) == HoleState::None;
+        fingering += absent ? 'x' : 'c';
+    }
+    for (int k = offsets::holes - 1; k >= 0; --k)
+        if (fingering[std::size_t(k)] == 'c')
+            present.push_back(k);
+    std::vector<TuningRow> rows { { fingering, "", 1 } };
+    for (int k : present) {
+        fingering[std::size_t(k)] = 'o';
+        rows.push_back({ fingering, "", 1 });
+    }
+    return rows;
+}
+
+RowResult computeRow(const ParameterSet &params, const TuningRow &row, const TuningTable &table,
+    ModelOptions options, int resonances)
+{
+    RowResult result;
+    const std::optional<Fingering> fingering = parseFingering(row.fingering, result.invalid);
+    if (!fingering)
+        return result;
+    result.targetHz = targetFrequency(row.target, table.a4, result.invalid);
+    if (!result.invalid.empty())
+        return result;
+    try {
+        Discard discard;
+        result.F = sweep(Fingered(params, *fingering), discard, plotWidth, options, resonances);
+    } catch (const FloatFault &e) {
+        result.fault = e.what();
+        return result;
+    }
+    const double f1 = result.F[0], f2 = result.F[1];
+    if (result.targetHz && f1 > 0)
+        result.deviation = 1200 * std::log2(f1 / *result.targetHz);
+    if (f1 > 0 && f2 > 0)
+        result.registerDeviation = 1200 * std::log2(f2 / f1) - table.registerCents();
+    return result;
+}
+
+std::vector<RowResult> computeTable(const ParameterSet &params, const TuningTable &table,
+    ModelOptions options, int threads, const std::atomic<bool> *cancel)
+{
+    std::vector<RowResult> results(table.rows.size());
+    std::atomic<std::size_t> next = 0;
+    auto work = [&] {
+        for (std::size_t i = next++; i < results.size(); i = next++) {
+            if (cancel && cancel->load())
+                return;
+            results[i] = computeRow(params, table.rows[i], table, options);
+        }
+    };
+    std::vector<std::thread> helpers;
+    const std::size_t extra = std::min(std::size_t(std::max(threads, 1) - 1), results.size());
+    for (std::size_t t = 1; t <= extra; ++t)
+        helpers.emplace_back(work);
+    work();
+    for (std::thread &helper : helpers)
+        helper.join();
+    return results;
+}
+
+std::string rowText(const TuningRow &row)
+{
+    char weight[32];
+    const auto end = std::to_chars(weight, weight + sizeof weight, row.weight).ptr;
+    const std::string target(trim(row.target));
+    return std::string(trim(row.fingering)) + " " + (target.empty() ? "-" : target) + " "
+        + std::string(weight, end);
+}
+
+std::optional<TuningRow> parseRowText(std::string_view text, std::string &reason)
+{
+    text = trim(text);
+    const std::size_t first = text.find_first_of(" \t");
+    const std::size_t last = text.find_last_of(" \t");
+    if (first == std::string_view::npos || first == last) {
+        reason = "a row is a fingering, a target (or -) and a weight";
+        return std::nullopt;
+    }
+    TuningRow row;
+    row.fingering = std::string(text.substr(0, first));
+    row.target = std::string(trim(text.substr(first, last - first)));
+    if (row.target == "-")
+        row.target.clear();
+    const std::optional<double> weight = exactNumber(text.substr(last + 1));
+    if (!weight || *weight < 0) {
+        reason = "the weight \"" + std::string(text.substr(last + 1))
+            + "\" is not a number of 0 or more";
+        return std::nullopt;
+    }
+    row.weight = *weight;
+    if (!parseFingering(row.fingering, reason))
+        return std::nullopt;
+    std::string targetReason;
+    targetFrequency(row.target, 440, targetReason);
+    if (!targetReason.empty()) {
+        reason = targetReason;
+        return std::nullopt;
+    }
+    return row;
+}
+
+} // namespace ovrin

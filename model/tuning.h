@@ -1,0 +1,84 @@
+#pragma once
+// The whole scale at once: a table of fingerings, each computed as the window computes the
+// instrument with those hole states, against its target note and with its register interval.
+#include "model/parameters.h"
+#include "model/sweep.h"
+
+#include <array>
+#include <atomic>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ovrin {
+
+using Fingering = std::array<HoleState, offsets::holes>;
+
+// Ten characters for holes 0..9: 'o' open, 'c' closed, 'x' absent. Empty and the reason when
+// the text is none.
+std::optional<Fingering> parseFingering(std::string_view text, std::string &reason);
+std::string fingeringText(const Fingering &fingering);
+
+// A note name with its octave in the notation of the readouts: a letter A..G, an optional '#'
+// or 'b', the octave (C4 is middle C, A4 the reference): "F#4", "Bb3", "C-1". Its
+// equal-tempered frequency for the reference a4 (Hz).
+std::optional<double> noteFrequency(std::string_view name, double a4);
+
+// A target: a note name, or a frequency in Hz ("261.63", "261.63 Hz"). Empty when the text
+// is neither (the reason given); "-" or an empty text is no target (nullopt, no reason).
+std::optional<double> targetFrequency(std::string_view text, double a4, std::string &reason);
+
+constexpr double twelfthCents = 1901.955; // 1200·log2(3)
+constexpr double octaveCents = 1200;
+
+struct TuningRow
+{
+    std::string fingering; // as typed; checked when computed
+    std::string target; // note, frequency or empty
+    double weight = 1;
+    bool operator==(const TuningRow &) const = default;
+};
+
+struct TuningTable
+{
+    double a4 = 440; // Hz
+    bool octave = false; // register interval: the twelfth (clarinet), or the octave
+    std::vector<TuningRow> rows;
+    double registerCents() const { return octave ? octaveCents : twelfthCents; }
+    bool operator==(const TuningTable &) const = default;
+};
+
+// The fingerings from all closed to all open, each opening one more hole from the far end:
+// eleven rows. A hole absent in `params` stays absent in every row and is not counted, so
+// that no two rows are alike.
+std::vector<TuningRow> defaultRows(const ParameterSet &params);
+
+// What one row gives.
+struct RowResult
+{
+    std::string invalid; // why the fingering or the target is no such thing; empty when fine
+    std::string fault; // the message of the fault that ended the row's computation
+    Resonances F {}; // as the readouts would show them (0 where none was found)
+    std::optional<double> targetHz;
+    std::optional<double> deviation; // cents from the target: 1200·log2(F1/target)
+    std::optional<double> registerDeviation; // cents: 1200·log2(F2/F1) − the table's interval
+    bool computed() const { return invalid.empty() && fault.empty(); }
+};
+
+// One row over the instrument, with the row's hole states. Pure: `params` is only read.
+// `resonances` says how many of the first resonances are needed: the sweep stops once it has
+// found them (1 for a fit, 3 for the table).
+RowResult computeRow(const ParameterSet &params, const TuningRow &row, const TuningTable &table,
+    ModelOptions options, int resonances = 3);
+
+// Every row, on up to `threads` threads; a set `cancel` stops between rows (the rows not done
+// are left empty).
+std::vector<RowResult> computeTable(const ParameterSet &params, const TuningTable &table,
+    ModelOptions options, int threads = 1, const std::atomic<bool> *cancel = nullptr);
+
+// The [Tuning] section's values: "cccccccccc D4 1" (fingering, target or "-", weight).
+std::string rowText(const TuningRow &row);
+std::optional<TuningRow> parseRowText(std::string_view text, std::string &reason);
+
+} // namespace ovrin
