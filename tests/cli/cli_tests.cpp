@@ -169,6 +169,33 @@ TEST(Cli, DoubleDashEndsTheOptions)
     EXPECT_EQ(cwd.status, 2) << "no FILE after --";
 }
 
+TEST(Cli, TuningRowsFollowTheReadouts)
+{
+    fs::create_directories(scratch);
+    const fs::path file = scratch / "tuned.txt";
+    fs::copy_file(root + "/Ovrin.ini", file, fs::copy_options::overwrite_existing);
+    std::ofstream(file, std::ios::app) << "[Tuning]\nA4=440\nRegister=twelfth\n"
+                                          "Row1=cccccccccc C3 1\nRow2=oooooooooo - 1\n"
+                                          "Row3=cccccccccc Q1 1\n";
+    const CliRun r = run("--tuning " + file.string());
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out,
+        "A#5 +36   (952.33 Гц)\tD 6 +1   (1175.91 Гц)\tD#6 +38   (1273.17 Гц)\n"
+        "cccccccccc\t128.12\t384.35\t640.60\t130.81\t-36.1\t0.0\n"
+        "oooooooooo\t952.33\t1175.91\t1273.17\t\t\t-1536.9\n");
+    EXPECT_NE(r.err.find("Row3"), std::string::npos) << r.err;
+
+    // The rows come even when the instrument's own computation faults.
+    const fs::path broken = scratch / "broken.txt";
+    std::ofstream(broken) << "[Startup]\nc=0\n";
+    const CliRun faulted = run("--tuning " + broken.string());
+    EXPECT_EQ(faulted.status, 1);
+    EXPECT_EQ(faulted.out.rfind("xxxxxxxxxx\t", 0), std::string::npos);
+    EXPECT_EQ(std::count(faulted.out.begin(), faulted.out.end(), '\n'), 11) << faulted.out;
+    EXPECT_NE(faulted.out.find("cccccccccc\tInvalid floating point operation."), std::string::npos)
+        << faulted.out;
+}
+
 TEST(Cli, FaultIsReportedWithoutReadouts)
 {
     fs::create_directories(scratch);

@@ -352,3 +352,55 @@ TEST_F(TempDir, SaveRefusesWhatWouldNotReadBack)
 }
 
 } // namespace
+
+namespace {
+
+// The tuning table goes to a [Tuning] section and back; bad rows are reported and skipped,
+// the rest loads; a file without the section has none; the default table is not written.
+TEST_F(TempDir, TuningSectionRoundTrip)
+{
+    const fs::path file = dir / "tuning.txt";
+    const Instrument instrument;
+    TuningTable table;
+    table.a4 = 442;
+    table.octave = true;
+    table.rows = { { "cccccccccc", "D4", 1 }, { "ccccccccco", "", 0.5 },
+        { "cccooooooo", "261.63 Hz", 2 } };
+    saveInstrument(instrument, file.string(), {}, &table, true);
+    const std::string text = slurp(file);
+    EXPECT_NE(text.find("[Tuning]\nA4=442\nRegister=octave\nRow1=cccccccccc D4 1\n"
+                        "Row2=ccccccccco - 0.5\nRow3=cccooooooo 261.63 Hz 2\n"),
+        std::string::npos)
+        << text;
+    Instrument loaded;
+    FileExtras extras = LoadFromIni(loaded, file.string());
+    ASSERT_TRUE(extras.tuning);
+    EXPECT_EQ(*extras.tuning, table);
+    EXPECT_TRUE(extras.problems.empty());
+
+    // Fewer rows replace all the old ones.
+    table.rows.pop_back();
+    saveInstrument(instrument, file.string(), {}, &table, true);
+    EXPECT_EQ(LoadFromIni(loaded, file.string()).tuning->rows.size(), 2u);
+
+    // The default table of a file that never had one writes nothing.
+    const fs::path plain = dir / "plain.txt";
+    TuningTable standard;
+    standard.rows = defaultRows(instrument);
+    saveInstrument(instrument, plain.string(), {}, &standard, false);
+    EXPECT_EQ(slurp(plain).find("[Tuning]"), std::string::npos);
+    EXPECT_FALSE(LoadFromIni(loaded, plain.string()).tuning);
+
+    std::ofstream(file) << "[Tuning]\nA4=9\nRegister=fifth\nRow1=cccccccccc D4 1\n"
+                           "Row2=cccccccccc H4 1\nRow3=ccc 1\nRow10=oooooooooo A4 2\n";
+    extras = LoadFromIni(loaded, file.string());
+    ASSERT_TRUE(extras.tuning);
+    EXPECT_EQ(extras.tuning->rows.size(), 2u);
+    EXPECT_EQ(extras.tuning->rows[1].fingering, "oooooooooo") << "Row10 after Row3";
+    EXPECT_EQ(extras.tuning->a4, 440);
+    ASSERT_EQ(extras.problems.size(), 4u);
+    EXPECT_EQ(extras.problems[2].rfind("Row2: ", 0), 0u) << extras.problems[2];
+    EXPECT_EQ(extras.problems[3].rfind("Row3: ", 0), 0u) << extras.problems[3];
+}
+
+} // namespace

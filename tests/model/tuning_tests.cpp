@@ -1,0 +1,169 @@
+#include "model/tuning.h"
+#include "tests/support/support.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace ovrin;
+
+namespace {
+
+TEST(Tuning, NoteNamesAndTargets)
+{
+    struct Case
+    {
+        const char *text;
+        double a4;
+        double hz; // 0: no such note or frequency
+    };
+    const Case cases[] = {
+        { "A4", 440, 440 },
+        { "a4", 442, 442 },
+        { "C4", 440, 261.6255653005986 },
+        { "B3", 440, 246.94165062806206 },
+        { "Cb4", 440, 246.94165062806206 }, // the same key as B3
+        { "B#3", 440, 261.6255653005986 }, // and as C4
+        { "F#4", 415, 415 * std::exp2(-3 / 12.0) },
+        { "Bb3", 440, 233.08188075904496 },
+        { "A 4", 440, 440 }, // as the readouts write it
+        { "C-1", 440, 8.175798915643707 },
+        { "E5", 440, 659.2551138257398 },
+        { "261.63", 440, 261.63 },
+        { "261.63 Hz", 442, 261.63 },
+        { "100Гц", 440, 100 },
+        { "H4", 440, 0 },
+        { "A", 440, 0 },
+        { "A#", 440, 0 },
+        { "A4x", 440, 0 },
+        { "0", 440, 0 },
+        { "-5", 440, 0 },
+        { "1e999", 440, 0 },
+        { "nan", 440, 0 },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        std::string reason;
+        const std::optional<double> hz = targetFrequency(c.text, c.a4, reason);
+        if (c.hz == 0) {
+            EXPECT_FALSE(hz);
+            EXPECT_NE(reason, "");
+        } else {
+            ASSERT_TRUE(hz) << reason;
+            EXPECT_NEAR(*hz, c.hz, 1e-9 * c.hz);
+        }
+    }
+    std::string reason;
+    EXPECT_FALSE(targetFrequency("-", 440, reason));
+    EXPECT_FALSE(targetFrequency("  ", 440, reason));
+    EXPECT_EQ(reason, "") << "no target is no error";
+}
+
+TEST(Tuning, FingeringsAndRowTexts)
+{
+    std::string reason;
+    const std::optional<Fingering> f = parseFingering("oocxOOCXoc", reason);
+    ASSERT_TRUE(f);
+    EXPECT_EQ(fingeringText(*f),
+        "ooc"
+        "xoocxoc");
+    for (const char *bad : { "", "ooooo", "ooooooooooo", "oooooooooa" }) {
+        reason.clear();
+        EXPECT_FALSE(parseFingering(bad, reason)) << bad;
+        EXPECT_NE(reason, "") << bad;
+    }
+
+    const TuningRow row { "cccccccccc", "D4", 1 };
+    EXPECT_EQ(rowText(row), "cccccccccc D4 1");
+    EXPECT_EQ(rowText({ "cccccccccc", "", 0.5 }), "cccccccccc - 0.5");
+    EXPECT_EQ(*parseRowText("cccccccccc D4 1", reason), row);
+    EXPECT_EQ(parseRowText("cccooooooo 261.63 Hz 2", reason)->target, "261.63 Hz");
+    for (const char *bad : { "cccccccccc", "ccccccccc D4 1", "cccccccccc H4 1", "cccccccccc D4 x",
+             "cccccccccc D4 -1" }) {
+        reason.clear();
+        EXPECT_FALSE(parseRowText(bad, reason)) << bad;
+        EXPECT_NE(reason, "") << bad;
+    }
+}
+
+TEST(Tuning, DefaultRowsOpenFromTheFarEndKeepingAbsentHoles)
+{
+    Instrument instrument;
+    const std::vector<TuningRow> all = defaultRows(instrument);
+    ASSERT_EQ(all.size(), 11u);
+    EXPECT_EQ(all[0].fingering, "cccccccccc");
+    EXPECT_EQ(all[1].fingering, "ccccccccco");
+    EXPECT_EQ(all[2].fingering, "ccccccccoo");
+    EXPECT_EQ(all[10].fingering, "oooooooooo");
+    instrument.setHoleState(offsets::holeState(9), HoleState::None);
+    instrument.setHoleState(offsets::holeState(4), HoleState::None);
+    const std::vector<TuningRow> some = defaultRows(instrument);
+    ASSERT_EQ(some.size(), 9u);
+    EXPECT_EQ(some[0].fingering, "ccccxccccx");
+    EXPECT_EQ(some[1].fingering, "ccccxcccox");
+    EXPECT_EQ(some[8].fingering, "ooooxoooox");
+}
+
+// Each row's figures are those of the whole sweep with its holes, in both loss modes; the
+// cents against hand-worked values.
+TEST(Tuning, RowsAreTheReadoutsOfTheirFingerings)
+{
+    const Instrument instrument;
+    TuningTable table;
+    table.rows = defaultRows(instrument);
+    table.rows[0].target = "C3"; // 130.81 Hz
+    table.rows[3].target = "170 Hz";
+    for (bool losses : { false, true }) {
+        SCOPED_TRACE(losses ? "with losses" : "without losses");
+        const std::vector<RowResult> results = computeTable(instrument, table, { losses }, 2);
+        for (std::size_t i = 0; i < results.size(); ++i) {
+            Instrument fingered;
+            std::string reason;
+            const Fingering f = *parseFingering(table.rows[i].fingering, reason);
+            for (int k = 0; k < offsets::holes; ++k)
+                fingered.setHoleState(offsets::holeState(k), f[std::size_t(k)]);
+            ovrin::testing::ColumnRecorder all;
+            const Resonances expected = sweep(fingered, all, plotWidth, { losses });
+            EXPECT_EQ(results[i].F, expected) << table.rows[i].fingering;
+            ASSERT_TRUE(results[i].computed());
+            EXPECT_NEAR(*results[i].registerDeviation,
+                1200 * std::log2(expected[1] / expected[0]) - 1901.955, 1e-9);
+        }
+        if (!losses) {
+            // 128.12 Hz against C3 = 130.8128 Hz: 1200·log2(128.12/130.8128) = −36.06 cents.
+            EXPECT_NEAR(*results[0].deviation, -36.06, 0.01);
+            EXPECT_NEAR(*results[0].targetHz, 130.8127826502993, 1e-9);
+            // 169.57 Hz against 170 Hz: −4.4 cents; the twelfth of the closed bore, 128.12 to
+            // 384.35 Hz, is 1901.9 cents: −0.0 against the pure twelfth.
+            EXPECT_NEAR(*results[3].deviation, -4.4, 0.05);
+            EXPECT_NEAR(*results[0].registerDeviation, 0.0, 0.1);
+            EXPECT_FALSE(results[1].deviation) << "no target";
+        }
+    }
+    table.octave = true;
+    const RowResult octave = computeRow(instrument, table.rows[0], table, {});
+    EXPECT_NEAR(*octave.registerDeviation, 1200 * std::log2(384.35 / 128.12) - 1200, 0.1);
+}
+
+// A row that faults, or one that is no row, says so; the others still compute.
+TEST(Tuning, FaultsStayInTheirRow)
+{
+    Instrument instrument;
+    instrument.setText(offsets::holeDepth(2), "1e-320"); // a closed hole of no volume
+    TuningTable table;
+    table.rows = { { "cccccccccc", "", 1 }, { "oooooooooo", "", 1 }, { "ccccccccca", "", 1 },
+        { "oooooooooo", "Q9", 1 } };
+    const std::vector<RowResult> results = computeTable(instrument, table, {});
+    EXPECT_EQ(results[0].fault, "Floating point overflow");
+    EXPECT_TRUE(results[1].computed());
+    EXPECT_NEAR(results[1].F[0], 955.59, 0.005); // the open hole of no depth: its end correction
+    EXPECT_NE(results[2].invalid, "");
+    EXPECT_NE(results[3].invalid, "");
+
+    std::atomic<bool> cancel = true;
+    const std::vector<RowResult> none = computeTable(instrument, table, {}, 2, &cancel);
+    EXPECT_EQ(none.size(), 4u);
+    EXPECT_EQ(none[1].F[0], 0.0) << "cancelled before it began";
+}
+
+} // namespace
