@@ -5,6 +5,7 @@
 #include "plot/notes.h"
 #include "project/instrumentfile.h"
 #include "ui/AirDialog.h"
+#include "ui/TuningWindow.h"
 #include "ui/look.h"
 #include "ui/messages.h"
 #include "ui/widgets.h"
@@ -127,12 +128,16 @@ TForm1::TForm1(QWidget *parent)
         }
     }
     updateRecentMenu();
-    applyOptions(LoadFromIni(*this, "./Ovrin.ini").options);
+    applyExtras(LoadFromIni(*this, "./Ovrin.ini"));
     m_committed = captureState();
     Button3Click();
 }
 
-TForm1::~TForm1() = default;
+// The tuning window goes first, while the fields it reads still stand.
+TForm1::~TForm1()
+{
+    delete m_tuningWindow;
+}
 
 // The two places where a parameter offset and a component index meet.
 QWidget *TForm1::controlAt(int offset) const
@@ -223,6 +228,7 @@ void TForm1::Button3Click()
     Panel4->setText(QString::fromStdString(readouts[1]));
     Panel5->setText(QString::fromStdString(readouts[2]));
     m_completed = true;
+    emit recomputed();
 }
 
 void TForm1::Edit31Change()
@@ -467,7 +473,7 @@ void TForm1::openFile(const QString &path)
     const QFileInfo info(path);
     if (!info.exists() && !info.isSymLink())
         throw FileError(path.toStdString(), FileOperation::Open, ENOENT);
-    applyOptions(LoadFromIni(*this, QFile::encodeName(path).toStdString()).options);
+    applyExtras(LoadFromIni(*this, QFile::encodeName(path).toStdString()));
     if (m_tuned)
         setTextColour(*m_tuned, clBlack);
     GroupBox1->hide();
@@ -496,7 +502,9 @@ bool TForm1::saveTo(const QString &path)
 {
     bool saved = false;
     guarded([&] {
-        saveInstrument(*this, QFile::encodeName(path).toStdString(), m_options);
+        const TuningTable table = tuning();
+        const bool custom = m_customRows || table.a4 != 440 || table.octave;
+        saveInstrument(*this, QFile::encodeName(path).toStdString(), m_options, &table, custom);
         setCaptionFile(path);
         m_currentFile = path;
         m_undo->setClean();
@@ -632,6 +640,8 @@ InstrumentState TForm1::captureState() const
     for (int k = 0; k < offsets::holes; ++k)
         state.holes[std::size_t(k)] = holeState(offsets::holeState(k));
     state.options = m_options;
+    state.tuning = m_tuning;
+    state.customRows = m_customRows;
     return state;
 }
 
@@ -644,15 +654,11 @@ void TForm1::applyState(const InstrumentState &state)
         for (int offset = offsets::first; offset <= offsets::last; ++offset)
             if (fieldInfo(offset).kind != FieldKind::HoleState)
                 setText(offset, state.texts[std::size_t(offset - offsets::first)]);
-        for (int k = 0; k < offsets::holes; ++k) {
-            const HoleState hole = state.holes[std::size_t(k)];
-            auto *box = static_cast<QCheckBox *>(controlAt(offsets::holeState(k)));
-            box->setCheckState(hole == HoleState::Closed ? Qt::Checked
-                    : hole == HoleState::None            ? Qt::PartiallyChecked
-                                                         : Qt::Unchecked);
-            showHoleState(box, controlAt(offsets::holeDiameter(k)), hole);
-        }
+        setHoles(state.holes);
         applyOptions(state.options);
+        m_tuning = state.tuning;
+        m_customRows = state.customRows;
+        emit tuningChanged();
         mode = 0;
         m_committed = state;
         Button3Click();
@@ -668,6 +674,90 @@ void TForm1::record(const QString &what, StepKind kind)
     m_undo->push(new EditCommand([this](const InstrumentState &state) { applyState(state); },
         m_committed, now, what, kind, m_run));
     m_committed = std::move(now);
+}
+
+void TForm1::applyExtras(const FileExtras &extras)
+{
+    applyOptions(extras.options);
+    m_customRows = extras.tuning.has_value();
+    m_tuning = extras.tuning.value_or(TuningTable {});
+    emit tuningChanged();
+    if (!extras.problems.empty()) {
+        QString text = "Не всё в разделе [Tuning] прочитано; пропущено:";
+        for (const std::string &problem : extras.problems)
+            text += "\n" + QString::fromStdString(problem);
+        showBox(QMessageBox::Warning, text);
+    }
+}
+
+TuningTable TForm1::tuning() const
+{
+    TuningTable table = m_tuning;
+    if (!m_customRows)
+        table.rows = defaultRows(*this);
+    return table;
+}
+
+void TForm1::setTuning(const TuningTable &table, bool customRows)
+{
+    m_tuning = table;
+    m_customRows = customRows;
+    if (!customRows)
+        m_tuning.rows.clear();
+    emit tuningChanged();
+    record("Строй");
+}
+
+void TForm1::selectFingering(const Fingering &fingering)
+{
+    if (fingering == currentFingering())
+        return;
+    guarded([&] {
+        setHoles(fingering);
+        Button3Click();
+    });
+    record(QString::fromStdString("Аппликатура " + fingeringText(fingering)));
+}
+
+void TForm1::setHoles(const Fingering &holes)
+{
+    for (int k = 0; k < offsets::holes; ++k) {
+        const HoleState hole = holes[std::size_t(k)];
+        auto *box = static_cast<QCheckBox *>(controlAt(offsets::holeState(k)));
+        box->setCheckState(hole == HoleState::Closed ? Qt::Checked
+                : hole == HoleState::None            ? Qt::PartiallyChecked
+                                                     : Qt::Unchecked);
+        showHoleState(box, controlAt(offsets::holeDiameter(k)), hole);
+    }
+}
+
+Fingering TForm1::currentFingering() const
+{
+    Fingering fingering;
+    for (int k = 0; k < offsets::holes; ++k)
+        fingering[std::size_t(k)] = holeState(offsets::holeState(k));
+    return fingering;
+}
+
+Instrument TForm1::instrumentCopy() const
+{
+    Instrument instrument;
+    for (int offset = offsets::first; offset <= offsets::last; ++offset) {
+        if (fieldInfo(offset).kind == FieldKind::HoleState)
+            instrument.setHoleState(offset, holeState(offset));
+        else
+            instrument.setText(offset, text(offset));
+    }
+    return instrument;
+}
+
+void TForm1::tuningClick()
+{
+    if (!m_tuningWindow)
+        m_tuningWindow = new TuningWindow(*this);
+    m_tuningWindow->show();
+    m_tuningWindow->raise();
+    m_tuningWindow->activateWindow();
 }
 
 void TForm1::applyOptions(const ModelOptions &options)

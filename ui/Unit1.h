@@ -5,6 +5,7 @@
 #include "model/parameters.h"
 #include "model/sweep.h"
 #include "plot/response.h"
+#include "project/instrumentfile.h"
 #include "ui/history.h"
 
 #include <QMainWindow>
@@ -75,9 +76,25 @@ public:
     void openFromCommandLine(const QString &path);
 
     QUndoStack *undoStack() const { return m_undo; }
+
+    // The tuning table, its default rows filled in from the holes absent now.
+    TuningTable tuning() const;
+    bool customTuningRows() const { return m_customRows; }
+    // An edit of the table (one undo step); `customRows` false keeps the default rows.
+    void setTuning(const TuningTable &table, bool customRows);
+    // Sets the hole boxes to a fingering as one edit with one recomputation.
+    void selectFingering(const Fingering &fingering);
+    Fingering currentFingering() const;
+    // The instrument as plain values, for work off the window's thread.
+    Instrument instrumentCopy() const;
+
     QString currentFile() const { return m_currentFile; } // empty before the first Open or Save
     // The recent-files list, newest first, as kept in the settings.
     QStringList recentFiles() const;
+
+signals:
+    void recomputed(); // a recomputation completed: the figures are fresh
+    void tuningChanged(); // the table was edited, undone or loaded
 
 public slots:
     void Button3Click(); // the recomputation: sweep, plot, readouts
@@ -95,6 +112,7 @@ private slots:
     void airClick(); // "Воздух…": c and ρ from temperature, humidity and CO2
     void lossesClick(bool on); // "Потери в стенках"
     void saveClick(); // "Сохранить"
+    void tuningClick(); // "Строй": the tuning table
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -178,6 +196,11 @@ private:
     std::optional<int> m_lastEntered; // the field last entered, for focus that comes back
     QString m_currentFile;
     QMenu *m_recentMenu = nullptr;
+    TuningTable m_tuning; // rows empty while m_customRows is false
+    bool m_customRows = false;
+    QWidget *m_tuningWindow = nullptr;
+    void applyExtras(const FileExtras &extras); // options and tuning of a loaded file
+    void setHoles(const Fingering &holes); // the boxes, without a recomputation
 };
 
 } // namespace ovrin

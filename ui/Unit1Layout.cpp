@@ -260,6 +260,8 @@ void TForm1::createMenus()
     m_lossesAction = model->addAction("Потери в стенках");
     m_lossesAction->setCheckable(true);
     connect(m_lossesAction, &QAction::toggled, this, &TForm1::lossesClick);
+    model->addSeparator();
+    connect(model->addAction("Строй"), &QAction::triggered, this, &TForm1::tuningClick);
     QMenu *help = menuBar()->addMenu("Справка");
     connect(help->addAction("О программе..."), &QAction::triggered, this, &TForm1::N6Click);
 }
@@ -270,6 +272,7 @@ void TForm1::createEditMenu(QMenu *edit)
     m_undo = new QUndoStack(this);
     QAction *undo = edit->addAction("Отменить");
     undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    undo->setShortcutContext(Qt::ApplicationShortcut); // also from the "Строй" window
     undo->setEnabled(false);
     connect(undo, &QAction::triggered, m_undo, &QUndoStack::undo);
     QAction *redo = edit->addAction("Повторить");

@@ -2,6 +2,7 @@
 // Undo and redo: every step keeps the instrument as it was before and after it, as values.
 #include "model/parameters.h"
 #include "model/sweep.h"
+#include "model/tuning.h"
 
 #include <QUndoCommand>
 
@@ -11,12 +12,15 @@
 
 namespace ovrin {
 
-// Everything a step can change: the field texts, the hole states and the model's options.
+// Everything a step can change: the field texts, the hole states, the model's options and the
+// tuning table.
 struct InstrumentState
 {
     std::array<std::string, offsets::count> texts; // empty in the hole states' slots
     std::array<HoleState, offsets::holes> holes {};
     ModelOptions options;
+    TuningTable tuning; // its rows empty while they are the default ones
+    bool customRows = false;
     bool operator==(const InstrumentState &) const = default;
 };
 

@@ -1,0 +1,220 @@
+// The "Строй" window driven by clicks and keys: the table follows the main window, its edits
+// and its choices act on the instrument.
+#include "tests/support/window.h"
+
+#include "model/tuning.h"
+#include "ui/TuningWindow.h"
+
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QUndoStack>
+
+using namespace ovrin;
+using namespace ovrin::testing;
+
+namespace {
+
+TuningWindow *openScale(Window &w)
+{
+    menuAction(*w.form, "Модель", "Строй")->trigger();
+    auto *scale = w.form->findChild<TuningWindow *>("TuningWindow");
+    if (scale)
+        QApplication::setActiveWindow(scale);
+    if (scale)
+        return QTest::qWaitFor([&] { return !scale->pending(); }) ? scale : nullptr;
+    return scale;
+}
+
+QTableWidget *tableOf(TuningWindow *scale)
+{
+    return scale->findChild<QTableWidget *>("table");
+}
+
+QString cell(TuningWindow *scale, int row, int column)
+{
+    return tableOf(scale)->item(row, column)->text();
+}
+
+// Types into a cell as a user does: a click on it, F2, the text, Enter.
+void typeInto(TuningWindow *scale, int row, int column, const QString &text)
+{
+    QTableWidget *table = tableOf(scale);
+    QVERIFY(QTest::qWaitFor([&] { return !scale->pending(); }));
+    const QRect place = table->visualItemRect(table->item(row, column));
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, place.center());
+    QTest::keyClick(table->viewport(), Qt::Key_F2);
+    auto *editor = table->viewport()->findChild<QLineEdit *>();
+    QVERIFY(editor);
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, text);
+    QTest::keyClick(editor, Qt::Key_Return);
+    // The delegate commits the text from the event loop.
+    QVERIFY(QTest::qWaitFor([&] { return table->item(row, column)->text() == text; }));
+}
+
+void clickRow(TuningWindow *scale, int row)
+{
+    QTableWidget *table = tableOf(scale);
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+        table->visualItemRect(table->item(row, TuningWindow::F1)).center());
+}
+
+} // namespace
+
+class ScaleTests : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { setUpApplication(); }
+
+    // Each row shows what the readouts show for its fingering set by hand in the window.
+    void rowsAreTheReadoutsOfTheirFingerings()
+    {
+        Window w;
+        TuningWindow *scale = openScale(w);
+        QVERIFY(scale && scale->isVisible());
+        QTableWidget *table = tableOf(scale);
+        QCOMPARE(table->rowCount(), 11);
+        QCOMPARE(table->verticalHeaderItem(10)->text(), QString("▶")); // all open, as now
+        for (int row = 0; row < table->rowCount(); ++row) {
+            const QString fingering = cell(scale, row, TuningWindow::Fingering);
+            Window byHand;
+            for (int k = 0; k < offsets::holes; ++k)
+                if (fingering[k] == 'c')
+                    QTest::mouseClick(byHand.hole(k), Qt::LeftButton);
+            QVERIFY2(byHand.readout(0).contains("(" + cell(scale, row, TuningWindow::F1) + " Гц)"),
+                qPrintable(fingering + ": " + byHand.readout(0)));
+            QVERIFY(byHand.readout(1).contains("(" + cell(scale, row, TuningWindow::F2) + " Гц)"));
+            QVERIFY(byHand.readout(0).startsWith(cell(scale, row, TuningWindow::Note)));
+        }
+    }
+
+    // Choosing a row sets the holes as one edit: one recomputation, one undo step.
+    void choosingARowSetsTheHoles()
+    {
+        Window w;
+        TuningWindow *scale = openScale(w);
+        const int count = w.form->recomputations();
+        const int steps = w.form->undoStack()->count();
+        clickRow(scale, 3);
+        QCOMPARE(w.form->recomputations(), count + 1);
+        QCOMPARE(w.form->undoStack()->count(), steps + 1);
+        QCOMPARE(QString::fromStdString(fingeringText(w.form->currentFingering())),
+            QString("cccccccooo"));
+        QCOMPARE(w.readout(0), QString("E 3 +48   (169.57 Гц)"));
+        QTRY_VERIFY(!scale->pending());
+        QCOMPARE(tableOf(scale)->verticalHeaderItem(3)->text(), QString("▶"));
+        QTest::keyClick(w.form.get(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(QString::fromStdString(fingeringText(w.form->currentFingering())),
+            QString("oooooooooo"));
+    }
+
+    // Targets in notes or hertz give deviations in cents, coloured by size; a bad fingering
+    // or target shows as invalid with its reason and faults nothing.
+    void targetsDeviationsAndInvalidCells()
+    {
+        Window w;
+        TuningWindow *scale = openScale(w);
+        typeInto(scale, 0, TuningWindow::Target, "C3");
+        QTRY_VERIFY(!scale->pending());
+        QCOMPARE(cell(scale, 0, TuningWindow::Target), QString("C3"));
+        QCOMPARE(cell(scale, 0, TuningWindow::Deviation), QString("-36.1"));
+        QCOMPARE(tableOf(scale)->item(0, TuningWindow::Deviation)->background().color(),
+            QColor(255, 200, 200));
+        typeInto(scale, 3, TuningWindow::Target, "170 Hz");
+        QTRY_VERIFY(!scale->pending());
+        QCOMPARE(cell(scale, 3, TuningWindow::Deviation), QString("-4.4"));
+        QCOMPARE(tableOf(scale)->item(3, TuningWindow::Deviation)->background().color(),
+            QColor(200, 240, 200));
+        QVERIFY(w.form->customTuningRows());
+
+        const int boxes = int(w.boxes.size());
+        typeInto(scale, 1, TuningWindow::Fingering, "ccccccccca");
+        QTRY_VERIFY(!scale->pending());
+        QTableWidgetItem *bad = tableOf(scale)->item(1, TuningWindow::Fingering);
+        QCOMPARE(bad->background().color(), QColor(255, 170, 170));
+        QVERIFY(bad->toolTip().contains("hole 9"));
+        QCOMPARE(cell(scale, 1, TuningWindow::F1), QString());
+        typeInto(scale, 2, TuningWindow::Target, "H2");
+        QTRY_VERIFY(!scale->pending());
+        QVERIFY(!tableOf(scale)->item(2, TuningWindow::Target)->toolTip().isEmpty());
+        QCOMPARE(int(w.boxes.size()), boxes);
+        QVERIFY(w.form->lastRecomputationCompleted());
+
+        // A4 and the register: the same targets, other deviations.
+        auto *a4 = scale->findChild<QDoubleSpinBox *>("a4");
+        a4->setFocus();
+        a4->selectAll();
+        QTest::keyClicks(a4, "415");
+        QTest::keyClick(a4, Qt::Key_Return);
+        QTRY_VERIFY(!scale->pending());
+        QCOMPARE(w.form->tuning().a4, 415.0);
+        QCOMPARE(cell(scale, 0, TuningWindow::Deviation), QString("+65.2"));
+        auto *reg = scale->findChild<QComboBox *>("register");
+        reg->setCurrentIndex(1);
+        QTRY_VERIFY(!scale->pending());
+        QCOMPARE(cell(scale, 0, TuningWindow::Register), QString("+702.0"));
+    }
+
+    void rowsAreAddedRemovedAndMoved()
+    {
+        Window w;
+        TuningWindow *scale = openScale(w);
+        QTableWidget *table = tableOf(scale);
+        auto press = [&](const char *name) {
+            QTest::mouseClick(scale->findChild<QPushButton *>(name), Qt::LeftButton);
+            QTRY_VERIFY(!scale->pending());
+        };
+        clickRow(scale, 2);
+        QCOMPARE(table->currentRow(), 2);
+        press("add"); // the main window's fingering, after the chosen row
+        QCOMPARE(int(w.form->tuning().rows.size()), 12);
+        QCOMPARE(table->rowCount(), 12);
+        QCOMPARE(cell(scale, 3, TuningWindow::Fingering), QString("ccccccccoo"));
+        press("up"); // two equal rows: the same table, no step
+        QCOMPARE(table->currentRow(), 2);
+        press("remove");
+        QCOMPARE(table->rowCount(), 11);
+        press("down");
+        QCOMPARE(table->currentRow(), 3);
+        QCOMPARE(cell(scale, 2, TuningWindow::Fingering), QString("cccccccooo"));
+        QCOMPARE(cell(scale, 3, TuningWindow::Fingering), QString("ccccccccoo"));
+        QCOMPARE(w.form->tuning().rows.size(), 11u);
+        // Every change of the rows is a step of its own, undone from the table's window too.
+        QTest::keyClick(table, Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(table, Qt::Key_Z, Qt::ControlModifier);
+        QTRY_VERIFY(!scale->pending());
+        QCOMPARE(table->rowCount(), 12);
+    }
+
+    // The table recomputes after every recomputation of the main window; closing it stops the
+    // work; the table goes into the file.
+    void liveClosedAndSaved()
+    {
+        Window w;
+        TuningWindow *scale = openScale(w);
+        const QString before = cell(scale, 0, TuningWindow::F1);
+        w.type(w.field(offsets::length(10)), "90");
+        QVERIFY(scale->pending()); // never the old figure as current
+        QTRY_VERIFY(!scale->pending());
+        QVERIFY(cell(scale, 0, TuningWindow::F1) != before);
+        scale->close();
+        const int generation = scale->generation();
+        w.type(w.field(offsets::length(10)), "60");
+        QCOMPARE(scale->generation(), generation); // closed: no work
+
+        typeInto(openScale(w), 0, TuningWindow::Target, "C3");
+        w.form->chooseSaveFile = [&] { return w.path("scale.txt"); };
+        menuAction(*w.form, "Файл", "Сохранить как...")->trigger();
+        QFile file(w.path("scale.txt"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray saved = file.readAll();
+        QVERIFY2(saved.contains("Row1=cccccccccc C3 1\n"), saved.constData());
+    }
+};
+
+QTEST_MAIN(ScaleTests)
+#include "scale_tests.moc"
