@@ -1,5 +1,6 @@
 // The recomputation without the screen, for the default instrument.
 #include "model/sweep.h"
+#include "model/tuning.h"
 #include "plot/response.h"
 #include "tests/support/support.h"
 
@@ -57,7 +58,7 @@ BENCHMARK(BM_Recompute)
 
 // A bore in which no two segments or holes are alike: every column computes eleven segments'
 // sines and cosines.
-void BM_RecomputeVariedBore(benchmark::State &state)
+Instrument variedBore()
 {
     Instrument instrument;
     for (int j = 0; j < offsets::segments; ++j)
@@ -68,12 +69,39 @@ void BM_RecomputeVariedBore(benchmark::State &state)
         instrument.setText(offsets::holeDiameter(k), std::to_string(5 + 0.4 * k));
         instrument.setText(offsets::holeDepth(k), std::to_string(2 + 0.3 * k));
     }
+    return instrument;
+}
+
+void BM_RecomputeVariedBore(benchmark::State &state)
+{
+    const Instrument instrument = variedBore();
     ResponsePlot plot;
     const ModelOptions options { state.range(0) != 0 };
     for (auto _ : state)
         benchmark::DoNotOptimize(recompute(instrument, plot, options));
 }
 BENCHMARK(BM_RecomputeVariedBore)->Arg(0)->Arg(1)->ArgName("losses")->Apply(fixedIterations);
+
+// One edit with the tuning table open: the recomputation and the eleven default rows, on the
+// machine's two cores (the window computes the rows off its own thread).
+void BM_EditWithTuningTable(benchmark::State &state)
+{
+    const Instrument instrument = variedBore();
+    TuningTable table;
+    table.rows = defaultRows(instrument);
+    ResponsePlot plot;
+    const ModelOptions options { state.range(0) != 0 };
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(recompute(instrument, plot, options));
+        benchmark::DoNotOptimize(computeTable(instrument, table, options, 2));
+    }
+}
+BENCHMARK(BM_EditWithTuningTable)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("losses")
+    ->UseRealTime()
+    ->Apply(fixedIterations);
 
 // The picture alone: clear, grid, 930 bars of the default instrument, grid.
 void BM_Picture(benchmark::State &state)
