@@ -191,7 +191,7 @@ RowResult computeRow(const ParameterSet &params, const TuningRow &row, const Tun
 }
 
 std::vector<RowResult> computeTable(const ParameterSet &params, const TuningTable &table,
-    ModelOptions options, int threads, const std::atomic<bool> *cancel)
+    ModelOptions options, int threads, const std::atomic<bool> *cancel, int resonances)
 {
     std::vector<RowResult> results(table.rows.size());
     std::atomic<std::size_t> next = 0;
@@ -199,7 +199,7 @@ std::vector<RowResult> computeTable(const ParameterSet &params, const TuningTabl
         for (std::size_t i = next++; i < results.size(); i = next++) {
             if (cancel && cancel->load())
                 return;
-            results[i] = computeRow(params, table.rows[i], table, options);
+            results[i] = computeRow(params, table.rows[i], table, options, resonances);
         }
     };
     std::vector<std::thread> helpers;

@@ -75,7 +75,8 @@ RowResult computeRow(const ParameterSet &params, const TuningRow &row, const Tun
 // Every row, on up to `threads` threads; a set `cancel` stops between rows (the rows not done
 // are left empty).
 std::vector<RowResult> computeTable(const ParameterSet &params, const TuningTable &table,
-    ModelOptions options, int threads = 1, const std::atomic<bool> *cancel = nullptr);
+    ModelOptions options, int threads = 1, const std::atomic<bool> *cancel = nullptr,
+    int resonances = 3);
 
 // The [Tuning] section's values: "cccccccccc D4 1" (fingering, target or "-", weight).
 std::string rowText(const TuningRow &row);

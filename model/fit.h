@@ -1,0 +1,92 @@
+#pragma once
+// Fitting the instrument to the targets of its tuning table: hole positions, hole diameters,
+// the length of the last segment or the effective reed length are varied within bounds that
+// hold by construction, until each row's F1 is as near its target as it can be (least
+// weighted squares of the deviations in cents). NLopt's BOBYQA does the search.
+#include "model/parameters.h"
+#include "model/sweep.h"
+#include "model/tuning.h"
+
+#include <atomic>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace ovrin {
+
+struct FitGroups
+{
+    bool positions = false; // the joints of the holes, L[0]..L[10] keeping their sum
+    bool diameters = false; // d[k]
+    bool length = false; // L[10]: the open end
+    bool reed = false; // the effective reed length
+    bool any() const { return positions || diameters || length || reed; }
+};
+
+// "positions,diameters,length,reed" in any order and number; false and the reason when an item
+// is none of them.
+bool parseFitGroups(std::string_view text, FitGroups &groups, std::string &reason);
+
+// The bounds, in millimetres. A segment is never shorter than the larger of the hole diameters
+// at its two ends, nor than minSegment; holes keep their order; a hole's diameter stays from
+// minHole to the bore's diameter at its joint; the reed length from 0 to maxReed; L[10] up to
+// maxLengthFactor times its length before the fit.
+struct FitBounds
+{
+    double minSegment = 1;
+    double minHole = 1;
+    double maxReed = 200;
+    double maxLengthFactor = 2;
+};
+
+struct FitSettings
+{
+    FitGroups groups;
+    FitBounds bounds;
+    int maxEvaluations = 3000;
+    double offCents = 1; // a row further from its target than this is reported as off
+};
+
+struct FitQuality
+{
+    double worst = 0; // the largest |deviation| in cents among the rows with a target
+    double rms = 0; // the root mean square of the deviations
+};
+
+struct FitProgress
+{
+    int evaluations;
+    double worst; // of the best design so far
+};
+
+struct FitResult
+{
+    FitQuality before, after;
+    int evaluations = 0;
+    bool cancelled = false;
+    std::string stop; // why the search ended, in NLopt's words
+    // The fields to write: offsets and their texts, lengths and diameters with two decimals.
+    std::vector<std::pair<int, std::string>> changes;
+    // The rows with a target still more than offCents from it: row index and deviation.
+    std::vector<std::pair<int, double>> rowsOff;
+};
+
+// Raised when there is nothing to fit: no row with a target, or no group chosen, or nothing in
+// the groups to vary (every hole absent).
+class FitError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Fits; `params` is only read. A fault of the instrument as it stands (a row with a target
+// that does not compute) raises it as the FloatFault of that row; faults met during the search
+// only make that design a bad one. `progress` is called after each evaluation, on the thread
+// that runs the fit; a set `cancel` ends the search (result.cancelled, no changes).
+FitResult fit(const ParameterSet &params, const TuningTable &table, const FitSettings &settings,
+    ModelOptions options, const std::function<void(const FitProgress &)> &progress = {},
+    const std::atomic<bool> *cancel = nullptr);
+
+} // namespace ovrin
