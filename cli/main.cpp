@@ -1,6 +1,7 @@
 // ovrin-cli: the window's computation for batch work and scripts.
 #include "model/air.h"
 #include "model/fault.h"
+#include "model/fit.h"
 #include "model/number.h"
 #include "model/tuning.h"
 #include "plot/notes.h"
@@ -19,8 +20,8 @@ using namespace ovrin;
 namespace {
 
 const char *const usage
-    = R"(Usage: ovrin-cli [--holes S] [--losses] [--air T[,RH[,CO2]]] [--tuning] [--log] [--csv]
-                 [--png PATH] [--save PATH] FILE...
+    = R"(Usage: ovrin-cli [--holes S] [--losses] [--air T[,RH[,CO2]]] [--fit GROUPS] [--tuning]
+                 [--log] [--csv] [--png PATH] [--save PATH] FILE...
 
 Loads each instrument FILE over the window's default texts, exactly as the window loads its
 start-up file, computes it as the window does, and prints one line per FILE: the three
@@ -35,6 +36,11 @@ Options:
                set the speed of sound and the air density from the temperature T (°C,
                -20..60), relative humidity RH (%, 0..100, default 50) and CO2 (ppm,
                0..100000, default 420), as the window's "Воздух…" does
+  --fit GROUPS fit each FILE to the targets of its [Tuning] section before anything is
+               printed or saved, varying the comma-separated GROUPS: positions (the holes
+               along the bore, the overall length kept), diameters (of the holes), length
+               (the last segment), reed (the effective reed length). One summary line goes to
+               standard error; a FILE without targets is an error (exit 2)
   --tuning     after the readouts line, one line per row of the FILE's tuning table (its
                [Tuning] section, or the eleven default fingerings, holes absent by --holes
                staying absent), tab-separated: the fingering; F1, F2, F3 in Hz with two
@@ -64,6 +70,7 @@ struct Options
     bool log = false;
     bool csv = false;
     bool tuning = false;
+    FitGroups fit;
     std::string png;
     std::string save;
     std::vector<std::string> files;
@@ -168,6 +175,14 @@ bool parseArguments(int argc, char **argv, Options &options, std::string &error)
             options.air = true;
         } else if (arg == "--log") {
             options.log = true;
+        } else if (arg == "--fit") {
+            std::string groups;
+            if (!value(groups))
+                return false;
+            if (!parseFitGroups(groups, options.fit, error)) {
+                error = "--fit: " + error;
+                return false;
+            }
         } else if (arg == "--tuning") {
             options.tuning = true;
         } else if (arg == "--csv") {
@@ -205,6 +220,39 @@ bool writeFile(const std::string &path, const std::string &bytes)
         return true;
     } catch (const FileError &e) {
         std::cerr << "ovrin-cli: " << e.what() << "\n";
+        return false;
+    }
+}
+
+// Fits the instrument to its targets and writes the result into it; false, with the reason on
+// standard error, when there is nothing to fit.
+bool fitInstrument(const std::string &file, Instrument &instrument,
+    const std::optional<TuningTable> &table, ModelOptions model, const FitGroups &groups)
+{
+    if (!table) {
+        std::cerr << "ovrin-cli: " << file << ": no [Tuning] section, so no targets to fit to\n";
+        return false;
+    }
+    FitSettings settings;
+    settings.groups = groups;
+    try {
+        const FitResult result = fit(instrument, *table, settings, model);
+        for (const auto &[offset, text] : result.changes)
+            instrument.setText(offset, text);
+        std::cerr << file << ": fit: " << result.evaluations << " evaluations (" << result.stop
+                  << "); worst " << formatFixed1(result.before.worst) << " -> "
+                  << formatFixed1(result.after.worst) << " cents, RMS "
+                  << formatFixed1(result.before.rms) << " -> " << formatFixed1(result.after.rms)
+                  << " cents";
+        for (std::size_t i = 0; i < result.rowsOff.size(); ++i) {
+            const auto &[row, cents] = result.rowsOff[i];
+            std::cerr << (i == 0 ? "; still off: " : ", ")
+                      << table->rows[std::size_t(row)].fingering << " " << formatFixed1(cents);
+        }
+        std::cerr << "\n";
+        return true;
+    } catch (const FitError &e) {
+        std::cerr << "ovrin-cli: " << file << ": " << e.what() << "\n";
         return false;
     }
 }
@@ -274,8 +322,16 @@ int main(int argc, char **argv)
                 instrument.setText(offsets::speedOfSound, formatFixed2(air.c));
                 instrument.setText(offsets::airDensity, formatFixed4(air.rho));
             }
+            if (options.fit.any() && !fitInstrument(file, instrument, table, model, options.fit)) {
+                status = 2;
+                continue;
+            }
             if (!options.save.empty())
                 saveInstrument(instrument, options.save, model, table ? &*table : nullptr, true);
+        } catch (const FloatFault &e) {
+            std::cerr << "ovrin-cli: " << file << ": the fit cannot start: " << e.what() << ".\n";
+            status = std::max(status, 1);
+            continue;
         } catch (const std::exception &e) {
             std::cerr << "ovrin-cli: " << e.what() << "\n";
             status = 2;

@@ -1,18 +1,23 @@
 #include "ui/TuningWindow.h"
 
+#include "model/fault.h"
 #include "plot/notes.h"
 #include "ui/Unit1.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
+
+#include <QPointer>
 
 #include <cmath>
 
@@ -114,10 +119,45 @@ TuningWindow::TuningWindow(TForm1 &form)
         ++current;
     });
     buttons->addStretch();
+
+    auto *fitRow = new QHBoxLayout;
+    const char *groupNames[] = { "положения", "диаметры", "длина", "трость" };
+    const char *groupIds[] = { "positions", "diameters", "length", "reed" };
+    fitRow->addWidget(new QLabel("Подгонять:", this));
+    for (int i = 0; i < 4; ++i) {
+        m_groups[i] = new QCheckBox(QString::fromUtf8(groupNames[i]), this);
+        m_groups[i]->setObjectName(groupIds[i]);
+        fitRow->addWidget(m_groups[i]);
+    }
+    m_groups[0]->setChecked(true);
+    m_fit = new QPushButton("Подогнать", this);
+    m_fit->setObjectName("fit");
+    m_cancelFit = new QPushButton("Отмена", this);
+    m_cancelFit->setObjectName("cancelFit");
+    m_cancelFit->hide();
+    m_progress = new QProgressBar(this);
+    m_progress->setObjectName("progress");
+    m_progress->hide();
+    fitRow->addWidget(m_fit);
+    fitRow->addWidget(m_progress, 1);
+    fitRow->addWidget(m_cancelFit);
+    fitRow->addStretch();
+    m_report = new QLabel(this);
+    m_report->setObjectName("report");
+    m_report->setWordWrap(true);
+    connect(m_fit, &QPushButton::clicked, this, &TuningWindow::startFit);
+    connect(m_cancelFit, &QPushButton::clicked, this, [this] {
+        if (m_stopFit)
+            m_stopFit->store(true);
+    });
+    connect(&m_fitWatcher, &QFutureWatcher<FitOutcome>::finished, this, &TuningWindow::fitFinished);
+
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(m_table);
     layout->addLayout(buttons);
+    layout->addLayout(fitRow);
+    layout->addWidget(m_report);
     resize(640, 24 * (fontMetrics().height() + 6));
 
     connect(m_a4, &QDoubleSpinBox::valueChanged, this, &TuningWindow::referenceChanged);
@@ -143,9 +183,13 @@ TuningWindow::~TuningWindow()
     // No late answer, and no edit committed as the window closes, reaches a window whose
     // members are gone.
     m_watcher.disconnect(this);
+    m_fitWatcher.disconnect(this);
     m_table->disconnect(this);
     cancel();
+    if (m_stopFit)
+        m_stopFit->store(true);
     m_watcher.waitForFinished();
+    m_fitWatcher.waitForFinished();
 }
 
 void TuningWindow::showEvent(QShowEvent *event)
@@ -156,8 +200,105 @@ void TuningWindow::showEvent(QShowEvent *event)
 
 void TuningWindow::closeEvent(QCloseEvent *event)
 {
-    cancel(); // closing stops the work
+    cancel(); // closing stops the work, a fit included
+    if (m_stopFit)
+        m_stopFit->store(true);
     QWidget::closeEvent(event);
+}
+
+void TuningWindow::startFit()
+{
+    FitSettings settings;
+    settings.groups = { m_groups[0]->isChecked(), m_groups[1]->isChecked(),
+        m_groups[2]->isChecked(), m_groups[3]->isChecked() };
+    m_fitTable = m_form.tuning();
+    m_fitting = true;
+    m_stopFit = std::make_shared<std::atomic<bool>>(false);
+    m_form.setEditingBlocked(true);
+    for (QWidget *w : std::initializer_list<QWidget *> { m_table, m_fit, m_a4, m_register })
+        w->setEnabled(false);
+    m_progress->setRange(0, settings.maxEvaluations);
+    m_progress->setValue(0);
+    m_progress->setFormat("%v");
+    m_progress->show();
+    m_cancelFit->show();
+    m_report->setText("Подгонка…");
+    // Progress comes from the fit's thread: handed to this one, never touched there.
+    QPointer<TuningWindow> self(this);
+    auto progress = [self](const FitProgress &p) {
+        QMetaObject::invokeMethod(
+            self,
+            [self, p] {
+                if (!self || !self->m_fitting)
+                    return;
+                self->m_progress->setValue(p.evaluations);
+                self->m_progress->setFormat(
+                    QString("%1 вычислений, худшее отклонение %2 ц")
+                        .arg(p.evaluations)
+                        .arg(QString::fromStdString(formatFixed1(p.worst))));
+            },
+            Qt::QueuedConnection);
+    };
+    m_fitWatcher.setFuture(
+        QtConcurrent::run([instrument = m_form.instrumentCopy(), table = m_fitTable, settings,
+                              options = m_form.modelOptions(), stop = m_stopFit, progress] {
+            FitOutcome outcome;
+            try {
+                outcome.result = fit(instrument, table, settings, options, progress, stop.get());
+            } catch (const FloatFault &e) {
+                outcome.error = std::string(e.what()) + ".";
+            } catch (const FitError &e) {
+                outcome.refusal = e.what();
+            }
+            return outcome;
+        }));
+}
+
+void TuningWindow::fitFinished()
+{
+    const FitOutcome outcome = m_fitWatcher.result();
+    m_fitting = false;
+    m_form.setEditingBlocked(false);
+    for (QWidget *w : std::initializer_list<QWidget *> { m_table, m_fit, m_a4, m_register })
+        w->setEnabled(true);
+    m_progress->hide();
+    m_cancelFit->hide();
+    if (!outcome.error.empty()) {
+        m_report->setText("Подгонка невозможна: инструмент в нынешнем виде не считается.");
+        m_form.showBox(QMessageBox::Critical, QString::fromStdString(outcome.error));
+        return;
+    }
+    if (!outcome.refusal.empty()) {
+        const std::string &why = outcome.refusal;
+        m_report->setText(why.find("target") != std::string::npos
+                ? "Нечего подгонять: ни у одной строки нет цели."
+                : why.find("group") != std::string::npos
+                ? "Выберите, что подгонять."
+                : "Нечего подгонять: у выбранного нет свободных параметров.");
+        return;
+    }
+    const FitResult &r = outcome.result;
+    if (r.cancelled) {
+        m_report->setText("Подгонка отменена; инструмент не изменён.");
+        return;
+    }
+    QString report
+        = QString("До: худшее %1 ц, СКО %2 ц. После: худшее %3 ц, СКО %4 ц (%5 вычислений).")
+              .arg(QString::fromStdString(formatFixed1(r.before.worst)),
+                  QString::fromStdString(formatFixed1(r.before.rms)),
+                  QString::fromStdString(formatFixed1(r.after.worst)),
+                  QString::fromStdString(formatFixed1(r.after.rms)))
+              .arg(r.evaluations);
+    if (!r.rowsOff.empty()) {
+        QStringList off;
+        for (const auto &[row, cents] : r.rowsOff)
+            off << QString("%1 %2 ц").arg(
+                QString::fromStdString(m_fitTable.rows[std::size_t(row)].fingering),
+                centsText(cents));
+        report += " Цель не достигнута: " + off.join(", ") + ".";
+    }
+    m_report->setText(report);
+    m_form.applyFit(r.changes);
 }
 
 void TuningWindow::cancel()

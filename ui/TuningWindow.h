@@ -2,6 +2,7 @@
 // "Строй": the tuning table beside the main window. Every completed recomputation of the main
 // window recomputes the table off the window's thread; until the fresh figures arrive the old
 // ones are shown greyed as pending, never as current.
+#include "model/fit.h"
 #include "model/tuning.h"
 
 #include <QFutureWatcher>
@@ -11,8 +12,12 @@
 #include <memory>
 #include <vector>
 
+class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
+class QLabel;
+class QProgressBar;
+class QPushButton;
 class QTableWidget;
 
 namespace ovrin {
@@ -30,6 +35,7 @@ public:
     enum Column { Fingering, Target, Weight, F1, Note, Deviation, F2, Register, Columns };
 
     bool pending() const { return m_pending; } // figures being recomputed
+    bool fitting() const { return m_fitting; }
     // The computation's generation: bumped by every change, so that a late answer for an
     // instrument that has changed since is dropped.
     int generation() const { return m_generation; }
@@ -49,6 +55,8 @@ private:
     void editRows(const std::function<void(std::vector<TuningRow> &, int &current)> &edit);
     void referenceChanged();
     void cancel();
+    void startFit(); // "Подогнать"
+    void fitFinished();
 
     TForm1 &m_form;
     QDoubleSpinBox *m_a4;
@@ -61,6 +69,23 @@ private:
     std::shared_ptr<std::atomic<bool>> m_cancel;
     QFutureWatcher<std::vector<RowResult>> m_watcher;
     int m_watchedGeneration = -1;
+
+    // The fit: what to vary, its progress, its report.
+    QCheckBox *m_groups[4];
+    QPushButton *m_fit;
+    QPushButton *m_cancelFit;
+    QProgressBar *m_progress;
+    QLabel *m_report;
+    bool m_fitting = false;
+    std::shared_ptr<std::atomic<bool>> m_stopFit;
+    struct FitOutcome
+    {
+        FitResult result;
+        std::string error; // a fault of the instrument as it stands
+        std::string refusal; // nothing to fit
+    };
+    QFutureWatcher<FitOutcome> m_fitWatcher;
+    TuningTable m_fitTable; // the rows the running fit reports on
 };
 
 } // namespace ovrin

@@ -751,6 +751,25 @@ Instrument TForm1::instrumentCopy() const
     return instrument;
 }
 
+void TForm1::applyFit(const std::vector<std::pair<int, std::string>> &changes)
+{
+    guarded([&] {
+        mode = 1;
+        for (const auto &[offset, value] : changes)
+            setText(offset, value);
+        mode = 0;
+        Button3Click();
+    });
+    mode = 0;
+    record("Подгонка");
+}
+
+void TForm1::setEditingBlocked(bool blocked)
+{
+    centralWidget()->setEnabled(!blocked);
+    menuBar()->setEnabled(!blocked);
+}
+
 void TForm1::tuningClick()
 {
     if (!m_tuningWindow)

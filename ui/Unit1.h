@@ -87,6 +87,10 @@ public:
     Fingering currentFingering() const;
     // The instrument as plain values, for work off the window's thread.
     Instrument instrumentCopy() const;
+    // Writes a fit's fields as one edit with one recomputation (one undo step).
+    void applyFit(const std::vector<std::pair<int, std::string>> &changes);
+    // While a fit runs, the instrument cannot be edited; the window still paints and moves.
+    void setEditingBlocked(bool blocked);
 
     QString currentFile() const { return m_currentFile; } // empty before the first Open or Save
     // The recent-files list, newest first, as kept in the settings.

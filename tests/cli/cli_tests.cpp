@@ -196,6 +196,38 @@ TEST(Cli, TuningRowsFollowTheReadouts)
         << faulted.out;
 }
 
+// --fit changes the instrument before it is printed or saved; a file without targets, or a
+// group that is none, is refused.
+TEST(Cli, FitBeforeEverythingElse)
+{
+    fs::create_directories(scratch);
+    const fs::path file = scratch / "calibrate.txt";
+    std::ofstream(file) << "[Segment -1]\nL=25.0\n[Segment 0]\nD=16.0\nL=20.0\n[Segments]\n"
+                           "dr= 8.0 8.0 8.0 8.0 8.0 8.0 8.0 8.0 8.0 8.0\n"
+                           "t= 2.0 2.0 2.0 2.0 2.0 2.0 2.0 2.0 2.0 2.0\n"
+                           "D= 16.0 16.0 16.0 16.0 16.0 16.0 16.0 16.0 16.0 16.0\n"
+                           "L= 60.0 60.0 60.0 60.0 60.0 60.0 60.0 60.0 60.0 60.0\nDo=16.0\n"
+                           "[Tuning]\nRow1=cccccccccc 128.12 Hz 1\nRow2=oooooooooo 952.33 Hz 1\n";
+    const fs::path saved = scratch / "calibrated.txt";
+    fs::remove(saved);
+    const CliRun r = run("--fit reed --save " + saved.string() + " " + file.string());
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "A#5 +36   (952.33 Гц)\tD 6 +1   (1175.91 Гц)\tD#6 +38   (1273.17 Гц)\n");
+    EXPECT_NE(r.err.find("fit: "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("-> 0.0 cents"), std::string::npos) << r.err;
+    EXPECT_NE(slurp(saved).find("[Segment -1]\nL=40.00\n"), std::string::npos) << slurp(saved);
+
+    const CliRun untargeted = run("--fit reed " + root + "/Ovrin.ini");
+    EXPECT_EQ(untargeted.status, 2);
+    EXPECT_NE(untargeted.err.find("no [Tuning] section"), std::string::npos) << untargeted.err;
+    EXPECT_EQ(untargeted.out, "");
+    for (const char *bad : { "--fit", "--fit holes", "--fit reed,,length", "--fit \"\"" }) {
+        const CliRun refused = run(std::string(bad) + " " + file.string());
+        EXPECT_EQ(refused.status, 2) << bad;
+        EXPECT_NE(refused.err.find("--fit"), std::string::npos) << bad << ": " << refused.err;
+    }
+}
+
 TEST(Cli, FaultIsReportedWithoutReadouts)
 {
     fs::create_directories(scratch);

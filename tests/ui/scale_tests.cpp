@@ -3,8 +3,10 @@
 #include "tests/support/window.h"
 
 #include "model/tuning.h"
+#include "plot/notes.h"
 #include "ui/TuningWindow.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QHeaderView>
@@ -213,6 +215,54 @@ private slots:
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray saved = file.readAll();
         QVERIFY2(saved.contains("Row1=cccccccccc C3 1\n"), saved.constData());
+    }
+
+    // "Подогнать" with the instrument's own notes as targets from a moved start: the fields
+    // come back as one step; Cancel changes nothing; a bore that does not compute is an error.
+    void fittingFromTheTable()
+    {
+        Window w;
+        TuningWindow *scale = openScale(w);
+        TuningTable table = w.form->tuning();
+        const std::vector<RowResult> own = computeTable(w.form->instrumentCopy(), table, {});
+        for (std::size_t i = 0; i < own.size(); ++i)
+            table.rows[i].target = formatFixed2(own[i].F[0]) + " Hz";
+        w.form->setTuning(table, true);
+        w.type(w.field(offsets::reedLength), "30");
+        QTest::keyClick(w.field(offsets::reedLength), Qt::Key_Tab);
+
+        auto *fitButton = scale->findChild<QPushButton *>("fit");
+        auto *report = scale->findChild<QLabel *>("report");
+        QTest::mouseClick(scale->findChild<QCheckBox *>("positions"), Qt::LeftButton); // off
+        QTest::mouseClick(scale->findChild<QCheckBox *>("reed"), Qt::LeftButton); // on
+        QTest::mouseClick(fitButton, Qt::LeftButton);
+        QVERIFY(scale->fitting());
+        QVERIFY(!w.form->centralWidget()->isEnabled()); // no edits while it runs
+        QTest::mouseClick(scale->findChild<QPushButton *>("cancelFit"), Qt::LeftButton);
+        QTRY_VERIFY(!scale->fitting());
+        QVERIFY(report->text().contains("отменена"));
+        QCOMPARE(w.field(offsets::reedLength)->text(), QString("30"));
+        QVERIFY(w.form->centralWidget()->isEnabled());
+
+        const int count = w.form->recomputations();
+        const int steps = w.form->undoStack()->count();
+        QTest::mouseClick(fitButton, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!scale->fitting(), 20000);
+        QCOMPARE(w.field(offsets::reedLength)->text(), QString("40.00"));
+        QCOMPARE(w.form->recomputations(), count + 1);
+        QCOMPARE(w.form->undoStack()->count(), steps + 1);
+        QCOMPARE(w.form->undoStack()->undoText(), QString("Подгонка"));
+        QVERIFY2(report->text().contains("После: худшее 0.0 ц"), qPrintable(report->text()));
+        QTRY_VERIFY(!scale->pending());
+        QCOMPARE(cell(scale, 0, TuningWindow::Deviation), QString("0.0"));
+
+        w.type(w.field(offsets::diameter(3)), "0");
+        w.boxes.clear();
+        QTest::mouseClick(fitButton, Qt::LeftButton);
+        QTRY_VERIFY(!scale->fitting());
+        QCOMPARE(w.boxes.size(), std::size_t(1));
+        QCOMPARE(w.boxes[0].text, QString("Floating point division by zero."));
+        QCOMPARE(w.field(offsets::reedLength)->text(), QString("40.00"));
     }
 };
 
