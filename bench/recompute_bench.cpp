@@ -1,4 +1,5 @@
 // The recomputation without the screen, for the default instrument.
+#include "model/fit.h"
 #include "model/sweep.h"
 #include "model/tuning.h"
 #include "plot/response.h"
@@ -119,6 +120,39 @@ void BM_Picture(benchmark::State &state)
     }
 }
 BENCHMARK(BM_Picture)->Apply(fixedIterations);
+
+// Ten hole positions of the default instrument fitted back to its own eleven notes from a
+// moved start, to within a cent.
+void BM_FitPositions(benchmark::State &state)
+{
+    const Instrument built;
+    const ModelOptions options { state.range(0) != 0 };
+    TuningTable table;
+    table.rows = defaultRows(built);
+    const std::vector<RowResult> own = computeTable(built, table, options, 2);
+    for (std::size_t i = 0; i < own.size(); ++i)
+        table.rows[i].target = std::to_string(own[i].F[0]) + " Hz";
+    Instrument start = built;
+    start.setText(offsets::length(3), "55");
+    start.setText(offsets::length(4), "65");
+    start.setText(offsets::length(7), "52");
+    start.setText(offsets::length(8), "68");
+    FitSettings settings;
+    settings.groups.positions = true;
+    for (auto _ : state) {
+        const FitResult result = fit(start, table, settings, options);
+        if (result.after.worst > 1)
+            state.SkipWithError("not within a cent");
+        state.counters["evaluations"] = result.evaluations;
+    }
+}
+BENCHMARK(BM_FitPositions)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("losses")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
 
 } // namespace
 
