@@ -4,6 +4,7 @@
 #include "model/fit.h"
 #include "model/number.h"
 #include "model/tuning.h"
+#include "plot/export.h"
 #include "plot/notes.h"
 #include "plot/png.h"
 #include "plot/response.h"
@@ -21,7 +22,7 @@ namespace {
 
 const char *const usage
     = R"(Usage: ovrin-cli [--holes S] [--losses] [--air T[,RH[,CO2]]] [--fit GROUPS] [--tuning]
-                 [--log] [--csv] [--png PATH] [--save PATH] FILE...
+                 [--tuning-csv PATH] [--log] [--csv] [--png PATH] [--save PATH] FILE...
 
 Loads each instrument FILE over the window's default texts, exactly as the window loads its
 start-up file, computes it as the window does, and prints one line per FILE: the three
@@ -48,6 +49,8 @@ Options:
                deviation from it in cents with one decimal; the register interval's deviation
                in cents with one decimal (the last three empty when they do not apply). A row
                whose computation faults gives its fingering and the message
+  --tuning-csv PATH
+               write the same rows as CSV, as the window's export of the table does
   --log        logarithmic bar scale for --png
   --csv        after the readouts line, a header x,frequency_hz,reactance and one line per
                plot column (17 significant digits); with losses a resistance column follows
@@ -70,42 +73,11 @@ struct Options
     bool log = false;
     bool csv = false;
     bool tuning = false;
+    std::string tuningCsv;
     FitGroups fit;
     std::string png;
     std::string save;
     std::vector<std::string> files;
-};
-
-std::string number17(double value)
-{
-    char buffer[64];
-    const auto result
-        = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 17);
-    return std::string(buffer, result.ptr);
-}
-
-// The plot, recording each column's impedance for --csv.
-class RecordingPlot : public ResponsePlot
-{
-public:
-    void start() override
-    {
-        reactance.clear();
-        resistance.clear();
-        ResponsePlot::start();
-    }
-    void column(int x, double a) override
-    {
-        ResponsePlot::column(x, a);
-        reactance.push_back(a);
-    }
-    void lossyColumn(int x, double r, double a) override
-    {
-        resistance.push_back(r);
-        column(x, a);
-    }
-    std::vector<double> reactance;
-    std::vector<double> resistance; // with losses only
 };
 
 // "T[,RH[,CO2]]": each a decimal number in its range.
@@ -183,6 +155,9 @@ bool parseArguments(int argc, char **argv, Options &options, std::string &error)
                 error = "--fit: " + error;
                 return false;
             }
+        } else if (arg == "--tuning-csv") {
+            if (!value(options.tuningCsv))
+                return false;
         } else if (arg == "--tuning") {
             options.tuning = true;
         } else if (arg == "--csv") {
@@ -257,25 +232,6 @@ bool fitInstrument(const std::string &file, Instrument &instrument,
     }
 }
 
-void printTuning(const Instrument &instrument, const TuningTable &table, ModelOptions model)
-{
-    const std::vector<RowResult> results = computeTable(instrument, table, model, 2);
-    for (std::size_t i = 0; i < results.size(); ++i) {
-        const RowResult &r = results[i];
-        std::cout << table.rows[i].fingering;
-        if (!r.computed()) {
-            std::cout << '\t' << (r.invalid.empty() ? r.fault + "." : r.invalid) << '\n';
-            continue;
-        }
-        for (double f : r.F)
-            std::cout << '\t' << formatFixed2(f);
-        std::cout << '\t' << (r.targetHz ? formatFixed2(*r.targetHz) : "");
-        std::cout << '\t' << (r.deviation ? formatFixed1(*r.deviation) : "");
-        std::cout << '\t' << (r.registerDeviation ? formatFixed1(*r.registerDeviation) : "");
-        std::cout << '\n';
-    }
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -338,33 +294,29 @@ int main(int argc, char **argv)
             continue;
         }
 
-        RecordingPlot plot;
+        ResponsePlot plot;
         plot.logarithmic = options.log;
         try {
             const Readouts readouts = recompute(instrument, plot, model);
             std::cout << readouts[0] << '\t' << readouts[1] << '\t' << readouts[2] << '\n';
-            if (options.csv) {
-                std::cout << (model.losses ? "x,frequency_hz,reactance,resistance\n"
-                                           : "x,frequency_hz,reactance\n");
-                for (std::size_t x = 0; x < plot.reactance.size(); ++x) {
-                    std::cout << x << ',' << number17(columnFrequency(int(x))) << ','
-                              << number17(plot.reactance[x]);
-                    if (model.losses)
-                        std::cout << ',' << number17(plot.resistance[x]);
-                    std::cout << '\n';
-                }
-            }
+            if (options.csv)
+                std::cout << columnsCsv(plot, model.losses);
         } catch (const FloatFault &e) {
             std::cerr << e.what() << ".\n";
             if (status == 0)
                 status = 1;
         }
-        if (options.tuning) {
+        if (options.tuning || !options.tuningCsv.empty()) {
             if (!table) {
                 table.emplace();
                 table->rows = defaultRows(instrument);
             }
-            printTuning(instrument, *table, model);
+            const std::vector<RowResult> results = computeTable(instrument, *table, model, 2);
+            if (options.tuning)
+                std::cout << tuningLines(*table, results, '\t');
+            if (!options.tuningCsv.empty()
+                && !writeFile(options.tuningCsv, tuningCsv(*table, results)))
+                status = 2;
         }
         if (!options.png.empty() && !writeFile(options.png, encodePng(plot.canvas())))
             status = 2;

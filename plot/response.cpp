@@ -37,14 +37,9 @@ void ResponsePlot::bar(int x, double X)
 {
     m_canvas.setPen(X > 0 ? colours::lightRed : colours::lightBlue);
     m_canvas.moveTo(x, yekvator);
-    double h;
-    if (logarithmic) {
-        if (X == 0)
-            raiseFault(FaultKind::InvalidOperation);
-        h = std::trunc(10 * std::log(std::fabs(X)));
-    } else {
-        h = std::trunc(std::fabs(X) * 0.00001);
-    }
+    if (logarithmic && X == 0)
+        raiseFault(FaultKind::InvalidOperation);
+    const double h = barHeight(X);
     // Any height beyond the picture looks the same; the limit keeps it an int.
     constexpr double limit = 1 << 20;
     const int height = int(std::fmax(-limit, std::fmin(limit, h)));
@@ -53,6 +48,8 @@ void ResponsePlot::bar(int x, double X)
 
 void ResponsePlot::start()
 {
+    m_reactance.clear();
+    m_resistance.clear();
     clear();
     setka();
 }
@@ -60,6 +57,42 @@ void ResponsePlot::start()
 void ResponsePlot::column(int x, double reactance)
 {
     bar(x, reactance);
+    m_reactance.push_back(reactance); // within the capacity kept from the sweeps before
+}
+
+void ResponsePlot::lossyColumn(int x, double resistance, double reactance)
+{
+    m_resistance.push_back(resistance);
+    column(x, reactance);
+}
+
+double ResponsePlot::barHeight(double X) const
+{
+    return logarithmic ? std::trunc(10 * std::log(std::fabs(X)))
+                       : std::trunc(std::fabs(X) * 0.00001);
+}
+
+void ResponsePlot::drawReference()
+{
+    const int height = m_canvas.height();
+    auto top = [&](double X) { // the bar's highest pixel: its line ends short of yekvator − h
+        return int(std::fmax(0, std::fmin(height - 1, yekvator - barHeight(X) + 1)));
+    };
+    auto drawable = [&](double X) { return std::isfinite(X) && (X != 0 || !logarithmic); };
+    m_canvas.setPen(referenceColour);
+    const int n = std::min(int(reference.size()), m_canvas.width());
+    for (int x = 0; x < n; ++x) {
+        if (!drawable(reference[std::size_t(x)]))
+            continue;
+        const int y = top(reference[std::size_t(x)]);
+        // Down or up to the next column's top, so that the line has no gaps.
+        int to = y;
+        if (x + 1 < n && drawable(reference[std::size_t(x + 1)]))
+            to = top(reference[std::size_t(x + 1)]);
+        m_canvas.moveTo(x, std::min(y, to));
+        m_canvas.lineTo(x, std::max(y, to) + 1);
+    }
+    m_canvas.setPen(colours::gray); // as the grid leaves it, for the next picture's border
 }
 
 Readouts recompute(const ParameterSet &params, ResponsePlot &plot, ModelOptions options)
@@ -67,6 +100,8 @@ Readouts recompute(const ParameterSet &params, ResponsePlot &plot, ModelOptions 
     const Resonances F = sweep(params, plot, plot.canvas().width(), options);
     const Readouts readouts { readoutCaption(F[0]), readoutCaption(F[1]), readoutCaption(F[2]) };
     plot.setka();
+    if (!plot.reference.empty())
+        plot.drawReference();
     return readouts;
 }
 

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 namespace ovrin {
 
@@ -38,17 +39,36 @@ public:
     // Sweep hooks: clear and grid before the first column, a bar for every column.
     void start() override;
     void column(int x, double reactance) override;
+    void lossyColumn(int x, double resistance, double reactance) override;
+
+    // The columns of the last sweep as far as it went: reactance and, with losses, resistance
+    // (Pa·s/m³).
+    const std::vector<double> &reactance() const { return m_reactance; }
+    const std::vector<double> &resistance() const { return m_resistance; }
+
+    // A reference curve, a reactance per column (NaN where there is none), drawn over the
+    // picture by recompute() as a one-pixel dark line through the tops its bars would have on
+    // the current scale. Empty: none, and the picture is exactly the plain one.
+    std::vector<double> reference;
+    void drawReference();
 
 private:
+    // The height of the bar of reactance X on the current scale, in pixels from the base row.
+    double barHeight(double X) const;
+
     Canvas m_canvas;
     int yekvator = 0; // row of the zero line
+    std::vector<double> m_reactance, m_resistance;
 };
+
+constexpr Colour referenceColour = 0x004000; // dark green
 
 using Readouts = std::array<std::string, 3>;
 
 // One recomputation without the screen: air constants, clear and grid, the sweep with its bars,
-// the readout captions, the grid over the bars. A floating-point fault ends it where it
-// arises (FloatFault): the bars drawn so far stay and no captions are made.
+// the readout captions, the grid over the bars, and the reference curve when there is one. A
+// floating-point fault ends it where it arises (FloatFault): the bars drawn so far stay and no
+// captions are made.
 Readouts recompute(const ParameterSet &params, ResponsePlot &plot, ModelOptions options = {});
 
 } // namespace ovrin

@@ -352,6 +352,11 @@ std::string Profile::text() const
 
 Profile readProfileFile(const std::string &path)
 {
+    return Profile(readTextFile(path, true));
+}
+
+std::string readTextFile(const std::string &path, bool missingIsEmpty)
+{
     const auto fail = [&](int error) { throw FileError(path, FileOperation::Read, error); };
     const auto refuse
         = [&](FileProblem problem) { throw FileError(path, FileOperation::Read, problem); };
@@ -359,8 +364,8 @@ Profile readProfileFile(const std::string &path)
     // read: a device or a FIFO could feed the reader forever.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
-        if (errno == ENOENT)
-            return Profile(); // a file that does not exist reads as empty
+        if (errno == ENOENT && missingIsEmpty)
+            return {};
         fail(errno);
     }
     struct Closer
@@ -392,7 +397,7 @@ Profile readProfileFile(const std::string &path)
         done += std::size_t(n);
     }
     content.resize(done);
-    return Profile(content);
+    return content;
 }
 
 void writeFileAtomically(const std::string &path, const std::string &content)

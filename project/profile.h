@@ -86,6 +86,11 @@ private:
     bool m_finalEol = true;
 };
 
+// A whole small file: a regular file of at most maxFileSize bytes, checked before a byte is
+// read (a FIFO never blocks). A file that does not exist is an empty text when `missingIsEmpty`,
+// else a FileError like every other failure.
+std::string readTextFile(const std::string &path, bool missingIsEmpty = false);
+
 // The profile in a file; a file that does not exist reads as an empty profile. Only regular
 // files of at most maxFileSize bytes are read: a folder, a FIFO, a device or a larger file
 // raises FileError with the reason, without blocking.

@@ -2,7 +2,10 @@
 
 #include "model/fault.h"
 #include "model/number.h"
+#include "plot/export.h"
 #include "plot/notes.h"
+#include "plot/png.h"
+#include "plot/reference.h"
 #include "project/instrumentfile.h"
 #include "ui/AirDialog.h"
 #include "ui/TuningWindow.h"
@@ -28,6 +31,7 @@
 #include <QSettings>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QStandardPaths>
 #include <QUndoStack>
 
 #include <algorithm>
@@ -92,17 +96,37 @@ TForm1::TForm1(QWidget *parent)
         QMessageBox box(icon, m_title, text, QMessageBox::Ok, this);
         box.exec();
     };
-    auto chooser = [this](QFileDialog::AcceptMode accept) {
+    // The dialogs start in the folder last used, or in the user's documents: an installed
+    // program's working folder is its data folder.
+    auto chooser = [this](QFileDialog::AcceptMode accept, const QStringList &filters,
+                       const QString &suffix) {
         QFileDialog dialog(this);
-        dialog.setNameFilters({ "Файлы *.txt (*.txt)", "Все файлы (*)" });
-        dialog.setDefaultSuffix("txt");
+        dialog.setNameFilters(filters);
+        dialog.setDefaultSuffix(suffix);
         dialog.setAcceptMode(accept);
         dialog.setFileMode(
             accept == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-        return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+        QSettings settings;
+        dialog.setDirectory(
+            settings
+                .value("lastFolder",
+                    QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+                .toString());
+        if (dialog.exec() != QDialog::Accepted)
+            return QString();
+        const QString chosen = dialog.selectedFiles().value(0);
+        settings.setValue("lastFolder", QFileInfo(chosen).absolutePath());
+        return chosen;
     };
-    chooseOpenFile = [chooser] { return chooser(QFileDialog::AcceptOpen); };
-    chooseSaveFile = [chooser] { return chooser(QFileDialog::AcceptSave); };
+    const QStringList instruments { "Файлы *.txt (*.txt)", "Все файлы (*)" };
+    chooseOpenFile = [=] { return chooser(QFileDialog::AcceptOpen, instruments, "txt"); };
+    chooseSaveFile = [=] { return chooser(QFileDialog::AcceptSave, instruments, "txt"); };
+    chooseReferenceFile = [=] {
+        return chooser(QFileDialog::AcceptOpen, { "Кривые *.csv (*.csv)", "Все файлы (*)" }, "csv");
+    };
+    chooseExportFile = [=](const QString &filter) {
+        return chooser(QFileDialog::AcceptSave, { filter }, filter.section('.', -1).chopped(1));
+    };
     askToSave = [this] {
         return QMessageBox::question(this, m_title, "Сохранить изменения?",
             QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
@@ -768,6 +792,87 @@ void TForm1::setEditingBlocked(bool blocked)
 {
     centralWidget()->setEnabled(!blocked);
     menuBar()->setEnabled(!blocked);
+}
+
+void TForm1::setReference(std::vector<double> columns)
+{
+    m_plot.reference = std::move(columns);
+    QString tip;
+    if (!m_plot.reference.empty()) {
+        const Resonances F = referenceResonances(m_plot.reference);
+        tip = "Эталон:";
+        for (double f : F)
+            tip += "\n" + QString::fromStdString(readoutCaption(f));
+    }
+    Image1->setToolTip(tip);
+    guarded([this] { Button3Click(); });
+}
+
+void TForm1::keepReference()
+{
+    if (!m_completed) {
+        showBox(QMessageBox::Critical, "Последний пересчёт не завершён: запоминать нечего.");
+        return;
+    }
+    setReference(m_plot.reactance());
+}
+
+void TForm1::dropReference()
+{
+    setReference({});
+}
+
+void TForm1::loadReference()
+{
+    const QString path = chooseReferenceFile();
+    if (path.isEmpty())
+        return;
+    guarded([&] {
+        const std::string text = readTextFile(QFile::encodeName(path).toStdString());
+        std::vector<ReferencePoint> points;
+        int line = 0;
+        std::string reason;
+        if (!parseReferenceCsv(text, points, line, reason)) {
+            // The reference kept so far stays.
+            showBox(QMessageBox::Critical,
+                QString("Эталон %1 не загружен: строка %2: %3.")
+                    .arg(path)
+                    .arg(line)
+                    .arg(QString::fromStdString(reason)));
+            return;
+        }
+        setReference(referenceColumns(std::move(points)));
+    });
+}
+
+void TForm1::exportTo(const QString &filter, const std::function<std::string()> &content)
+{
+    if (!m_completed) {
+        showBox(QMessageBox::Critical, "Последний пересчёт не завершён: экспортировать нечего.");
+        return;
+    }
+    const QString path = chooseExportFile(filter);
+    if (path.isEmpty())
+        return;
+    guarded([&] { writeFileAtomically(QFile::encodeName(path).toStdString(), content()); });
+}
+
+void TForm1::exportPicture()
+{
+    exportTo("Рисунки *.png (*.png)", [this] { return encodePng(m_plot.canvas()); });
+}
+
+void TForm1::exportColumns()
+{
+    exportTo("Таблицы *.csv (*.csv)", [this] { return columnsCsv(m_plot, m_options.losses); });
+}
+
+void TForm1::exportTuning()
+{
+    exportTo("Таблицы *.csv (*.csv)", [this] {
+        const TuningTable table = tuning();
+        return tuningCsv(table, computeTable(instrumentCopy(), table, m_options, 2));
+    });
 }
 
 void TForm1::tuningClick()

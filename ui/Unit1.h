@@ -63,6 +63,9 @@ public:
     // Asks for a file to open or save; an empty result cancels. Replaceable for tests.
     std::function<QString()> chooseOpenFile;
     std::function<QString()> chooseSaveFile;
+    // Asks for a reference curve to load, or for a file to export to (its name filter given).
+    std::function<QString()> chooseReferenceFile;
+    std::function<QString(const QString &filter)> chooseExportFile;
 
     // Asks "Сохранить изменения?" before unsaved changes would be lost: Save, Discard or
     // Cancel. Replaceable for tests.
@@ -117,6 +120,12 @@ private slots:
     void lossesClick(bool on); // "Потери в стенках"
     void saveClick(); // "Сохранить"
     void tuningClick(); // "Строй": the tuning table
+    void keepReference(); // "Запомнить как эталон"
+    void dropReference(); // "Убрать эталон"
+    void loadReference(); // "Загрузить эталон..."
+    void exportPicture(); // "Экспорт" → "Рисунок PNG..."
+    void exportColumns(); // "Экспорт" → "Столбцы CSV..."
+    void exportTuning(); // "Экспорт" → "Строй CSV..."
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -205,6 +214,8 @@ private:
     QWidget *m_tuningWindow = nullptr;
     void applyExtras(const FileExtras &extras); // options and tuning of a loaded file
     void setHoles(const Fingering &holes); // the boxes, without a recomputation
+    void setReference(std::vector<double> columns); // draws it now; empty: none
+    void exportTo(const QString &filter, const std::function<std::string()> &content);
 };
 
 } // namespace ovrin

@@ -250,11 +250,23 @@ void TForm1::createMenus()
     saveAs->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     connect(saveAs, &QAction::triggered, this, &TForm1::N8Click);
     m_recentMenu = file->addMenu("Недавние файлы");
+    QMenu *exports = file->addMenu("Экспорт");
+    connect(
+        exports->addAction("Рисунок PNG..."), &QAction::triggered, this, &TForm1::exportPicture);
+    connect(
+        exports->addAction("Столбцы CSV..."), &QAction::triggered, this, &TForm1::exportColumns);
+    connect(exports->addAction("Строй CSV..."), &QAction::triggered, this, &TForm1::exportTuning);
     file->addSeparator();
     QAction *exit = file->addAction("Выход");
     exit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     connect(exit, &QAction::triggered, this, &TForm1::N10Click);
     createEditMenu(menuBar()->addMenu("Правка"));
+    QMenu *view = menuBar()->addMenu("Вид");
+    connect(
+        view->addAction("Запомнить как эталон"), &QAction::triggered, this, &TForm1::keepReference);
+    connect(view->addAction("Убрать эталон"), &QAction::triggered, this, &TForm1::dropReference);
+    connect(
+        view->addAction("Загрузить эталон..."), &QAction::triggered, this, &TForm1::loadReference);
     QMenu *model = menuBar()->addMenu("Модель");
     connect(model->addAction("Воздух…"), &QAction::triggered, this, &TForm1::airClick);
     m_lossesAction = model->addAction("Потери в стенках");

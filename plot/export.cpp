@@ -1,0 +1,67 @@
+#include "plot/export.h"
+
+#include "plot/notes.h"
+
+#include <charconv>
+
+namespace ovrin {
+
+std::string number17(double value)
+{
+    char buffer[64];
+    const auto result
+        = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 17);
+    return std::string(buffer, result.ptr);
+}
+
+std::string columnsCsv(const ResponsePlot &plot, bool losses)
+{
+    std::string text
+        = losses ? "x,frequency_hz,reactance,resistance\n" : "x,frequency_hz,reactance\n";
+    const std::vector<double> &reactance = plot.reactance();
+    for (std::size_t x = 0; x < reactance.size(); ++x) {
+        text += std::to_string(x) + ',' + number17(columnFrequency(int(x))) + ','
+            + number17(reactance[x]);
+        if (losses && x < plot.resistance().size())
+            text += ',' + number17(plot.resistance()[x]);
+        text += '\n';
+    }
+    return text;
+}
+
+std::string tuningLines(
+    const TuningTable &table, const std::vector<RowResult> &results, char separator)
+{
+    std::string text;
+    for (std::size_t i = 0; i < results.size() && i < table.rows.size(); ++i) {
+        const RowResult &r = results[i];
+        text += table.rows[i].fingering;
+        if (!r.computed()) {
+            std::string message = r.invalid.empty() ? r.fault + "." : r.invalid;
+            if (separator == ',' && message.find_first_of(",\"") != std::string::npos) {
+                std::string quoted = "\"";
+                for (char ch : message)
+                    quoted += ch == '"' ? std::string("\"\"") : std::string(1, ch);
+                message = quoted + "\"";
+            }
+            (text += separator) += message;
+            text += '\n';
+            continue;
+        }
+        for (double f : r.F)
+            (text += separator) += formatFixed2(f);
+        (text += separator) += r.targetHz ? formatFixed2(*r.targetHz) : "";
+        (text += separator) += r.deviation ? formatFixed1(*r.deviation) : "";
+        (text += separator) += r.registerDeviation ? formatFixed1(*r.registerDeviation) : "";
+        text += '\n';
+    }
+    return text;
+}
+
+std::string tuningCsv(const TuningTable &table, const std::vector<RowResult> &results)
+{
+    return "fingering,f1_hz,f2_hz,f3_hz,target_hz,deviation_cents,register_deviation_cents\n"
+        + tuningLines(table, results, ',');
+}
+
+} // namespace ovrin

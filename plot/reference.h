@@ -1,0 +1,34 @@
+#pragma once
+// A reference curve to lay over the plot: a computed or measured input impedance from a CSV
+// file, brought onto the plot's columns.
+#include "model/sweep.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ovrin {
+
+struct ReferencePoint
+{
+    double hz; // frequency, Hz
+    double reactance; // Pa·s/m³
+};
+
+// A CSV whose header names the columns: "frequency_hz" and either "reactance" or "imaginary"
+// (with "real" beside it, or any other columns, ignored), as ovrin-cli --csv writes it or a
+// measurement gives it. False, with the line (1 = the header) and the reason, for anything
+// else; at least two points, frequencies above 0, numbers with a point. Lines before the header
+// are skipped.
+bool parseReferenceCsv(
+    std::string_view text, std::vector<ReferencePoint> &points, int &line, std::string &reason);
+
+// The curve at each column's frequency, interpolated linearly in the logarithm of the
+// frequency; NaN for columns outside the points' range.
+std::vector<double> referenceColumns(std::vector<ReferencePoint> points, int width = plotWidth);
+
+// The first three resonances of a curve on the columns, by the rule of the sweep: where the
+// reactance falls from a positive value between two columns.
+Resonances referenceResonances(const std::vector<double> &columns);
+
+} // namespace ovrin

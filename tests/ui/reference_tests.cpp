@@ -1,0 +1,180 @@
+// The "Вид" menu's reference curve and the "Экспорт" commands, driven through the menus.
+#include "tests/support/window.h"
+
+#include "plot/canvas.h"
+#include "plot/response.h"
+
+#include <QProcess>
+
+using namespace ovrin;
+using namespace ovrin::testing;
+
+namespace {
+
+std::vector<Colour> pixels(const Window &w)
+{
+    std::vector<Colour> all;
+    const Canvas &canvas = w.form->plot().canvas();
+    for (int y = 0; y < plotHeight; ++y)
+        for (int x = 0; x < plotWidth; ++x)
+            all.push_back(canvas.pixel(x, y));
+    return all;
+}
+
+int referencePixels(const Window &w)
+{
+    const std::vector<Colour> all = pixels(w);
+    return int(std::count(all.begin(), all.end(), referenceColour));
+}
+
+QByteArray runCli(const QStringList &arguments)
+{
+    QProcess cli;
+    cli.start(OVRIN_CLI, arguments);
+    cli.waitForFinished(60000);
+    return cli.readAllStandardOutput();
+}
+
+void writeFile(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class ReferenceTests : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { setUpApplication(); }
+
+    // Kept, drawn on both scales and after every recomputation, dropped: then the picture is
+    // the plain one, pixel for pixel.
+    void keptDrawnAndDropped()
+    {
+        Window plain;
+        const std::vector<Colour> plainPicture = pixels(plain);
+        Window w;
+        QCOMPARE(pixels(w), plainPicture);
+        menuAction(*w.form, "Вид", "Запомнить как эталон")->trigger();
+        QVERIFY(referencePixels(w) > 900);
+        QVERIFY(w.named<QWidget>("Image1")->toolTip().contains("A#5 +36   (952.33 Гц)"));
+        w.type(w.field(offsets::length(10)), "80"); // the curve stays where it was kept
+        QVERIFY(referencePixels(w) > 900);
+        auto *log = w.named<QCheckBox>("CheckBox11");
+        QTest::mouseClick(log, Qt::LeftButton, {}, QPoint(30, 6));
+        QVERIFY(log->isChecked());
+        const int onLog = referencePixels(w);
+        QVERIFY(onLog > 900);
+        QTest::mouseClick(log, Qt::LeftButton, {}, QPoint(30, 6));
+        w.type(w.field(offsets::length(10)), "60.0");
+        menuAction(*w.form, "Вид", "Убрать эталон")->trigger();
+        QCOMPARE(referencePixels(w), 0);
+        // The same as a window that never had a reference, after recomputations of its own
+        // (the picture's border takes the pen of the one before).
+        plain.type(plain.field(offsets::length(10)), "61");
+        plain.type(plain.field(offsets::length(10)), "60.0");
+        QCOMPARE(pixels(w), pixels(plain));
+        QVERIFY(w.named<QWidget>("Image1")->toolTip().isEmpty());
+    }
+
+    // A CSV of a computed or a measured curve; a bad one is refused with its line and reason,
+    // and the reference before stays.
+    void loadedFromCsv()
+    {
+        Window w;
+        QString chosen;
+        w.form->chooseReferenceFile = [&] { return chosen; };
+        chosen = w.path("measured.csv");
+        writeFile(chosen, "frequency_hz,real,imaginary\r\n100,10,2e6\r\n1000,10,-2e6\r\n");
+        menuAction(*w.form, "Вид", "Загрузить эталон...")->trigger();
+        QVERIFY(w.boxes.empty());
+        const int drawn = referencePixels(w);
+        QVERIFY(drawn > 100 && drawn < 930); // only the columns from 100 to 1000 Hz
+        QVERIFY(w.named<QWidget>("Image1")->toolTip().contains("Эталон:"));
+
+        // ovrin-cli's own --csv output, readouts line and all, is a computed curve.
+        chosen = w.path("computed.csv");
+        writeFile(chosen, runCli({ "--csv", "--holes", "cccccccccc", w.path("Ovrin.ini") }));
+        menuAction(*w.form, "Вид", "Загрузить эталон...")->trigger();
+        QVERIFY(w.boxes.empty());
+        QVERIFY(w.named<QWidget>("Image1")->toolTip().contains("(128.12 Гц)"));
+        const std::vector<Colour> kept = pixels(w);
+
+        struct Bad
+        {
+            const char *content;
+            const char *line;
+        };
+        const Bad cases[] = {
+            { "", "строка 1" },
+            { "f,x\n1,2\n", "строка 1" },
+            { "frequency_hz,reactance\n100,1\n200\n", "строка 3" },
+            { "frequency_hz,reactance\n100,1\n200,abc\n", "строка 3" },
+            { "frequency_hz,reactance\n-5,1\n200,2\n", "строка 2" },
+            { "frequency_hz,reactance\n100,1\n", "строка 2" },
+        };
+        for (const Bad &bad : cases) {
+            w.boxes.clear();
+            chosen = w.path("bad.csv");
+            writeFile(chosen, bad.content);
+            menuAction(*w.form, "Вид", "Загрузить эталон...")->trigger();
+            QCOMPARE(w.boxes.size(), std::size_t(1));
+            QVERIFY2(w.boxes[0].text.contains(bad.line), qPrintable(w.boxes[0].text));
+            QCOMPARE(w.boxes[0].icon, QMessageBox::Critical);
+            QCOMPARE(pixels(w), kept);
+        }
+    }
+
+    // The three exports are byte for byte what ovrin-cli writes for the same instrument.
+    void exportsAreTheCommandsOutput()
+    {
+        QByteArray ini = defaultIni();
+        ini.replace("Do=16.0", "Do=14.5");
+        Window w(ini.constData());
+        QList<QAction *> items;
+        for (QAction *top : w.form->menuBar()->actions())
+            if (top->text() == "Файл")
+                for (QAction *a : top->menu()->actions())
+                    if (a->menu() && a->text() == "Экспорт")
+                        items = a->menu()->actions();
+        QCOMPARE(items.size(), 3);
+        QString chosen = w.path("picture.png");
+        w.form->chooseExportFile = [&](const QString &) { return chosen; };
+        // The picture as shown after start-up is the command's picture of the same file.
+        items[0]->trigger();
+        runCli({ "--png", w.path("cli.png"), w.path("Ovrin.ini") });
+        QCOMPARE(readFile(w.path("picture.png")), readFile(w.path("cli.png")));
+
+        QTest::mouseClick(w.hole(8), Qt::LeftButton);
+        QTest::mouseClick(w.hole(9), Qt::LeftButton);
+        chosen = w.path("columns.csv");
+        items[1]->trigger();
+        chosen = w.path("tuning.csv");
+        items[2]->trigger();
+        QVERIFY(w.boxes.empty());
+        const QStringList instrument { "--holes", "oooooooocc", w.path("Ovrin.ini") };
+        runCli(QStringList { "--tuning-csv", w.path("cli-tuning.csv") } + instrument);
+        QByteArray csv = runCli(QStringList { "--csv" } + instrument);
+        csv.remove(0, csv.indexOf('\n') + 1); // the readouts line
+        QCOMPARE(readFile(w.path("columns.csv")), csv);
+        QCOMPARE(readFile(w.path("tuning.csv")), readFile(w.path("cli-tuning.csv")));
+
+        // A failed write says why and leaves nothing behind.
+        chosen = w.path("no/such/folder/x.png");
+        items[0]->trigger();
+        QCOMPARE(w.boxes.size(), std::size_t(1));
+        QVERIFY(w.boxes[0].text.startsWith("Не удалось записать файл"));
+    }
+};
+
+QTEST_MAIN(ReferenceTests)
+#include "reference_tests.moc"
