@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
@@ -19,6 +20,8 @@ using namespace ovrin;
 
 namespace {
 
+// With the "Строй" window open (state.range(0) = 1) the table recomputes off the window's
+// thread after every move.
 void BM_PairedSliderMove(benchmark::State &state)
 {
     QTemporaryDir folder;
@@ -30,6 +33,14 @@ void BM_PairedSliderMove(benchmark::State &state)
     QApplication::setActiveWindow(&form);
     if (!QTest::qWaitForWindowExposed(&form))
         state.SkipWithError("window not shown");
+    if (state.range(0) != 0) {
+        for (QAction *top : form.menuBar()->actions())
+            if (top->text() == "Модель")
+                for (QAction *action : top->menu()->actions())
+                    if (action->text() == "Строй")
+                        action->trigger();
+        QApplication::setActiveWindow(&form);
+    }
     QTest::mouseClick(form.findChild<QLineEdit *>("Edit31"), Qt::LeftButton);
     auto *slider = form.findChild<QSlider *>("TrackBar1");
     slider->setFocus();
@@ -42,11 +53,15 @@ void BM_PairedSliderMove(benchmark::State &state)
     }
     state.counters["recomputations"] = form.recomputations();
 }
-BENCHMARK(BM_PairedSliderMove)->Apply([](benchmark::internal::Benchmark *b) {
-    // A fixed count for instruction counting under callgrind: OVRIN_BENCH_ITERATIONS=n.
-    if (const char *n = std::getenv("OVRIN_BENCH_ITERATIONS"))
-        b->Iterations(std::atoll(n));
-});
+BENCHMARK(BM_PairedSliderMove)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("table")
+    ->Apply([](benchmark::internal::Benchmark *b) {
+        // A fixed count for instruction counting under callgrind: OVRIN_BENCH_ITERATIONS=n.
+        if (const char *n = std::getenv("OVRIN_BENCH_ITERATIONS"))
+            b->Iterations(std::atoll(n));
+    });
 
 } // namespace
 
