@@ -199,7 +199,7 @@ Complex rootNearOne(Complex a)
 
 } // namespace
 
-Complex carryLossy(Complex z, const Frequency &f, const LossySegment &s, const AirState &air)
+LossyTransfer lossyTransfer(const Frequency &f, const LossySegment &s, const AirState &air)
 {
     // Zv = jωρ/S·A and Yt = jωS/(ρc²)·B, A = 1/(1 − Fv): Γ = j(ω/c)·√(A·B) and
     // Zc = ρc/S·√(A/B). With P = √(1 − Fv)·√B, √(A/B) = 1/P and √(A·B) = B/P, so
@@ -228,7 +228,17 @@ Complex carryLossy(Complex z, const Frequency &f, const LossySegment &s, const A
         a = (coskl + (s.s21 - 1)) * s.s12;
         beta = (coskl + (s.s12 - 1)) * s.s21;
     }
-    return (j * beta * z - b) / (j * a + alfa * z);
+    return { a, beta, b, alfa };
+}
+
+Complex carry(Complex z, const LossyTransfer &t)
+{
+    return (j * t.beta * z - t.b) / (j * t.a + t.alfa * z);
+}
+
+Complex carryLossy(Complex z, const Frequency &f, const LossySegment &s, const AirState &air)
+{
+    return carry(z, lossyTransfer(f, s, air));
 }
 
 Complex openHoleLossy(const Frequency &f, double h, double d, const AirState &air)
@@ -263,6 +273,69 @@ LossyBore::LossyBore(const ParameterSet &params, const Air &air)
     m_segment0
         = makeLossySegment(metres(params, offsets::length(0)) + metres(params, offsets::reedLength),
             area(params, offsets::diameter(0)), area(params, offsets::diameter(1)));
+}
+
+LossyColumns::LossyColumns(const LossyBore &bore, int width, double firstHz, double stepFactor)
+    : m_columns(width + 1)
+    , m_steps(bore.m_steps.size())
+{
+    // Segments alike share their columns: bores often repeat a length and a diameter.
+    std::vector<const LossySegment *> distinct;
+    auto indexOf = [&](const LossySegment &s) {
+        for (std::size_t i = 0; i < distinct.size(); ++i) {
+            const LossySegment &o = *distinct[i];
+            if (o.l == s.l && o.rEq == s.rEq && o.s12 == s.s12 && o.s21 == s.s21 && o.ss == s.ss
+                && o.ssub2 == s.ssub2)
+                return int(i);
+        }
+        distinct.push_back(&s);
+        return int(distinct.size()) - 1;
+    };
+    for (std::size_t i = 0; i < bore.m_steps.size(); ++i) {
+        const LossyBore::Step &step = bore.m_steps[i];
+        m_steps[i] = { indexOf(step.segment), step.t, step.d };
+    }
+    m_segment0 = indexOf(bore.m_segment0);
+    m_segmentCount = int(distinct.size());
+    m_openEndMass = bore.m_openEndMass;
+    m_transfers.resize(m_columns.size() * distinct.size());
+    m_branches.resize(m_columns.size() * 2 * m_steps.size());
+    double f = firstHz;
+    for (std::size_t x = 0; x < m_columns.size(); ++x) {
+        f = f * stepFactor;
+        const double w = double(2.0f * pi) * f; // as the sweep forms it
+        m_columns[x] = w;
+        const Frequency at = frequency(w, bore.m_air);
+        for (std::size_t i = 0; i < distinct.size(); ++i)
+            m_transfers[x * distinct.size() + i] = lossyTransfer(at, *distinct[i], bore.m_air);
+        for (std::size_t i = 0; i < m_steps.size(); ++i) {
+            const Step &step = m_steps[i];
+            Complex *branch = &m_branches[(x * m_steps.size() + i) * 2];
+            branch[0] = step.d != 0 ? openHoleLossy(at, step.t, step.d, bore.m_air) : Complex();
+            branch[1] = step.t != 0 && step.d != 0 ? closedHoleLossy(at, step.t, step.d, bore.m_air)
+                                                   : Complex();
+        }
+    }
+}
+
+Complex LossyColumns::zin(int x, const Fingering &holes) const
+{
+    const std::size_t column = std::size_t(x);
+    const double w = m_columns[column];
+    const LossyTransfer *transfers = &m_transfers[column * std::size_t(m_segmentCount)];
+    Complex z = j * (w * m_openEndMass);
+    for (std::size_t i = 0; i < m_steps.size(); ++i) {
+        const Step &step = m_steps[i];
+        z = carry(z, transfers[step.segment]);
+        // Step i is segment 10 − i, the hole at its near joint hole 9 − i.
+        const HoleState state = holes[m_steps.size() - 1 - i];
+        const Complex *branch = &m_branches[(column * m_steps.size() + i) * 2];
+        if (state == HoleState::Open && step.d != 0)
+            z = parallel(z, branch[0]);
+        else if (state == HoleState::Closed && step.t != 0 && step.d != 0)
+            z = parallel(z, branch[1]);
+    }
+    return carry(z, transfers[m_segment0]);
 }
 
 Complex zinLossy(double w, const LossyBore &bore)

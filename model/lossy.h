@@ -8,6 +8,7 @@
 
 #include <array>
 #include <complex>
+#include <vector>
 
 namespace ovrin::model {
 
@@ -57,6 +58,15 @@ LossySegment makeLossySegment(double l, double s1, double s2);
 // Z = Zc·(z + Zc·tanh Γl)/(Zc + z·tanh Γl).
 Complex carryLossy(Complex z, const Frequency &f, const LossySegment &segment, const AirState &air);
 
+// The same in two parts: the segment's transfer coefficients at a frequency, independent of
+// the load, and the load carried through them, (j·beta·z − b)/(j·a + alfa·z).
+struct LossyTransfer
+{
+    Complex a, beta, b, alfa;
+};
+LossyTransfer lossyTransfer(const Frequency &f, const LossySegment &segment, const AirState &air);
+Complex carry(Complex z, const LossyTransfer &t);
+
 // Tone holes as short lossy tubes (depth h, diameter d): an open hole is the series impedance
 // of its chimney, Zv·h, plus the lossless mass of its end correction π·d/4; a closed hole is
 // the compliance of its volume with the thermal losses of its walls, 1/(Yt·h).
@@ -70,6 +80,7 @@ class LossyBore
 public:
     LossyBore(const ParameterSet &params, const Air &air);
     friend Complex zinLossy(double w, const LossyBore &bore);
+    friend class LossyColumns;
 
 private:
     struct Step // segment k (k = 10..1) and the hole at its near joint
@@ -86,5 +97,31 @@ private:
 
 // Input impedance at the reed with wall losses; the open end and the reed as without losses.
 Complex zinLossy(double w, const LossyBore &bore);
+
+using Fingering = std::array<HoleState, 10>;
+
+// A bore's frequency-dependent terms at the sweep's columns, computed once for every
+// fingering: each segment's transfer coefficients and each hole's branch, open and closed.
+// zin(x, holes) is then zinLossy at column x with those hole states, to the bit.
+class LossyColumns
+{
+public:
+    LossyColumns(const LossyBore &bore, int width, double firstHz, double stepFactor);
+    Complex zin(int x, const Fingering &holes) const;
+    int width() const { return int(m_columns.size()) - 1; }
+
+private:
+    struct Step
+    {
+        int segment; // index into the distinct segments
+        double t, d;
+    };
+    std::vector<double> m_columns; // ω of each column
+    std::vector<Step> m_steps;
+    int m_segment0 = 0, m_segmentCount = 0;
+    double m_openEndMass = 0;
+    std::vector<LossyTransfer> m_transfers; // per column, per distinct segment
+    std::vector<Complex> m_branches; // per column, per step: open, closed
+};
 
 } // namespace ovrin::model

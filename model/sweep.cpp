@@ -12,6 +12,14 @@ namespace {
 
 const double twoPi = double(2.0f * model::pi); // 2 and pi as floats: 6.2831854820251465
 
+model::Fingering holes(const ParameterSet &params)
+{
+    model::Fingering states;
+    for (int k = 0; k < offsets::holes; ++k)
+        states[std::size_t(k)] = params.holeState(offsets::holeState(k));
+    return states;
+}
+
 model::Complex lossyImpedance(double f, const model::LossyBore &bore)
 {
     const model::Complex z = model::zinLossy(twoPi * f, bore);
@@ -47,14 +55,15 @@ double reactanceZero(double lo, double a, double hi, double b, const model::Loss
     return 0.5 * (lo + hi);
 }
 
-Resonances sweepLossy(
-    const ParameterSet &params, ColumnConsumer &consumer, int width, int stopAfter)
+Resonances sweepLossy(const ParameterSet &params, ColumnConsumer &consumer, int width,
+    int stopAfter, const model::LossyColumns *columns)
 {
     const model::Air air = model::readAir(params);
     consumer.start();
 
     const BoreSnapshot bore(params, air);
     const model::LossyBore lossy(params, air);
+    const model::Fingering states = holes(params);
     double f = sweepStartHz;
     Resonances F { 0.0, 0.0, 0.0 };
     int ind = 0;
@@ -64,7 +73,14 @@ Resonances sweepLossy(
         f = f * sweepStepFactor;
         if (x == 0)
             zin(twoPi * f, bore); // the faults of the bore's values, as without losses
-        const model::Complex z = lossyImpedance(f, lossy);
+        model::Complex z;
+        if (columns && x <= columns->width()) {
+            z = columns->zin(x, states);
+            if (!std::isfinite(z.real()) || !std::isfinite(z.imag()))
+                raiseFault(FaultKind::Overflow);
+        } else {
+            z = lossyImpedance(f, lossy);
+        }
         const double a = z.imag();
         // With losses the reactance also falls while still positive, just below a resonance;
         // only a fall through zero counts.
@@ -84,7 +100,7 @@ Resonances sweep(const ParameterSet &params, ColumnConsumer &consumer, int width
     ModelOptions options, int stopAfter)
 {
     if (options.losses)
-        return sweepLossy(params, consumer, width, stopAfter);
+        return sweepLossy(params, consumer, width, stopAfter, nullptr);
     using namespace checked;
     const model::Air air = model::readAir(params);
     consumer.start();
@@ -113,6 +129,12 @@ Resonances sweep(const ParameterSet &params, ColumnConsumer &consumer, int width
             break;
     }
     return F;
+}
+
+Resonances sweepLossyFingering(const ParameterSet &params, const model::LossyColumns &columns,
+    ColumnConsumer &consumer, int width, int stopAfter)
+{
+    return sweepLossy(params, consumer, width, stopAfter, &columns);
 }
 
 double columnFrequency(int x)

@@ -53,6 +53,16 @@ using Resonances = std::array<double, 3>; // Hz, increasing; 0.0 where none was 
 Resonances sweep(const ParameterSet &params, ColumnConsumer &consumer, int width = plotWidth,
     ModelOptions options = {}, int stopAfter = 0);
 
+namespace model {
+class LossyColumns;
+}
+
+// The sweep with wall losses of a fingering of a bore whose columns were computed once for
+// all its fingerings (model::LossyColumns of the same fields and air): the same figures, to
+// the bit, at a fraction of the work.
+Resonances sweepLossyFingering(const ParameterSet &params, const model::LossyColumns &columns,
+    ColumnConsumer &consumer, int width = plotWidth, int stopAfter = 0);
+
 // Frequency of column x, Hz, by the same repeated multiplication as the sweep.
 double columnFrequency(int x);
 

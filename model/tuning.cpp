@@ -1,6 +1,7 @@
 #include "model/tuning.h"
 
 #include "model/fault.h"
+#include "model/lossy.h"
 
 #include <algorithm>
 #include <charconv>
@@ -166,7 +167,7 @@ std::vector<TuningRow> defaultRows(const ParameterSet &params)
 }
 
 RowResult computeRow(const ParameterSet &params, const TuningRow &row, const TuningTable &table,
-    ModelOptions options, int resonances)
+    ModelOptions options, int resonances, const model::LossyColumns *columns)
 {
     RowResult result;
     const std::optional<Fingering> fingering = parseFingering(row.fingering, result.invalid);
@@ -177,7 +178,10 @@ RowResult computeRow(const ParameterSet &params, const TuningRow &row, const Tun
         return result;
     try {
         Discard discard;
-        result.F = sweep(Fingered(params, *fingering), discard, plotWidth, options, resonances);
+        const Fingered fingered(params, *fingering);
+        result.F = columns && options.losses
+            ? sweepLossyFingering(fingered, *columns, discard, plotWidth, resonances)
+            : sweep(fingered, discard, plotWidth, options, resonances);
     } catch (const FloatFault &e) {
         result.fault = e.what();
         return result;
@@ -194,12 +198,24 @@ std::vector<RowResult> computeTable(const ParameterSet &params, const TuningTabl
     ModelOptions options, int threads, const std::atomic<bool> *cancel, int resonances)
 {
     std::vector<RowResult> results(table.rows.size());
+    // With losses most of a row's work is the bore's, the same for every fingering.
+    std::optional<model::LossyColumns> columns;
+    if (options.losses && table.rows.size() > 1) {
+        try {
+            const model::Air air = model::readAir(params);
+            columns.emplace(
+                model::LossyBore(params, air), plotWidth, sweepStartHz, sweepStepFactor);
+        } catch (const FloatFault &) {
+            // Each row meets the fault itself.
+        }
+    }
     std::atomic<std::size_t> next = 0;
     auto work = [&] {
         for (std::size_t i = next++; i < results.size(); i = next++) {
             if (cancel && cancel->load())
                 return;
-            results[i] = computeRow(params, table.rows[i], table, options, resonances);
+            results[i] = computeRow(
+                params, table.rows[i], table, options, resonances, columns ? &*columns : nullptr);
         }
     };
     std::vector<std::thread> helpers;

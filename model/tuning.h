@@ -69,11 +69,14 @@ struct RowResult
 // One row over the instrument, with the row's hole states. Pure: `params` is only read.
 // `resonances` says how many of the first resonances are needed: the sweep stops once it has
 // found them (1 for a fit, 3 for the table).
+namespace model {
+class LossyColumns;
+}
 RowResult computeRow(const ParameterSet &params, const TuningRow &row, const TuningTable &table,
-    ModelOptions options, int resonances = 3);
+    ModelOptions options, int resonances = 3, const model::LossyColumns *columns = nullptr);
 
 // Every row, on up to `threads` threads; a set `cancel` stops between rows (the rows not done
-// are left empty).
+// are left empty). With losses the bore's columns are computed once for all the rows.
 std::vector<RowResult> computeTable(const ParameterSet &params, const TuningTable &table,
     ModelOptions options, int threads = 1, const std::atomic<bool> *cancel = nullptr,
     int resonances = 3);
