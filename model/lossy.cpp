@@ -3,6 +3,7 @@
 #include "model/number.h"
 
 #include <cmath>
+#include <thread>
 
 namespace ovrin::model {
 
@@ -275,7 +276,8 @@ LossyBore::LossyBore(const ParameterSet &params, const Air &air)
             area(params, offsets::diameter(0)), area(params, offsets::diameter(1)));
 }
 
-LossyColumns::LossyColumns(const LossyBore &bore, int width, double firstHz, double stepFactor)
+LossyColumns::LossyColumns(
+    const LossyBore &bore, int width, double firstHz, double stepFactor, int threads)
     : m_columns(width + 1)
     , m_steps(bore.m_steps.size())
 {
@@ -303,18 +305,31 @@ LossyColumns::LossyColumns(const LossyBore &bore, int width, double firstHz, dou
     double f = firstHz;
     for (std::size_t x = 0; x < m_columns.size(); ++x) {
         f = f * stepFactor;
-        const double w = double(2.0f * pi) * f; // as the sweep forms it
-        m_columns[x] = w;
-        const Frequency at = frequency(w, bore.m_air);
-        for (std::size_t i = 0; i < distinct.size(); ++i)
-            m_transfers[x * distinct.size() + i] = lossyTransfer(at, *distinct[i], bore.m_air);
-        for (std::size_t i = 0; i < m_steps.size(); ++i) {
-            const Step &step = m_steps[i];
-            Complex *branch = &m_branches[(x * m_steps.size() + i) * 2];
-            branch[0] = step.d != 0 ? openHoleLossy(at, step.t, step.d, bore.m_air) : Complex();
-            branch[1] = step.t != 0 && step.d != 0 ? closedHoleLossy(at, step.t, step.d, bore.m_air)
-                                                   : Complex();
+        m_columns[x] = double(2.0f * pi) * f; // as the sweep forms ω
+    }
+    // Columns are independent: split between threads.
+    auto fill = [&](std::size_t from, std::size_t to) {
+        for (std::size_t x = from; x < to; ++x) {
+            const Frequency at = frequency(m_columns[x], bore.m_air);
+            for (std::size_t i = 0; i < distinct.size(); ++i)
+                m_transfers[x * distinct.size() + i] = lossyTransfer(at, *distinct[i], bore.m_air);
+            for (std::size_t i = 0; i < m_steps.size(); ++i) {
+                const Step &step = m_steps[i];
+                Complex *branch = &m_branches[(x * m_steps.size() + i) * 2];
+                branch[0] = step.d != 0 ? openHoleLossy(at, step.t, step.d, bore.m_air) : Complex();
+                branch[1] = step.t != 0 && step.d != 0
+                    ? closedHoleLossy(at, step.t, step.d, bore.m_air)
+                    : Complex();
+            }
         }
+    };
+    const std::size_t n = m_columns.size();
+    if (threads > 1 && n > 64) {
+        std::thread helper(fill, n / 2, n);
+        fill(0, n / 2);
+        helper.join();
+    } else {
+        fill(0, n);
     }
 }
 

@@ -106,7 +106,9 @@ using Fingering = std::array<HoleState, 10>;
 class LossyColumns
 {
 public:
-    LossyColumns(const LossyBore &bore, int width, double firstHz, double stepFactor);
+    // Columns 0..width of the sweep that starts at firstHz·stepFactor, on up to two threads.
+    LossyColumns(
+        const LossyBore &bore, int width, double firstHz, double stepFactor, int threads = 1);
     Complex zin(int x, const Fingering &holes) const;
     int width() const { return int(m_columns.size()) - 1; }
 

@@ -5,6 +5,7 @@
 #include "model/lossy.h"
 
 #include <cmath>
+#include <optional>
 
 namespace ovrin {
 
@@ -99,8 +100,19 @@ Resonances sweepLossy(const ParameterSet &params, ColumnConsumer &consumer, int 
 Resonances sweep(const ParameterSet &params, ColumnConsumer &consumer, int width,
     ModelOptions options, int stopAfter)
 {
-    if (options.losses)
-        return sweepLossy(params, consumer, width, stopAfter, nullptr);
+    if (options.losses) {
+        if (stopAfter > 0)
+            return sweepLossy(params, consumer, width, stopAfter, nullptr);
+        // The whole plot: the bore's terms of all columns first, on both cores. A fault of the
+        // fields is met by the sweep's first column before any of them is used.
+        std::optional<model::LossyColumns> columns;
+        try {
+            const model::Air air = model::readAir(params);
+            columns.emplace(model::LossyBore(params, air), width, sweepStartHz, sweepStepFactor, 2);
+        } catch (const FloatFault &) {
+        }
+        return sweepLossy(params, consumer, width, stopAfter, columns ? &*columns : nullptr);
+    }
     using namespace checked;
     const model::Air air = model::readAir(params);
     consumer.start();
