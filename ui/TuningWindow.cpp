@@ -142,6 +142,29 @@ TuningWindow::TuningWindow(TForm1 &form)
     fitRow->addWidget(m_progress, 1);
     fitRow->addWidget(m_cancelFit);
     fitRow->addStretch();
+    // The bounds of the fit, with their defaults.
+    auto *boundsRow = new QHBoxLayout;
+    const FitBounds defaults;
+    const struct
+    {
+        const char *label, *name;
+        double value, low, high;
+    } bounds[] = {
+        { "сегмент не короче, мм:", "minSegment", defaults.minSegment, 0.1, 100 },
+        { "отверстие от, мм:", "minHole", defaults.minHole, 0.1, 50 },
+        { "трость до, мм:", "maxReed", defaults.maxReed, 0, 1000 },
+        { "L[10] до ×:", "maxLengthFactor", defaults.maxLengthFactor, 1, 10 },
+    };
+    for (int i = 0; i < 4; ++i) {
+        boundsRow->addWidget(new QLabel(QString::fromUtf8(bounds[i].label), this));
+        m_bounds[i] = new QDoubleSpinBox(this);
+        m_bounds[i]->setObjectName(bounds[i].name);
+        m_bounds[i]->setRange(bounds[i].low, bounds[i].high);
+        m_bounds[i]->setDecimals(1);
+        m_bounds[i]->setValue(bounds[i].value);
+        boundsRow->addWidget(m_bounds[i]);
+    }
+    boundsRow->addStretch();
     m_report = new QLabel(this);
     m_report->setObjectName("report");
     m_report->setWordWrap(true);
@@ -157,6 +180,7 @@ TuningWindow::TuningWindow(TForm1 &form)
     layout->addWidget(m_table);
     layout->addLayout(buttons);
     layout->addLayout(fitRow);
+    layout->addLayout(boundsRow);
     layout->addWidget(m_report);
     resize(640, 24 * (fontMetrics().height() + 6));
 
@@ -211,6 +235,8 @@ void TuningWindow::startFit()
     FitSettings settings;
     settings.groups = { m_groups[0]->isChecked(), m_groups[1]->isChecked(),
         m_groups[2]->isChecked(), m_groups[3]->isChecked() };
+    settings.bounds = { m_bounds[0]->value(), m_bounds[1]->value(), m_bounds[2]->value(),
+        m_bounds[3]->value() };
     m_fitTable = m_form.tuning();
     m_fitting = true;
     m_stopFit = std::make_shared<std::atomic<bool>>(false);

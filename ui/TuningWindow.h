@@ -72,6 +72,7 @@ private:
 
     // The fit: what to vary, its progress, its report.
     QCheckBox *m_groups[4];
+    QDoubleSpinBox *m_bounds[4]; // minimum segment, minimum hole, maximum reed, L[10] factor
     QPushButton *m_fit;
     QPushButton *m_cancelFit;
     QProgressBar *m_progress;

@@ -264,6 +264,34 @@ private slots:
         QCOMPARE(w.boxes[0].text, QString("Floating point division by zero."));
         QCOMPARE(w.field(offsets::reedLength)->text(), QString("40.00"));
     }
+
+    // The bounds are the user's: a reed no longer than 35 mm cannot reach notes that need 40,
+    // and the report says which rows stay off.
+    void fitBoundsAreEditable()
+    {
+        Window w;
+        TuningWindow *scale = openScale(w);
+        TuningTable table = w.form->tuning();
+        const std::vector<RowResult> own = computeTable(w.form->instrumentCopy(), table, {});
+        for (std::size_t i = 0; i < own.size(); ++i)
+            table.rows[i].target = formatFixed2(own[i].F[0]) + " Hz";
+        w.form->setTuning(table, true);
+        w.type(w.field(offsets::reedLength), "30");
+        QTest::mouseClick(scale->findChild<QCheckBox *>("positions"), Qt::LeftButton);
+        QTest::mouseClick(scale->findChild<QCheckBox *>("reed"), Qt::LeftButton);
+        auto *maxReed = scale->findChild<QDoubleSpinBox *>("maxReed");
+        QCOMPARE(maxReed->value(), 200.0);
+        maxReed->setFocus();
+        maxReed->selectAll();
+        QTest::keyClicks(maxReed, "35");
+        QTest::keyClick(maxReed, Qt::Key_Return);
+        QCOMPARE(maxReed->value(), 35.0);
+        QTest::mouseClick(scale->findChild<QPushButton *>("fit"), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!scale->fitting(), 20000);
+        QCOMPARE(w.field(offsets::reedLength)->text(), QString("35.00"));
+        QVERIFY2(scale->findChild<QLabel *>("report")->text().contains("Цель не достигнута"),
+            qPrintable(scale->findChild<QLabel *>("report")->text()));
+    }
 };
 
 QTEST_MAIN(ScaleTests)
