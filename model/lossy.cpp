@@ -97,8 +97,9 @@ const std::array<Complex, tableSize> &besselTable()
 }
 
 // Above x = 25, F = (2/x)·e^(−jπ/4)·G(1/x) with G = S1/S0 of the asymptotic series below,
-// smooth in v = 1/x: tabulated for 0 ≤ v ≤ 1/25 and interpolated to far below 1e-12.
-constexpr int farSteps = 1024;
+// smooth in v = 1/x: tabulated for 0 ≤ v ≤ 1/25, fine enough for a straight line between
+// neighbours to be within about 1e-11 (h²/8·|G''| with |G''| of order 1).
+constexpr int farSteps = 4096;
 constexpr double farEnd = 1.0 / 25;
 const std::array<Complex, farSteps + 4> &farTable()
 {
@@ -132,7 +133,13 @@ Complex boundaryLayerRatio(double x)
 {
     if (x >= 25) {
         const double v = 1 / x;
-        return (2 * v) * rootMinusJ * interpolate(farTable(), v / farEnd * farSteps);
+        const double u = v / farEnd * farSteps;
+        const int i = int(u) + 1; // the table starts one step before v = 0
+        const double p = u - int(u);
+        const std::array<Complex, farSteps + 4> &table = farTable();
+        const Complex g
+            = table[std::size_t(i)] + p * (table[std::size_t(i + 1)] - table[std::size_t(i)]);
+        return (2 * v) * rootMinusJ * g;
     }
     if (x < 1.0 / tableSteps)
         return besselRatioSeries(x * rootMinusJ);
@@ -276,8 +283,8 @@ LossyBore::LossyBore(const ParameterSet &params, const Air &air)
             area(params, offsets::diameter(0)), area(params, offsets::diameter(1)));
 }
 
-LossyColumns::LossyColumns(
-    const LossyBore &bore, int width, double firstHz, double stepFactor, int threads)
+LossyColumns::LossyColumns(const LossyBore &bore, int width, double firstHz, double stepFactor,
+    int threads, const Fingering *only)
     : m_columns(width + 1)
     , m_steps(bore.m_steps.size())
 {
@@ -316,10 +323,11 @@ LossyColumns::LossyColumns(
             for (std::size_t i = 0; i < m_steps.size(); ++i) {
                 const Step &step = m_steps[i];
                 Complex *branch = &m_branches[(x * m_steps.size() + i) * 2];
-                branch[0] = step.d != 0 ? openHoleLossy(at, step.t, step.d, bore.m_air) : Complex();
-                branch[1] = step.t != 0 && step.d != 0
-                    ? closedHoleLossy(at, step.t, step.d, bore.m_air)
-                    : Complex();
+                const HoleState state = only ? (*only)[m_steps.size() - 1 - i] : HoleState::None;
+                if (step.d != 0 && (!only || state == HoleState::Open))
+                    branch[0] = openHoleLossy(at, step.t, step.d, bore.m_air);
+                if (step.t != 0 && step.d != 0 && (!only || state == HoleState::Closed))
+                    branch[1] = closedHoleLossy(at, step.t, step.d, bore.m_air);
             }
         }
     };

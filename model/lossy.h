@@ -106,9 +106,10 @@ using Fingering = std::array<HoleState, 10>;
 class LossyColumns
 {
 public:
-    // Columns 0..width of the sweep that starts at firstHz·stepFactor, on up to two threads.
-    LossyColumns(
-        const LossyBore &bore, int width, double firstHz, double stepFactor, int threads = 1);
+    // Columns 0..width of the sweep that starts at firstHz·stepFactor, on up to two threads;
+    // for one fingering only when `only` is given (the branches it does not use are left out).
+    LossyColumns(const LossyBore &bore, int width, double firstHz, double stepFactor,
+        int threads = 1, const Fingering *only = nullptr);
     Complex zin(int x, const Fingering &holes) const;
     int width() const { return int(m_columns.size()) - 1; }
 

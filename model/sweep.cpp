@@ -108,7 +108,9 @@ Resonances sweep(const ParameterSet &params, ColumnConsumer &consumer, int width
         std::optional<model::LossyColumns> columns;
         try {
             const model::Air air = model::readAir(params);
-            columns.emplace(model::LossyBore(params, air), width, sweepStartHz, sweepStepFactor, 2);
+            const model::Fingering states = holes(params);
+            columns.emplace(
+                model::LossyBore(params, air), width, sweepStartHz, sweepStepFactor, 2, &states);
         } catch (const FloatFault &) {
         }
         return sweepLossy(params, consumer, width, stopAfter, columns ? &*columns : nullptr);
