@@ -21,8 +21,8 @@ using namespace ovrin;
 namespace {
 
 const char *const usage
-    = R"(Usage: ovrin-cli [--holes S] [--losses] [--air T[,RH[,CO2]]] [--fit GROUPS] [--tuning]
-                 [--tuning-csv PATH] [--log] [--csv] [--png PATH] [--save PATH] FILE...
+    = R"(Usage: ovrin-cli [--holes S] [--losses] [--air T[,RH[,CO2]]] [--fit GROUPS]
+                 [--fit-bounds S,H,R,F] [--tuning] [--tuning-csv PATH] [--log] [--csv] [--png PATH] [--save PATH] FILE...
 
 Loads each instrument FILE over the window's default texts, exactly as the window loads its
 start-up file, computes it as the window does, and prints one line per FILE: the three
@@ -42,6 +42,10 @@ Options:
                along the bore, the overall length kept), diameters (of the holes), length
                (the last segment), reed (the effective reed length). One summary line goes to
                standard error; a FILE without targets is an error (exit 2)
+  --fit-bounds SEGMENT,HOLE,REED,FACTOR
+               the fit's bounds: the shortest segment (mm, also never shorter than the holes
+               beside it), the smallest hole diameter (mm), the longest reed length (mm), and
+               how many times its length the last segment may grow (default 1,1,200,2)
   --tuning     after the readouts line, one line per row of the FILE's tuning table (its
                [Tuning] section, or the eleven default fingerings, holes absent by --holes
                staying absent), tab-separated: the fingering; F1, F2, F3 in Hz with two
@@ -75,6 +79,7 @@ struct Options
     bool tuning = false;
     std::string tuningCsv;
     FitGroups fit;
+    FitBounds fitBounds;
     std::string png;
     std::string save;
     std::vector<std::string> files;
@@ -155,6 +160,31 @@ bool parseArguments(int argc, char **argv, Options &options, std::string &error)
                 error = "--fit: " + error;
                 return false;
             }
+        } else if (arg == "--fit-bounds") {
+            std::string text;
+            if (!value(text))
+                return false;
+            double *targets[] = { &options.fitBounds.minSegment, &options.fitBounds.minHole,
+                &options.fitBounds.maxReed, &options.fitBounds.maxLengthFactor };
+            std::size_t start = 0;
+            for (int bound = 0; bound < 4; ++bound) {
+                const std::size_t comma = text.find(',', start);
+                const std::string item = text.substr(start, comma - start);
+                double number = 0;
+                const auto [end, failure]
+                    = std::from_chars(item.data(), item.data() + item.size(), number);
+                if (item.empty() || failure != std::errc() || end != item.data() + item.size()
+                    || !(number >= 0) || (bound == 3 && number < 1)
+                    || (comma == std::string::npos) != (bound == 3)) {
+                    error
+                        = "--fit-bounds takes four numbers, SEGMENT,HOLE,REED,FACTOR (mm, mm, mm, "
+                          "a factor of 1 or more), not \""
+                        + text + "\"";
+                    return false;
+                }
+                *targets[bound] = number;
+                start = comma + 1;
+            }
         } else if (arg == "--tuning-csv") {
             if (!value(options.tuningCsv))
                 return false;
@@ -202,7 +232,8 @@ bool writeFile(const std::string &path, const std::string &bytes)
 // Fits the instrument to its targets and writes the result into it; false, with the reason on
 // standard error, when there is nothing to fit.
 bool fitInstrument(const std::string &file, Instrument &instrument,
-    const std::optional<TuningTable> &table, ModelOptions model, const FitGroups &groups)
+    const std::optional<TuningTable> &table, ModelOptions model, const FitGroups &groups,
+    const FitBounds &bounds)
 {
     if (!table) {
         std::cerr << "ovrin-cli: " << file << ": no [Tuning] section, so no targets to fit to\n";
@@ -210,6 +241,7 @@ bool fitInstrument(const std::string &file, Instrument &instrument,
     }
     FitSettings settings;
     settings.groups = groups;
+    settings.bounds = bounds;
     try {
         const FitResult result = fit(instrument, *table, settings, model);
         for (const auto &[offset, text] : result.changes)
@@ -278,7 +310,8 @@ int main(int argc, char **argv)
                 instrument.setText(offsets::speedOfSound, formatFixed2(air.c));
                 instrument.setText(offsets::airDensity, formatFixed4(air.rho));
             }
-            if (options.fit.any() && !fitInstrument(file, instrument, table, model, options.fit)) {
+            if (options.fit.any()
+                && !fitInstrument(file, instrument, table, model, options.fit, options.fitBounds)) {
                 status = 2;
                 continue;
             }

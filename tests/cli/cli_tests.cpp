@@ -217,6 +217,16 @@ TEST(Cli, FitBeforeEverythingElse)
     EXPECT_NE(r.err.find("-> 0.0 cents"), std::string::npos) << r.err;
     EXPECT_NE(slurp(saved).find("[Segment -1]\nL=40.00\n"), std::string::npos) << slurp(saved);
 
+    // A bound the targets lie beyond: the reed stops at it, and the summary says so.
+    const CliRun bounded = run("--fit reed --fit-bounds 1,1,35,2 --tuning " + file.string());
+    EXPECT_EQ(bounded.status, 0) << bounded.err;
+    EXPECT_NE(bounded.err.find("still off"), std::string::npos) << bounded.err;
+    for (const char *bad : { "--fit-bounds 1,1,35", "--fit-bounds 1,1,35,0.5",
+             "--fit-bounds a,1,35,2", "--fit-bounds 1,1,35,2,3" }) {
+        const CliRun refused = run(std::string("--fit reed ") + bad + " " + file.string());
+        EXPECT_EQ(refused.status, 2) << bad;
+    }
+
     const CliRun untargeted = run("--fit reed " + root + "/Ovrin.ini");
     EXPECT_EQ(untargeted.status, 2);
     EXPECT_NE(untargeted.err.find("no [Tuning] section"), std::string::npos) << untargeted.err;
