@@ -3,6 +3,7 @@
 #include "model/number.h"
 
 #include <cmath>
+#include <limits>
 #include <thread>
 
 namespace ovrin::model {
@@ -131,6 +132,11 @@ template<std::size_t N> Complex interpolate(const std::array<Complex, N> &table,
 
 Complex boundaryLayerRatio(double x)
 {
+    // The fields of a bore can make a radius or a density that is no number at all; the walk
+    // raises their fault before it uses this, so the value only has to be harmless.
+    if (!(x >= 0))
+        return { std::numeric_limits<double>::quiet_NaN(),
+            std::numeric_limits<double>::quiet_NaN() };
     if (x >= 25) {
         const double v = 1 / x;
         const double u = v / farEnd * farSteps;

@@ -1,4 +1,5 @@
 #include "model/air.h"
+#include "model/fault.h"
 #include "model/lossy.h"
 #include "model/sweep.h"
 #include "tests/support/support.h"
@@ -6,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <utility>
+#include <vector>
 
 using namespace ovrin;
 using namespace ovrin::model;
@@ -77,6 +81,43 @@ TEST(Losses, BesselRatioAgreesAcrossItsTwoForms)
     const Complex keefe = 2.0 * rootMinusJ / rv - Complex(0, 3) / (rv * rv);
     const Complex exact = 1.0 - 1.0 / (1.0 - besselRatio(rv * rootMinusJ)); // −F/(1 − F)
     EXPECT_NEAR(std::abs(-exact - keefe), 0, 5 / (rv * rv * rv));
+}
+
+// Fields that are no bore at all (found by the fuzzer: radii and densities that are not
+// numbers) raise the fault of the lossless walk, never read outside a table.
+TEST(Losses, DegenerateFieldsFaultCleanly)
+{
+    EXPECT_TRUE(std::isnan(boundaryLayerRatio(std::nan("")).real()));
+    EXPECT_TRUE(std::isnan(boundaryLayerRatio(-1).real()));
+    EXPECT_TRUE(std::isfinite(boundaryLayerRatio(std::numeric_limits<double>::infinity()).real()));
+    struct Case
+    {
+        std::vector<std::pair<int, const char *>> fields;
+    };
+    const Case cases[] = {
+        { { { offsets::speedOfSound, "1e308" }, { offsets::airDensity, "1e-320" } } },
+        { { { offsets::diameter(0), "1e200" }, { offsets::length(0), "-1e300" },
+            { offsets::diameter(1), "0" }, { offsets::diameter(2), "1e-300" },
+            { offsets::diameter(11), "1e-310" } } },
+        { { { offsets::airDensity, "-1.2" } } },
+        { { { offsets::diameter(4), "0" }, { offsets::diameter(5), "0" } } },
+    };
+    for (const Case &c : cases) {
+        Instrument instrument;
+        for (const auto &[offset, text] : c.fields)
+            instrument.setText(offset, text);
+        for (bool losses : { false, true }) {
+            ovrin::testing::ColumnRecorder recorder;
+            try {
+                const Resonances F = sweep(instrument, recorder, plotWidth, { losses });
+                for (double f : F)
+                    EXPECT_TRUE(std::isfinite(f));
+            } catch (const FloatFault &) {
+            }
+            for (double a : recorder.reactance)
+                EXPECT_TRUE(std::isfinite(a));
+        }
+    }
 }
 
 // A lossy segment of equal areas is the lossy transmission line.
