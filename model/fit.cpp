@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace ovrin {
 
@@ -51,7 +52,7 @@ class Design
 {
 public:
     Design(const ParameterSet &params, const FitSettings &settings)
-        : m_settings(settings)
+        : m_initialLength10(value(params, offsets::length(10)))
     {
         for (int offset = offsets::first; offset <= offsets::last; ++offset) {
             if (fieldInfo(offset).kind == FieldKind::HoleState)
@@ -208,17 +209,13 @@ private:
         return total - minimum;
     }
 
-    FitSettings m_settings;
     Instrument m_instrument;
     std::vector<Variable> m_variables;
     static constexpr int noField = offsets::first - 1; // a stick break has no field of its own
     std::vector<int> m_offsets; // the field of each variable
     std::vector<Interval> m_intervals;
     int m_lengthVariable = -1;
-    double m_initialLength10 = 0;
-
-public:
-    void setInitialLength10(double v) { m_initialLength10 = v; }
+    double m_initialLength10; // L[10] before the fit
 };
 
 // The deviations in cents of the rows with a target; a row that does not compute counts as
@@ -226,8 +223,7 @@ public:
 struct Evaluation
 {
     std::vector<double> cents; // per row with a target
-    bool faulted = false;
-    std::string fault;
+    std::optional<FaultKind> fault; // of the first row that faulted
     double objective = 0;
     FitQuality quality;
 };
@@ -241,17 +237,9 @@ Evaluation evaluate(const ParameterSet &design, const TuningTable &targets, Mode
     double squares = 0;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const RowResult &r = rows[i];
-        double cents = farOff;
-        if (!r.fault.empty() && !e.faulted) {
-            e.faulted = true;
-            e.fault = r.fault;
-        }
-        if (r.deviation)
-            cents = *r.deviation;
-        else if (r.fault.empty() && !e.faulted) {
-            e.faulted = true; // no first resonance in the sweep's range
-            e.fault.clear();
-        }
+        if (!r.fault.empty() && !e.fault)
+            e.fault = r.faultKind;
+        const double cents = r.deviation.value_or(farOff); // or no F1 in the sweep's range
         e.cents.push_back(cents);
         e.objective += targets.rows[i].weight * cents * cents;
         squares += cents * cents;
@@ -336,17 +324,13 @@ FitResult fit(const ParameterSet &params, const TuningTable &table, const FitSet
         throw FitError("no group of parameters chosen");
 
     Design design(params, settings);
-    design.setInitialLength10(value(params, offsets::length(10)));
     if (design.size() == 0)
         throw FitError("nothing to vary: the chosen groups have no free parameter here");
 
     FitResult result;
     const Evaluation before = evaluate(params, targets, options);
-    if (before.faulted && !before.fault.empty())
-        throw FloatFault(before.fault == "Floating point division by zero"
-                ? FaultKind::DivisionByZero
-                : before.fault == "Invalid floating point operation" ? FaultKind::InvalidOperation
-                                                                     : FaultKind::Overflow);
+    if (before.fault)
+        throw FloatFault(*before.fault);
     result.before = before.quality;
 
     const std::size_t n = design.size();

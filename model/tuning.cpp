@@ -184,6 +184,7 @@ RowResult computeRow(const ParameterSet &params, const TuningRow &row, const Tun
             : sweep(fingered, discard, plotWidth, options, resonances);
     } catch (const FloatFault &e) {
         result.fault = e.what();
+        result.faultKind = e.kind();
         return result;
     }
     const double f1 = result.F[0], f2 = result.F[1];

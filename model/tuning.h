@@ -1,6 +1,7 @@
 #pragma once
 // The whole scale at once: a table of fingerings, each computed as the window computes the
 // instrument with those hole states, against its target note and with its register interval.
+#include "model/fault.h"
 #include "model/parameters.h"
 #include "model/sweep.h"
 
@@ -59,6 +60,7 @@ struct RowResult
 {
     std::string invalid; // why the fingering or the target is no such thing; empty when fine
     std::string fault; // the message of the fault that ended the row's computation
+    FaultKind faultKind = FaultKind::Overflow; // and its kind, when there is one
     Resonances F {}; // as the readouts would show them (0 where none was found)
     std::optional<double> targetHz;
     std::optional<double> deviation; // cents from the target: 1200·log2(F1/target)

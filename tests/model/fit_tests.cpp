@@ -89,6 +89,21 @@ TEST(Fit, RecoversAKnownInstrument)
     }
 }
 
+// A design already on its targets is where the search starts, and stays: with every group
+// that moves a length at once, the start is the instrument as it stands.
+TEST(Fit, StartsFromTheInstrumentAsItStands)
+{
+    const Instrument built;
+    const TuningTable table = ownTargets(built);
+    FitSettings settings;
+    settings.groups = { true, false, true, true };
+    const FitResult result = fit(built, table, settings, {});
+    EXPECT_LT(result.before.worst, 1e-6);
+    EXPECT_LT(result.after.worst, 0.01);
+    for (const auto &[offset, text] : result.changes)
+        EXPECT_EQ(parseNumber(text), parseNumber(built.text(offset))) << fieldName(offset);
+}
+
 // Targets no design can reach: the best bounded design, honestly reported; every bound holds.
 TEST(Fit, ImpossibleTargetsGiveTheBestBoundedDesign)
 {
