@@ -673,8 +673,7 @@ void TForm1::applyState(const InstrumentState &state)
 {
     endRun();
     m_typedField.reset();
-    guarded([&] {
-        mode = 1;
+    writeAsOneEdit([&] {
         for (int offset = offsets::first; offset <= offsets::last; ++offset)
             if (fieldInfo(offset).kind != FieldKind::HoleState)
                 setText(offset, state.texts[std::size_t(offset - offsets::first)]);
@@ -683,8 +682,16 @@ void TForm1::applyState(const InstrumentState &state)
         m_tuning = state.tuning;
         m_customRows = state.customRows;
         emit tuningChanged();
-        mode = 0;
         m_committed = state;
+    });
+}
+
+void TForm1::writeAsOneEdit(const std::function<void()> &writes)
+{
+    guarded([&] {
+        mode = 1;
+        writes();
+        mode = 0;
         Button3Click();
     });
     mode = 0;
@@ -777,14 +784,10 @@ Instrument TForm1::instrumentCopy() const
 
 void TForm1::applyFit(const std::vector<std::pair<int, std::string>> &changes)
 {
-    guarded([&] {
-        mode = 1;
+    writeAsOneEdit([&] {
         for (const auto &[offset, value] : changes)
             setText(offset, value);
-        mode = 0;
-        Button3Click();
     });
-    mode = 0;
     record("Подгонка");
 }
 
@@ -896,13 +899,9 @@ void TForm1::airClick()
     AirDialog dialog(this);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    // Both fields as one edit, with one recomputation, as "Установить все" writes.
-    guarded([&] {
-        mode = 1;
+    writeAsOneEdit([&] {
         setText(offsets::speedOfSound, dialog.speedText().toStdString());
         setText(offsets::airDensity, dialog.densityText().toStdString());
-        mode = 0;
-        Button3Click();
     });
     record("Воздух");
 }

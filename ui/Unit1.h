@@ -214,6 +214,8 @@ private:
     QWidget *m_tuningWindow = nullptr;
     void applyExtras(const FileExtras &extras); // options and tuning of a loaded file
     void setHoles(const Fingering &holes); // the boxes, without a recomputation
+    // Field writes under the bulk-write flag, then one recomputation, as "Установить все" does.
+    void writeAsOneEdit(const std::function<void()> &writes);
     void setReference(std::vector<double> columns); // draws it now; empty: none
     void exportTo(const QString &filter, const std::function<std::string()> &content);
 };

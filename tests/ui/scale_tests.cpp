@@ -57,6 +57,16 @@ void typeInto(TuningWindow *scale, int row, int column, const QString &text)
     QVERIFY(QTest::qWaitFor([&] { return table->item(row, column)->text() == text; }));
 }
 
+// Every row's target becomes the F1 it has now.
+void targetTheInstrumentsOwnNotes(Window &w)
+{
+    TuningTable table = w.form->tuning();
+    const std::vector<RowResult> own = computeTable(w.form->instrumentCopy(), table, {});
+    for (std::size_t i = 0; i < own.size(); ++i)
+        table.rows[i].target = formatFixed2(own[i].F[0]) + " Hz";
+    w.form->setTuning(table, true);
+}
+
 void clickRow(TuningWindow *scale, int row)
 {
     QTableWidget *table = tableOf(scale);
@@ -223,11 +233,7 @@ private slots:
     {
         Window w;
         TuningWindow *scale = openScale(w);
-        TuningTable table = w.form->tuning();
-        const std::vector<RowResult> own = computeTable(w.form->instrumentCopy(), table, {});
-        for (std::size_t i = 0; i < own.size(); ++i)
-            table.rows[i].target = formatFixed2(own[i].F[0]) + " Hz";
-        w.form->setTuning(table, true);
+        targetTheInstrumentsOwnNotes(w);
         w.type(w.field(offsets::reedLength), "30");
         QTest::keyClick(w.field(offsets::reedLength), Qt::Key_Tab);
 
@@ -271,11 +277,7 @@ private slots:
     {
         Window w;
         TuningWindow *scale = openScale(w);
-        TuningTable table = w.form->tuning();
-        const std::vector<RowResult> own = computeTable(w.form->instrumentCopy(), table, {});
-        for (std::size_t i = 0; i < own.size(); ++i)
-            table.rows[i].target = formatFixed2(own[i].F[0]) + " Hz";
-        w.form->setTuning(table, true);
+        targetTheInstrumentsOwnNotes(w);
         w.type(w.field(offsets::reedLength), "30");
         QTest::mouseClick(scale->findChild<QCheckBox *>("positions"), Qt::LeftButton);
         QTest::mouseClick(scale->findChild<QCheckBox *>("reed"), Qt::LeftButton);
