@@ -2,6 +2,8 @@
 
 #include "model/number.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <thread>
@@ -24,13 +26,23 @@ double area(const ParameterSet &params, int offset)
     return double(pi) * (r * r);
 }
 
+// 1/z and a/z with one real division: the textbook quotient (the values are far from the
+// ends of the range of a double, and a value that is not finite is a fault either way).
+Complex inverse(Complex z)
+{
+    const double s = 1 / (z.real() * z.real() + z.imag() * z.imag());
+    return { z.real() * s, -z.imag() * s };
+}
+
+Complex quotient(Complex a, Complex z)
+{
+    const double s = 1 / (z.real() * z.real() + z.imag() * z.imag());
+    return { (a.real() * z.real() + a.imag() * z.imag()) * s,
+        (a.imag() * z.real() - a.real() * z.imag()) * s };
+}
+
 // √(−j) = e^(−jπ/4): the phase of both boundary-layer arguments.
 const Complex rootMinusJ { std::sqrt(0.5), -std::sqrt(0.5) };
-
-Complex parallel(Complex z1, Complex z2)
-{
-    return z1 * z2 / (z1 + z2);
-}
 
 } // namespace
 
@@ -55,21 +67,29 @@ Complex besselRatioSeries(Complex z)
 
 // H(1)ν(z) ~ √(2/(πz))·e^(j(z − νπ/2 − π/4))·Σ j^k·a_k(ν)/z^k (DLMF 10.17.5) with
 // a_k(ν) = Π_{i=1..k} (4ν² − (2i−1)²) / (k!·8^k): the ratio of ν = 1 to ν = 0 is −j·S1/S0.
-// This is S1/S0 as a function of u = j/z, to 1e-12 or below for |z| ≥ 25 (the k-th term is
-// about a_k/|z|^k, so fewer terms do as |z| grows).
-Complex hankelRatioSeries(Complex u, double size2)
+constexpr int asymptoticTerms = 14;
+using Asymptotic = std::array<std::array<double, asymptoticTerms + 1>, 2>; // [ν][k] = a_k(ν)
+const Asymptotic &asymptoticCoefficients()
 {
-    static constexpr int maxTerms = 12;
-    static const auto coefficients = [] {
-        std::array<std::array<double, maxTerms + 1>, 2> a {};
+    static const Asymptotic coefficients = [] {
+        Asymptotic a {};
         for (std::size_t nu = 0; nu < 2; ++nu) {
             a[nu][0] = 1;
-            for (int k = 1; k <= maxTerms; ++k)
+            for (int k = 1; k <= asymptoticTerms; ++k)
                 a[nu][std::size_t(k)] = a[nu][std::size_t(k - 1)]
                     * (4.0 * double(nu * nu) - (2.0 * k - 1) * (2.0 * k - 1)) / (8.0 * k);
         }
         return a;
     }();
+    return coefficients;
+}
+
+// S1/S0 as a function of u = j/z, to 1e-12 or below for |z| ≥ 25 (the k-th term is about
+// a_k/|z|^k, so fewer terms do as |z| grows).
+Complex hankelRatioSeries(Complex u, double size2)
+{
+    static constexpr int maxTerms = 12;
+    const Asymptotic &coefficients = asymptoticCoefficients();
     const int terms = size2 > 200.0 * 200.0 ? 5
         : size2 > 80.0 * 80.0               ? 7
         : size2 > 40.0 * 40.0               ? 9
@@ -198,6 +218,8 @@ LossySegment makeLossySegment(double l, double s1, double s2)
     s.ss = std::sqrt(s1 * s2);
     const double ssub = std::sqrt(s1) - std::sqrt(s2);
     s.ssub2 = ssub * ssub;
+    s.invSs = 1 / s.ss;
+    s.ssub2OverSs = s.ssub2 / s.ss;
     return s;
 }
 
@@ -213,31 +235,120 @@ Complex rootNearOne(Complex a)
 
 } // namespace
 
-LossyTransfer lossyTransfer(const Frequency &f, const LossySegment &s, const AirState &air)
+namespace {
+
+using Series = std::array<Complex, WideTube::terms>; // coefficients of v^0, v^1, ...
+
+Series product(const Series &a, const Series &b)
+{
+    Series c {};
+    for (std::size_t k = 0; k < c.size(); ++k)
+        for (std::size_t i = 0; i <= k; ++i)
+            c[k] += a[i] * b[k - i];
+    return c;
+}
+
+// The first `terms` powers of a series at v.
+Complex horner(const Series &a, double v, std::size_t terms)
+{
+    Complex s = a[terms - 1];
+    for (std::size_t k = terms - 1; k-- > 0;)
+        s = s * v + a[k];
+    return s;
+}
+
+} // namespace
+
+WideTube wideTube(const AirState &air)
+{
+    // G = S1/S0 of the asymptotic series above, in u = j/z = e^(j3π/4)·v for z = x·e^(−jπ/4),
+    // so that F(x·e^(−jπ/4)) = 2v·e^(−jπ/4)·G: a power series in v = 1/x.
+    const Asymptotic &a = asymptoticCoefficients();
+    Series G {};
+    for (std::size_t k = 0; k + 1 < G.size(); ++k) {
+        Complex t = a[1][k];
+        for (std::size_t i = 1; i <= k; ++i)
+            t -= a[0][i] * G[k - i];
+        G[k] = t;
+    }
+    const Complex turn = std::polar(1.0, 0.75 * double(pi));
+    Series Fv {}; // F(x_v) in v = 1/x_v
+    Complex power = 1;
+    for (std::size_t k = 0; k + 1 < Fv.size(); ++k) {
+        Fv[k + 1] = 2.0 * rootMinusJ * G[k] * power;
+        power *= turn;
+    }
+    // x_t = x_v·√Pr, Pr = μ·Cp/κ: the thermal F in v is F(x_v) with v scaled by 1/√Pr.
+    const double scale = std::sqrt(air.kappa / (air.mu * air.Cp));
+    Series oneMinusFv {}, B {};
+    double scaleK = 1;
+    for (std::size_t k = 0; k < Fv.size(); ++k) {
+        oneMinusFv[k] = -Fv[k];
+        B[k] = (air.gamma - 1) * Fv[k] * scaleK;
+        scaleK *= scale;
+    }
+    oneMinusFv[0] += 1.0;
+    B[0] += 1.0;
+    const Series Q = product(oneMinusFv, B);
+    WideTube wide;
+    // P = √Q with Q0 = P0 = 1: 2·P_k = Q_k − Σ_{0<i<k} P_i·P_(k−i); 1/P by R_k = −Σ P_i·R_(k−i).
+    wide.p[0] = 1;
+    for (std::size_t k = 1; k < Q.size(); ++k) {
+        Complex t = Q[k];
+        for (std::size_t i = 1; i < k; ++i)
+            t -= wide.p[i] * wide.p[k - i];
+        wide.p[k] = 0.5 * t;
+    }
+    wide.invP[0] = 1;
+    for (std::size_t k = 1; k < Q.size(); ++k) {
+        Complex t = 0;
+        for (std::size_t i = 1; i <= k; ++i)
+            t -= wide.p[i] * wide.invP[k - i];
+        wide.invP[k] = t;
+    }
+    wide.bOverP = product(B, wide.invP);
+    return wide;
+}
+
+LossyTransfer lossyTransfer(
+    const Frequency &f, const LossySegment &s, const AirState &air, const WideTube &wide)
 {
     // Zv = jωρ/S·A and Yt = jωS/(ρc²)·B, A = 1/(1 − Fv): Γ = j(ω/c)·√(A·B) and
-    // Zc = ρc/S·√(A/B). With P = √(1 − Fv)·√B, √(A/B) = 1/P and √(A·B) = B/P, so
-    // k = −jΓ gives kl = (ω/c)·l·B/P, and ρc is scaled by 1/P: one complex division for both.
-    const Complex rootOneMinusF = rootNearOne(1.0 - boundaryLayerRatio(s.rEq * f.kv));
-    const Complex B = thermalFactor(f, s.rEq, air);
-    const Complex P = rootOneMinusF * rootNearOne(B);
-    const Complex invP = 1.0 / P;
+    // Zc = ρc/S·√(A/B). With P = √((1 − Fv)·B), √(A/B) = 1/P and √(A·B) = B/P (both factors
+    // are within a quarter turn of 1, so the root of the product is the product of the
+    // roots), k = −jΓ gives kl = (ω/c)·l·B/P, and ρc is scaled by 1/P.
+    const double xv = s.rEq * f.kv;
+    Complex P, invP, BoverP;
+    if (xv >= WideTube::from) {
+        // The coefficients grow no faster than 5^k up to k = 14 (B/P's the fastest), so the
+        // first neglected term is below 1e-13 with fewer powers as x_v grows.
+        const double v = 1 / xv;
+        const std::size_t terms = xv >= 200 ? 6 : xv >= 100 ? 7 : xv >= 50 ? 10 : WideTube::terms;
+        P = horner(wide.p, v, terms);
+        invP = horner(wide.invP, v, terms);
+        BoverP = horner(wide.bOverP, v, terms);
+    } else {
+        const Complex B = thermalFactor(f, s.rEq, air);
+        P = rootNearOne((1.0 - boundaryLayerRatio(xv)) * B);
+        invP = inverse(P);
+        BoverP = B * invP;
+    }
     const double rhoC = air.rho * air.c;
     const Complex y = rhoC * invP; // ρc times Zc/(ρc/S)
-    const Complex kl = (f.w / air.c * s.l) * B * invP;
+    const Complex kl = (f.w / air.c * s.l) * BoverP;
     // cos and sin of x + jy from one sincos and one exponential.
     const double ey = std::exp(kl.imag()), ch = 0.5 * (ey + 1 / ey), sh = 0.5 * (ey - 1 / ey);
     const double sx = std::sin(kl.real()), cx = std::cos(kl.real());
     const Complex coskl { cx * ch, -sx * sh }, sinkl { sx * ch, cx * sh };
-    const Complex b = y * (1 / s.ss) * sinkl;
+    const Complex b = y * s.invSs * sinkl;
     Complex a = coskl, beta = coskl, alfa = 0;
     if (kl != 0.0) {
-        const Complex invKl = 1.0 / kl;
+        const Complex invKl = inverse(kl);
         const Complex sinckl = sinkl * invKl;
         a = (coskl + sinckl * (s.s21 - 1)) * s.s12;
         beta = (coskl + sinckl * (s.s12 - 1)) * s.s21;
         // −ss/y = −ss·P/(ρc)
-        alfa = (sinkl + (s.ssub2 / s.ss) * invKl * (sinckl - coskl)) * (P * (-s.ss / rhoC));
+        alfa = (sinkl + s.ssub2OverSs * invKl * (sinckl - coskl)) * (P * (-s.ss / rhoC));
     } else {
         a = (coskl + (s.s21 - 1)) * s.s12;
         beta = (coskl + (s.s12 - 1)) * s.s21;
@@ -250,27 +361,62 @@ Complex carry(Complex z, const LossyTransfer &t)
     return (j * t.beta * z - t.b) / (j * t.a + t.alfa * z);
 }
 
-Complex carryLossy(Complex z, const Frequency &f, const LossySegment &s, const AirState &air)
+Complex carryLossy(
+    Complex z, const Frequency &f, const LossySegment &s, const AirState &air, const WideTube &wide)
 {
-    return carry(z, lossyTransfer(f, s, air));
+    return carry(z, lossyTransfer(f, s, air, wide));
 }
 
-Complex openHoleLossy(const Frequency &f, double h, double d, const AirState &air)
+Complex openHoleAdmittance(const Frequency &f, double h, double d, const AirState &air)
 {
+    // 1/(jm·(h/(1 − F) + δ)) = (1 − F)/(jm·(h + δ·(1 − F))), δ = π·d/4.
     const double S = double(pi) * d * d * 0.25;
-    const double mass = f.w * air.rho / S; // jωρ/S per metre of tube
-    return j * mass * (viscousFactor(f, d / 2) * h + d * double(pi) * 0.25);
+    const double mass = f.w * air.rho / S;
+    const Complex oneMinusF = 1.0 - boundaryLayerRatio(d / 2 * f.kv);
+    return quotient(oneMinusF, j * mass * (h + d * double(pi) * 0.25 * oneMinusF));
 }
 
-Complex closedHoleLossy(const Frequency &f, double h, double d, const AirState &air)
+Complex closedHoleAdmittance(const Frequency &f, double h, double d, const AirState &air)
 {
     const double S = double(pi) * d * d * 0.25;
-    const double compliance = f.w * S * h / (air.rho * air.c * air.c); // ωV/(ρc²)
-    return 1.0 / (j * compliance * thermalFactor(f, d / 2, air));
+    const double compliance = f.w * S * h / (air.rho * air.c * air.c);
+    return j * compliance * thermalFactor(f, d / 2, air);
 }
+
+namespace {
+
+// The walk's impedance as a quotient n/d, so that carrying it through a segment and adding a
+// hole's admittance in parallel are products and sums, and only the input divides:
+//   carry:  n/d -> (jβ·n − b·d)/(ja·d + α·n)
+//   shunt:  n/d -> n/(d + g·n)
+// Both terms are scaled by a power of two, exactly, before they could leave the range of a
+// double; the quotient does not change.
+struct Quotient
+{
+    Complex n, d;
+
+    void carry(const LossyTransfer &t)
+    {
+        const Complex n1 = j * t.beta * n - t.b * d;
+        d = j * t.a * d + t.alfa * n;
+        n = n1;
+        const double size = std::max(
+            { std::fabs(n.real()), std::fabs(n.imag()), std::fabs(d.real()), std::fabs(d.imag()) });
+        if (size > 0x1p500 || (size < 0x1p-500 && size > 0)) {
+            const double scale = size > 1 ? 0x1p-500 : 0x1p500;
+            n *= scale;
+            d *= scale;
+        }
+    }
+    void shunt(Complex g) { d += g * n; }
+    Complex value() const { return quotient(n, d); }
+};
+
+} // namespace
 
 LossyBore::LossyBore(const ParameterSet &params, const Air &air)
     : m_air(lossAir(air))
+    , m_wide(wideTube(m_air))
 {
     const double dEnd = metres(params, offsets::diameter(11));
     m_openEndMass
@@ -289,9 +435,47 @@ LossyBore::LossyBore(const ParameterSet &params, const Air &air)
             area(params, offsets::diameter(0)), area(params, offsets::diameter(1)));
 }
 
-LossyColumns::LossyColumns(const LossyBore &bore, int width, double firstHz, double stepFactor,
-    int threads, const Fingering *only)
-    : m_columns(width + 1)
+namespace {
+
+// ω of columns 0..width of the sweep that starts at firstHz·stepFactor, formed as the sweep
+// forms it: the frequency by repeated multiplication, then 2π in single precision.
+std::vector<double> columnOmegas(int width, double firstHz, double stepFactor)
+{
+    std::vector<double> w(std::size_t(width + 1));
+    double f = firstHz;
+    for (double &column : w) {
+        f = f * stepFactor;
+        column = double(2.0f * pi) * f;
+    }
+    return w;
+}
+
+// fill(from, to) over columns [0, n), shared between two threads when asked and worth it.
+// The columns are handed out in chunks, as each thread is free, because their costs differ
+// (the boundary layers of low frequencies cost more) and the helper starts late. Columns are
+// independent, so the split changes no figure.
+template<class Fill> void forColumns(std::size_t n, int threads, Fill fill)
+{
+    if (threads < 2 || n <= 64) {
+        fill(0, n);
+        return;
+    }
+    constexpr std::size_t chunk = 32;
+    std::atomic<std::size_t> next = 0;
+    auto work = [&] {
+        for (std::size_t from = next.fetch_add(chunk); from < n; from = next.fetch_add(chunk))
+            fill(from, std::min(from + chunk, n));
+    };
+    std::thread helper(work);
+    work();
+    helper.join();
+}
+
+} // namespace
+
+LossyColumns::LossyColumns(
+    const LossyBore &bore, int width, double firstHz, double stepFactor, int threads)
+    : m_columns(columnOmegas(width, firstHz, stepFactor))
     , m_steps(bore.m_steps.size())
 {
     // Segments alike share their columns: bores often repeat a length and a diameter.
@@ -315,36 +499,22 @@ LossyColumns::LossyColumns(const LossyBore &bore, int width, double firstHz, dou
     m_openEndMass = bore.m_openEndMass;
     m_transfers.resize(m_columns.size() * distinct.size());
     m_branches.resize(m_columns.size() * 2 * m_steps.size());
-    double f = firstHz;
-    for (std::size_t x = 0; x < m_columns.size(); ++x) {
-        f = f * stepFactor;
-        m_columns[x] = double(2.0f * pi) * f; // as the sweep forms ω
-    }
-    // Columns are independent: split between threads.
-    auto fill = [&](std::size_t from, std::size_t to) {
+    forColumns(m_columns.size(), threads, [&](std::size_t from, std::size_t to) {
         for (std::size_t x = from; x < to; ++x) {
             const Frequency at = frequency(m_columns[x], bore.m_air);
             for (std::size_t i = 0; i < distinct.size(); ++i)
-                m_transfers[x * distinct.size() + i] = lossyTransfer(at, *distinct[i], bore.m_air);
+                m_transfers[x * distinct.size() + i]
+                    = lossyTransfer(at, *distinct[i], bore.m_air, bore.m_wide);
             for (std::size_t i = 0; i < m_steps.size(); ++i) {
                 const Step &step = m_steps[i];
                 Complex *branch = &m_branches[(x * m_steps.size() + i) * 2];
-                const HoleState state = only ? (*only)[m_steps.size() - 1 - i] : HoleState::None;
-                if (step.d != 0 && (!only || state == HoleState::Open))
-                    branch[0] = openHoleLossy(at, step.t, step.d, bore.m_air);
-                if (step.t != 0 && step.d != 0 && (!only || state == HoleState::Closed))
-                    branch[1] = closedHoleLossy(at, step.t, step.d, bore.m_air);
+                if (step.d != 0)
+                    branch[0] = openHoleAdmittance(at, step.t, step.d, bore.m_air);
+                if (step.t != 0 && step.d != 0)
+                    branch[1] = closedHoleAdmittance(at, step.t, step.d, bore.m_air);
             }
         }
-    };
-    const std::size_t n = m_columns.size();
-    if (threads > 1 && n > 64) {
-        std::thread helper(fill, n / 2, n);
-        fill(0, n / 2);
-        helper.join();
-    } else {
-        fill(0, n);
-    }
+    });
 }
 
 Complex LossyColumns::zin(int x, const Fingering &holes) const
@@ -352,33 +522,62 @@ Complex LossyColumns::zin(int x, const Fingering &holes) const
     const std::size_t column = std::size_t(x);
     const double w = m_columns[column];
     const LossyTransfer *transfers = &m_transfers[column * std::size_t(m_segmentCount)];
-    Complex z = j * (w * m_openEndMass);
+    Quotient z { j * (w * m_openEndMass), 1.0 };
     for (std::size_t i = 0; i < m_steps.size(); ++i) {
         const Step &step = m_steps[i];
-        z = carry(z, transfers[step.segment]);
+        z.carry(transfers[step.segment]);
         // Step i is segment 10 − i, the hole at its near joint hole 9 − i.
         const HoleState state = holes[m_steps.size() - 1 - i];
         const Complex *branch = &m_branches[(column * m_steps.size() + i) * 2];
         if (state == HoleState::Open && step.d != 0)
-            z = parallel(z, branch[0]);
+            z.shunt(branch[0]);
         else if (state == HoleState::Closed && step.t != 0 && step.d != 0)
-            z = parallel(z, branch[1]);
+            z.shunt(branch[1]);
     }
-    return carry(z, transfers[m_segment0]);
+    z.carry(transfers[m_segment0]);
+    return z.value();
 }
 
 Complex zinLossy(double w, const LossyBore &bore)
 {
+    // Every segment's coefficients and every hole's admittance first, then the walk: the
+    // terms are independent of each other, so the processor overlaps their long chains of
+    // roots, quotients and sines, and the walk reads them from memory long since written.
     const Frequency f = frequency(w, bore.m_air);
-    Complex z = j * (w * bore.m_openEndMass);
-    for (const LossyBore::Step &step : bore.m_steps) {
-        z = carryLossy(z, f, step.segment, bore.m_air);
+    std::array<LossyTransfer, 10> transfers;
+    std::array<Complex, 10> branches;
+    for (std::size_t i = 0; i < bore.m_steps.size(); ++i) {
+        const LossyBore::Step &step = bore.m_steps[i];
+        transfers[i] = lossyTransfer(f, step.segment, bore.m_air, bore.m_wide);
+        branches[i] = 0;
         if (step.state == HoleState::Open && step.d != 0)
-            z = parallel(z, openHoleLossy(f, step.t, step.d, bore.m_air));
+            branches[i] = openHoleAdmittance(f, step.t, step.d, bore.m_air);
         else if (step.state == HoleState::Closed && step.t != 0 && step.d != 0)
-            z = parallel(z, closedHoleLossy(f, step.t, step.d, bore.m_air));
+            branches[i] = closedHoleAdmittance(f, step.t, step.d, bore.m_air);
     }
-    return carryLossy(z, f, bore.m_segment0, bore.m_air);
+    const LossyTransfer first = lossyTransfer(f, bore.m_segment0, bore.m_air, bore.m_wide);
+    Quotient z { j * (w * bore.m_openEndMass), 1.0 };
+    for (std::size_t i = 0; i < bore.m_steps.size(); ++i) {
+        const LossyBore::Step &step = bore.m_steps[i];
+        z.carry(transfers[i]);
+        if ((step.state == HoleState::Open && step.d != 0)
+            || (step.state == HoleState::Closed && step.t != 0 && step.d != 0))
+            z.shunt(branches[i]);
+    }
+    z.carry(first);
+    return z.value();
+}
+
+std::vector<Complex> zinLossyColumns(
+    const LossyBore &bore, int width, double firstHz, double stepFactor, int threads)
+{
+    const std::vector<double> w = columnOmegas(width, firstHz, stepFactor);
+    std::vector<Complex> z(w.size());
+    forColumns(w.size(), threads, [&](std::size_t from, std::size_t to) {
+        for (std::size_t x = from; x < to; ++x)
+            z[x] = zinLossy(w[x], bore);
+    });
+    return z;
 }
 
 } // namespace ovrin::model

@@ -49,14 +49,30 @@ struct LossySegment
     double l = 0;
     double rEq = 0, sEq = 0; // equivalent loss radius (m) and its area
     double s12 = 0, s21 = 0, ss = 0, ssub2 = 0; // √(s1/s2), √(s2/s1), √(s1·s2), (√s1 − √s2)²
+    double invSs = 0, ssub2OverSs = 0; // 1/ss and ssub2/ss
 };
 LossySegment makeLossySegment(double l, double s1, double s2);
+
+// A wide tube's loss factors as power series in v = 1/x_v, x_v = r·√(ωρ/μ), formed once per
+// air from the asymptotic series of F above: P = √((1 − Fv)·B), 1/P and B/P, where
+// 1 − Fv = 1/A and B are the viscous and thermal factors of the line constants. From x_v = 27
+// on (x_t = x_v·√Pr ≥ 22.7) fourteen powers agree with the Bessel functions to about 1e-13:
+// the bore's segments are wide at every column but for the narrowest bores at the lowest
+// notes, and 45 products replace two table readings, a complex root and a division.
+struct WideTube
+{
+    static constexpr double from = 27;
+    static constexpr int terms = 15; // v^0 .. v^14
+    std::array<Complex, terms> p, invP, bOverP;
+};
+WideTube wideTube(const AirState &air);
 
 // Load z carried through the segment to its near end: the lossless cone's transfer matrix with
 // the wavenumber k = −jΓ, Γ = √(Zv·Yt), and the characteristic impedance scaled by
 // Zc/(ρc/S) with Zc = √(Zv/Yt); for a cylinder this is the exact lossy line,
 // Z = Zc·(z + Zc·tanh Γl)/(Zc + z·tanh Γl).
-Complex carryLossy(Complex z, const Frequency &f, const LossySegment &segment, const AirState &air);
+Complex carryLossy(Complex z, const Frequency &f, const LossySegment &segment, const AirState &air,
+    const WideTube &wide);
 
 // The same in two parts: the segment's transfer coefficients at a frequency, independent of
 // the load, and the load carried through them, (j·beta·z − b)/(j·a + alfa·z).
@@ -64,14 +80,16 @@ struct LossyTransfer
 {
     Complex a, beta, b, alfa;
 };
-LossyTransfer lossyTransfer(const Frequency &f, const LossySegment &segment, const AirState &air);
+LossyTransfer lossyTransfer(
+    const Frequency &f, const LossySegment &segment, const AirState &air, const WideTube &wide);
 Complex carry(Complex z, const LossyTransfer &t);
 
-// Tone holes as short lossy tubes (depth h, diameter d): an open hole is the series impedance
-// of its chimney, Zv·h, plus the lossless mass of its end correction π·d/4; a closed hole is
-// the compliance of its volume with the thermal losses of its walls, 1/(Yt·h).
-Complex openHoleLossy(const Frequency &f, double h, double d, const AirState &air);
-Complex closedHoleLossy(const Frequency &f, double h, double d, const AirState &air);
+// Tone holes as short lossy tubes (depth h, diameter d), as the admittances (m³/(Pa·s)) that
+// the walk adds in parallel: an open hole is the inverse of the series impedance of its
+// chimney, Zv·h, plus the lossless mass of its end correction π·d/4; a closed hole is the
+// compliance of its volume with the thermal losses of its walls, Yt·h.
+Complex openHoleAdmittance(const Frequency &f, double h, double d, const AirState &air);
+Complex closedHoleAdmittance(const Frequency &f, double h, double d, const AirState &air);
 
 // The instrument's fields for the lossy walk, parsed once. The lossless walk of the same
 // column decides every fault before these values are used.
@@ -90,6 +108,7 @@ private:
         double t, d;
     };
     AirState m_air;
+    WideTube m_wide;
     double m_openEndMass = 0; // ρ·(4d/(3π))/S of the open end, per rad/s
     std::array<Step, 10> m_steps;
     LossySegment m_segment0;
@@ -106,10 +125,9 @@ using Fingering = std::array<HoleState, 10>;
 class LossyColumns
 {
 public:
-    // Columns 0..width of the sweep that starts at firstHz·stepFactor, on up to two threads;
-    // for one fingering only when `only` is given (the branches it does not use are left out).
-    LossyColumns(const LossyBore &bore, int width, double firstHz, double stepFactor,
-        int threads = 1, const Fingering *only = nullptr);
+    // Columns 0..width of the sweep that starts at firstHz·stepFactor, on up to two threads.
+    LossyColumns(
+        const LossyBore &bore, int width, double firstHz, double stepFactor, int threads = 1);
     Complex zin(int x, const Fingering &holes) const;
     int width() const { return int(m_columns.size()) - 1; }
 
@@ -124,7 +142,13 @@ private:
     int m_segment0 = 0, m_segmentCount = 0;
     double m_openEndMass = 0;
     std::vector<LossyTransfer> m_transfers; // per column, per distinct segment
-    std::vector<Complex> m_branches; // per column, per step: open, closed
+    std::vector<Complex> m_branches; // per column, per step: open and closed admittances
 };
+
+// zinLossy of one fingering at columns 0..width of the sweep that starts at
+// firstHz·stepFactor, on up to two threads: the whole plot's impedances, column by column, with
+// nothing kept of a column but its value.
+std::vector<Complex> zinLossyColumns(
+    const LossyBore &bore, int width, double firstHz, double stepFactor, int threads = 1);
 
 } // namespace ovrin::model

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <optional>
+#include <vector>
 
 namespace ovrin {
 
@@ -56,15 +57,17 @@ double reactanceZero(double lo, double a, double hi, double b, const model::Loss
     return 0.5 * (lo + hi);
 }
 
-Resonances sweepLossy(const ParameterSet &params, ColumnConsumer &consumer, int width,
-    int stopAfter, const model::LossyColumns *columns)
+// The lossy sweep over columns whose impedance `columnZ(x, f)` gives, or an empty optional
+// where it has none and the column is computed here.
+template<class ColumnZ>
+Resonances sweepLossy(
+    const ParameterSet &params, ColumnConsumer &consumer, int width, int stopAfter, ColumnZ columnZ)
 {
     const model::Air air = model::readAir(params);
     consumer.start();
 
     const BoreSnapshot bore(params, air);
     const model::LossyBore lossy(params, air);
-    const model::Fingering states = holes(params);
     double f = sweepStartHz;
     Resonances F { 0.0, 0.0, 0.0 };
     int ind = 0;
@@ -75,8 +78,8 @@ Resonances sweepLossy(const ParameterSet &params, ColumnConsumer &consumer, int 
         if (x == 0)
             zin(twoPi * f, bore); // the faults of the bore's values, as without losses
         model::Complex z;
-        if (columns && x <= columns->width()) {
-            z = columns->zin(x, states);
+        if (const std::optional<model::Complex> given = columnZ(x)) {
+            z = *given;
             if (!std::isfinite(z.real()) || !std::isfinite(z.imag()))
                 raiseFault(FaultKind::Overflow);
         } else {
@@ -95,6 +98,11 @@ Resonances sweepLossy(const ParameterSet &params, ColumnConsumer &consumer, int 
     return F;
 }
 
+std::optional<model::Complex> none(int)
+{
+    return std::nullopt;
+}
+
 } // namespace
 
 Resonances sweep(const ParameterSet &params, ColumnConsumer &consumer, int width,
@@ -102,18 +110,22 @@ Resonances sweep(const ParameterSet &params, ColumnConsumer &consumer, int width
 {
     if (options.losses) {
         if (stopAfter > 0)
-            return sweepLossy(params, consumer, width, stopAfter, nullptr);
-        // The whole plot: the bore's terms of all columns first, on both cores. A fault of the
-        // fields is met by the sweep's first column before any of them is used.
-        std::optional<model::LossyColumns> columns;
+            return sweepLossy(params, consumer, width, stopAfter, none);
+        // The whole plot: every column's impedance first, on both cores. A fault of the fields
+        // is met by the sweep's first column before any of them is used.
+        std::vector<model::Complex> columns;
         try {
             const model::Air air = model::readAir(params);
-            const model::Fingering states = holes(params);
-            columns.emplace(
-                model::LossyBore(params, air), width, sweepStartHz, sweepStepFactor, 2, &states);
+            columns = model::zinLossyColumns(
+                model::LossyBore(params, air), width, sweepStartHz, sweepStepFactor, 2);
         } catch (const FloatFault &) {
         }
-        return sweepLossy(params, consumer, width, stopAfter, columns ? &*columns : nullptr);
+        return sweepLossy(
+            params, consumer, width, stopAfter, [&](int x) -> std::optional<model::Complex> {
+                if (std::size_t(x) < columns.size())
+                    return columns[std::size_t(x)];
+                return std::nullopt;
+            });
     }
     using namespace checked;
     const model::Air air = model::readAir(params);
@@ -148,7 +160,13 @@ Resonances sweep(const ParameterSet &params, ColumnConsumer &consumer, int width
 Resonances sweepLossyFingering(const ParameterSet &params, const model::LossyColumns &columns,
     ColumnConsumer &consumer, int width, int stopAfter)
 {
-    return sweepLossy(params, consumer, width, stopAfter, &columns);
+    const model::Fingering states = holes(params);
+    return sweepLossy(
+        params, consumer, width, stopAfter, [&](int x) -> std::optional<model::Complex> {
+            if (x <= columns.width())
+                return columns.zin(x, states);
+            return std::nullopt;
+        });
 }
 
 double columnFrequency(int x)

@@ -120,24 +120,47 @@ TEST(Losses, DegenerateFieldsFaultCleanly)
     }
 }
 
-// A lossy segment of equal areas is the lossy transmission line.
+// A lossy segment of equal areas is the lossy transmission line, against line constants from
+// the Bessel functions themselves: at low and high frequencies, and on both sides of the
+// argument where the walk turns from the tables to the wide tube's series.
 TEST(Losses, CylinderSegmentIsTheLossyLine)
 {
     const AirState air = lossAir(Air {});
-    const double d = 0.008, S = double(pi) * (d / 2) * (d / 2), l = 0.3;
+    const WideTube wide = wideTube(air);
+    const double d = 0.008, r = d / 2, S = double(pi) * r * r, l = 0.3;
     const LossySegment segment = makeLossySegment(l, S, S);
-    for (double f : { 50.0, 440.0, 3000.0 }) {
+    const Complex rootMinusJ { std::sqrt(0.5), -std::sqrt(0.5) };
+    // The frequencies at which r·√(ωρ/μ) is x: around the turn to the series and to its
+    // shorter forms, and far above.
+    std::vector<double> frequencies { 50.0, 440.0, 3000.0 };
+    for (double x : { WideTube::from, 50.0, 100.0, 200.0 })
+        for (double side : { 1 - 1e-9, 1 + 1e-9 })
+            frequencies.push_back((x * side / r) * (x * side / r) * air.mu / air.rho / (2 * M_PI));
+    frequencies.push_back(20000);
+    for (double f : frequencies) {
         const double w = 2 * M_PI * f;
-        const Frequency at = frequency(w, air);
-        const LineConstants line = lineConstants(at, d / 2, air);
-        const Complex gamma = std::sqrt(line.Zv * line.Yt), Zc = std::sqrt(line.Zv / line.Yt);
+        const Frequency column = frequency(w, air);
+        const Complex Fv = besselRatio(r * column.kv * rootMinusJ);
+        const Complex Ft = besselRatio(r * column.kt * rootMinusJ);
+        const Complex Zv = Complex(0, w * air.rho / S) / (1.0 - Fv);
+        const Complex Yt
+            = Complex(0, w * S / (air.rho * air.c * air.c)) * (1.0 + (air.gamma - 1) * Ft);
+        const Complex gamma = std::sqrt(Zv * Yt), Zc = std::sqrt(Zv / Yt);
         for (Complex load : { Complex(0, 2e5), Complex(3e5, -1e6), Complex(0, 0) }) {
             const Complex t = std::tanh(gamma * l);
             const Complex expected = Zc * (load + Zc * t) / (Zc + load * t);
-            const Complex actual = carryLossy(load, at, segment, air);
+            const Complex actual = carryLossy(load, column, segment, air, wide);
             EXPECT_NEAR(std::abs(actual - expected) / std::abs(expected), 0, 3e-10)
                 << "f " << f << " load " << load;
         }
+    }
+    // The line constants as the holes use them, from the same tables.
+    for (double f : { 50.0, 3000.0 }) {
+        const Frequency column = frequency(2 * M_PI * f, air);
+        const LineConstants line = lineConstants(column, r, air);
+        const Complex Zv
+            = Complex(0, column.w * air.rho / S) / (1.0 - besselRatio(r * column.kv * rootMinusJ));
+        EXPECT_NEAR(std::abs(line.Zv - Zv) / std::abs(Zv), 0, 3e-10) << f;
     }
 }
 
