@@ -21,7 +21,7 @@ using namespace ovrin;
 namespace {
 
 // With the "Строй" window open (state.range(0) = 1) the table recomputes off the window's
-// thread after every move.
+// thread after every move; with state.range(1) = 1 the model has wall losses.
 void BM_PairedSliderMove(benchmark::State &state)
 {
     QTemporaryDir folder;
@@ -33,12 +33,17 @@ void BM_PairedSliderMove(benchmark::State &state)
     QApplication::setActiveWindow(&form);
     if (!QTest::qWaitForWindowExposed(&form))
         state.SkipWithError("window not shown");
-    if (state.range(0) != 0) {
+    auto choose = [&](const QString &text) {
         for (QAction *top : form.menuBar()->actions())
             if (top->text() == "Модель")
                 for (QAction *action : top->menu()->actions())
-                    if (action->text() == "Строй")
+                    if (action->text() == text)
                         action->trigger();
+    };
+    if (state.range(1) != 0)
+        choose("Потери в стенках");
+    if (state.range(0) != 0) {
+        choose("Строй");
         QApplication::setActiveWindow(&form);
     }
     QTest::mouseClick(form.findChild<QLineEdit *>("Edit31"), Qt::LeftButton);
@@ -54,9 +59,8 @@ void BM_PairedSliderMove(benchmark::State &state)
     state.counters["recomputations"] = form.recomputations();
 }
 BENCHMARK(BM_PairedSliderMove)
-    ->Arg(0)
-    ->Arg(1)
-    ->ArgName("table")
+    ->ArgsProduct({ { 0, 1 }, { 0, 1 } })
+    ->ArgNames({ "table", "losses" })
     ->Apply([](benchmark::internal::Benchmark *b) {
         // A fixed count for instruction counting under callgrind: OVRIN_BENCH_ITERATIONS=n.
         if (const char *n = std::getenv("OVRIN_BENCH_ITERATIONS"))

@@ -6,6 +6,8 @@
 #include <atomic>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <system_error>
 #include <thread>
 
 namespace ovrin::model {
@@ -421,18 +423,35 @@ LossyBore::LossyBore(const ParameterSet &params, const Air &air)
     const double dEnd = metres(params, offsets::diameter(11));
     m_openEndMass
         = m_air.rho * (dEnd * 4.0 / (3.0 * double(pi))) / (double(pi) * dEnd * dEnd * 0.25);
+    auto segmentIndex = [&](const LossySegment &segment) {
+        const auto end = m_segments.begin() + std::ptrdiff_t(m_segmentCount);
+        const auto found = std::find(m_segments.begin(), end, segment);
+        if (found == end)
+            m_segments[m_segmentCount++] = segment;
+        return std::size_t(found - m_segments.begin());
+    };
     for (int i = 0; i < 10; ++i) {
         const int k = 10 - i;
         Step &step = m_steps[std::size_t(i)];
-        step.segment = makeLossySegment(metres(params, offsets::length(k)),
-            area(params, offsets::diameter(k)), area(params, offsets::diameter(k + 1)));
-        step.state = params.holeState(offsets::holeState(k - 1));
+        step.segment = segmentIndex(makeLossySegment(metres(params, offsets::length(k)),
+            area(params, offsets::diameter(k)), area(params, offsets::diameter(k + 1))));
+        const HoleState state = params.holeState(offsets::holeState(k - 1));
         step.t = metres(params, offsets::holeDepth(k - 1));
         step.d = metres(params, offsets::holeDiameter(k - 1));
+        step.branch = -1;
+        const bool open = state == HoleState::Open && step.d != 0;
+        if (open || (state == HoleState::Closed && step.t != 0 && step.d != 0)) {
+            const Branch branch { open, step.t, step.d };
+            const auto end = m_branches.begin() + std::ptrdiff_t(m_branchCount);
+            const auto found = std::find(m_branches.begin(), end, branch);
+            if (found == end)
+                m_branches[m_branchCount++] = branch;
+            step.branch = int(found - m_branches.begin());
+        }
     }
-    m_segment0
-        = makeLossySegment(metres(params, offsets::length(0)) + metres(params, offsets::reedLength),
-            area(params, offsets::diameter(0)), area(params, offsets::diameter(1)));
+    m_segment0 = segmentIndex(
+        makeLossySegment(metres(params, offsets::length(0)) + metres(params, offsets::reedLength),
+            area(params, offsets::diameter(0)), area(params, offsets::diameter(1))));
 }
 
 namespace {
@@ -466,9 +485,15 @@ template<class Fill> void forColumns(std::size_t n, int threads, Fill fill)
         for (std::size_t from = next.fetch_add(chunk); from < n; from = next.fetch_add(chunk))
             fill(from, std::min(from + chunk, n));
     };
-    std::thread helper(work);
+    std::optional<std::thread> helper;
+    try {
+        helper.emplace(work);
+    } catch (const std::system_error &) {
+        // No thread to be had: this one does every chunk.
+    }
     work();
-    helper.join();
+    if (helper)
+        helper->join();
 }
 
 } // namespace
@@ -478,33 +503,21 @@ LossyColumns::LossyColumns(
     : m_columns(columnOmegas(width, firstHz, stepFactor))
     , m_steps(bore.m_steps.size())
 {
-    // Segments alike share their columns: bores often repeat a length and a diameter.
-    std::vector<const LossySegment *> distinct;
-    auto indexOf = [&](const LossySegment &s) {
-        for (std::size_t i = 0; i < distinct.size(); ++i) {
-            const LossySegment &o = *distinct[i];
-            if (o.l == s.l && o.rEq == s.rEq && o.s12 == s.s12 && o.s21 == s.s21 && o.ss == s.ss
-                && o.ssub2 == s.ssub2)
-                return int(i);
-        }
-        distinct.push_back(&s);
-        return int(distinct.size()) - 1;
-    };
     for (std::size_t i = 0; i < bore.m_steps.size(); ++i) {
         const LossyBore::Step &step = bore.m_steps[i];
-        m_steps[i] = { indexOf(step.segment), step.t, step.d };
+        m_steps[i] = { step.segment, step.t, step.d };
     }
-    m_segment0 = indexOf(bore.m_segment0);
-    m_segmentCount = int(distinct.size());
+    m_segment0 = bore.m_segment0;
+    m_segmentCount = bore.m_segmentCount;
     m_openEndMass = bore.m_openEndMass;
-    m_transfers.resize(m_columns.size() * distinct.size());
+    m_transfers.resize(m_columns.size() * m_segmentCount);
     m_branches.resize(m_columns.size() * 2 * m_steps.size());
     forColumns(m_columns.size(), threads, [&](std::size_t from, std::size_t to) {
         for (std::size_t x = from; x < to; ++x) {
             const Frequency at = frequency(m_columns[x], bore.m_air);
-            for (std::size_t i = 0; i < distinct.size(); ++i)
-                m_transfers[x * distinct.size() + i]
-                    = lossyTransfer(at, *distinct[i], bore.m_air, bore.m_wide);
+            for (std::size_t i = 0; i < m_segmentCount; ++i)
+                m_transfers[x * m_segmentCount + i]
+                    = lossyTransfer(at, bore.m_segments[i], bore.m_air, bore.m_wide);
             for (std::size_t i = 0; i < m_steps.size(); ++i) {
                 const Step &step = m_steps[i];
                 Complex *branch = &m_branches[(x * m_steps.size() + i) * 2];
@@ -521,7 +534,7 @@ Complex LossyColumns::zin(int x, const Fingering &holes) const
 {
     const std::size_t column = std::size_t(x);
     const double w = m_columns[column];
-    const LossyTransfer *transfers = &m_transfers[column * std::size_t(m_segmentCount)];
+    const LossyTransfer *transfers = &m_transfers[column * m_segmentCount];
     Quotient z { j * (w * m_openEndMass), 1.0 };
     for (std::size_t i = 0; i < m_steps.size(); ++i) {
         const Step &step = m_steps[i];
@@ -540,31 +553,26 @@ Complex LossyColumns::zin(int x, const Fingering &holes) const
 
 Complex zinLossy(double w, const LossyBore &bore)
 {
-    // Every segment's coefficients and every hole's admittance first, then the walk: the
+    // Every distinct segment's coefficients and hole's admittance first, then the walk: the
     // terms are independent of each other, so the processor overlaps their long chains of
     // roots, quotients and sines, and the walk reads them from memory long since written.
     const Frequency f = frequency(w, bore.m_air);
-    std::array<LossyTransfer, 10> transfers;
+    std::array<LossyTransfer, 11> transfers;
+    for (std::size_t i = 0; i < bore.m_segmentCount; ++i)
+        transfers[i] = lossyTransfer(f, bore.m_segments[i], bore.m_air, bore.m_wide);
     std::array<Complex, 10> branches;
-    for (std::size_t i = 0; i < bore.m_steps.size(); ++i) {
-        const LossyBore::Step &step = bore.m_steps[i];
-        transfers[i] = lossyTransfer(f, step.segment, bore.m_air, bore.m_wide);
-        branches[i] = 0;
-        if (step.state == HoleState::Open && step.d != 0)
-            branches[i] = openHoleAdmittance(f, step.t, step.d, bore.m_air);
-        else if (step.state == HoleState::Closed && step.t != 0 && step.d != 0)
-            branches[i] = closedHoleAdmittance(f, step.t, step.d, bore.m_air);
+    for (std::size_t i = 0; i < bore.m_branchCount; ++i) {
+        const LossyBore::Branch &branch = bore.m_branches[i];
+        branches[i] = branch.open ? openHoleAdmittance(f, branch.t, branch.d, bore.m_air)
+                                  : closedHoleAdmittance(f, branch.t, branch.d, bore.m_air);
     }
-    const LossyTransfer first = lossyTransfer(f, bore.m_segment0, bore.m_air, bore.m_wide);
     Quotient z { j * (w * bore.m_openEndMass), 1.0 };
-    for (std::size_t i = 0; i < bore.m_steps.size(); ++i) {
-        const LossyBore::Step &step = bore.m_steps[i];
-        z.carry(transfers[i]);
-        if ((step.state == HoleState::Open && step.d != 0)
-            || (step.state == HoleState::Closed && step.t != 0 && step.d != 0))
-            z.shunt(branches[i]);
+    for (const LossyBore::Step &step : bore.m_steps) {
+        z.carry(transfers[step.segment]);
+        if (step.branch >= 0)
+            z.shunt(branches[std::size_t(step.branch)]);
     }
-    z.carry(first);
+    z.carry(transfers[bore.m_segment0]);
     return z.value();
 }
 

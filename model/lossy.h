@@ -50,15 +50,17 @@ struct LossySegment
     double rEq = 0, sEq = 0; // equivalent loss radius (m) and its area
     double s12 = 0, s21 = 0, ss = 0, ssub2 = 0; // √(s1/s2), √(s2/s1), √(s1·s2), (√s1 − √s2)²
     double invSs = 0, ssub2OverSs = 0; // 1/ss and ssub2/ss
+    bool operator==(const LossySegment &) const = default;
 };
 LossySegment makeLossySegment(double l, double s1, double s2);
 
 // A wide tube's loss factors as power series in v = 1/x_v, x_v = r·√(ωρ/μ), formed once per
 // air from the asymptotic series of F above: P = √((1 − Fv)·B), 1/P and B/P, where
 // 1 − Fv = 1/A and B are the viscous and thermal factors of the line constants. From x_v = 27
-// on (x_t = x_v·√Pr ≥ 22.7) fourteen powers agree with the Bessel functions to about 1e-13:
-// the bore's segments are wide at every column but for the narrowest bores at the lowest
-// notes, and 45 products replace two table readings, a complex root and a division.
+// on (x_t = x_v·√Pr ≥ 22.7) the powers up to v^14 agree with the Bessel functions to about
+// 1e-13, and fewer do as x_v grows (v^5 from x_v = 200). A bore of 15 mm or more is wide at
+// every column of the sweep, a narrower one from a few hundred hertz on; there the series
+// replace two table readings, a complex root and a division per segment and column.
 struct WideTube
 {
     static constexpr double from = 27;
@@ -101,17 +103,28 @@ public:
     friend class LossyColumns;
 
 private:
+    // Bores often repeat a segment or a hole: each distinct one is computed once per column.
     struct Step // segment k (k = 10..1) and the hole at its near joint
     {
-        LossySegment segment;
-        HoleState state;
+        std::size_t segment; // into m_segments
+        double t, d; // the hole's depth and diameter
+        int branch; // into m_branches, −1 where this fingering's hole adds none
+    };
+    struct Branch
+    {
+        bool open;
         double t, d;
+        bool operator==(const Branch &) const = default;
     };
     AirState m_air;
     WideTube m_wide;
     double m_openEndMass = 0; // ρ·(4d/(3π))/S of the open end, per rad/s
     std::array<Step, 10> m_steps;
-    LossySegment m_segment0;
+    std::size_t m_segment0 = 0;
+    std::array<LossySegment, 11> m_segments;
+    std::size_t m_segmentCount = 0;
+    std::array<Branch, 10> m_branches;
+    std::size_t m_branchCount = 0;
 };
 
 // Input impedance at the reed with wall losses; the open end and the reed as without losses.
@@ -134,12 +147,12 @@ public:
 private:
     struct Step
     {
-        int segment; // index into the distinct segments
+        std::size_t segment; // index into the bore's distinct segments
         double t, d;
     };
     std::vector<double> m_columns; // ω of each column
     std::vector<Step> m_steps;
-    int m_segment0 = 0, m_segmentCount = 0;
+    std::size_t m_segment0 = 0, m_segmentCount = 0;
     double m_openEndMass = 0;
     std::vector<LossyTransfer> m_transfers; // per column, per distinct segment
     std::vector<Complex> m_branches; // per column, per step: open and closed admittances
