@@ -205,14 +205,18 @@ std::vector<RowResult> computeTable(const ParameterSet &params, const TuningTabl
         try {
             const model::Air air = model::readAir(params);
             columns.emplace(
-                model::LossyBore(params, air), plotWidth, sweepStartHz, sweepStepFactor);
+                model::LossyBore(params, air), plotWidth, sweepStartHz, sweepStepFactor, threads);
         } catch (const FloatFault &) {
             // Each row meets the fault itself.
         }
     }
     std::atomic<std::size_t> next = 0;
     auto work = [&] {
-        for (std::size_t i = next++; i < results.size(); i = next++) {
+        // From the last row up: a table lists a scale from its lowest note, and a row's sweep
+        // runs up to its resonances, so the last rows cost the most; started first, they leave
+        // the short ones to even out the threads' ends.
+        for (std::size_t n = next++; n < results.size(); n = next++) {
+            const std::size_t i = results.size() - 1 - n;
             if (cancel && cancel->load())
                 return;
             results[i] = computeRow(
