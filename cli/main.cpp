@@ -301,8 +301,9 @@ int main(int argc, char **argv)
             FileExtras extras = LoadFromIni(instrument, file);
             model = extras.options;
             table = std::move(extras.tuning);
-            for (const std::string &problem : extras.problems)
-                std::cerr << "ovrin-cli: " << file << ": [Tuning] " << problem << " (skipped)\n";
+            for (const auto &[key, problem] : extras.problems)
+                std::cerr << "ovrin-cli: " << file << ": [Tuning] " << key << ": "
+                          << describe(problem) << " (skipped)\n";
             model.losses = model.losses || options.losses;
             if (options.air) {
                 const model::AirState air

@@ -19,9 +19,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     std::string reason;
     ovrin::parseFitGroups(content.substr(0, content.find('\n')), groups, reason);
 
-    std::vector<std::string> problems;
+    std::vector<std::pair<std::string, ovrin::TableProblem>> problems;
     const std::optional<ovrin::TuningTable> table
         = ovrin::readTuning(ovrin::Profile(content), problems);
+    for (const auto &[key, problem] : problems)
+        if (!problem || ovrin::describe(problem).empty())
+            std::abort(); // a skipped row always says why
     if (!table)
         return 0;
     ovrin::TuningTable rows = *table;

@@ -310,7 +310,7 @@ FitResult fit(const ParameterSet &params, const TuningTable &table, const FitSet
     targets.rows.clear();
     std::vector<int> rowIndex;
     for (std::size_t i = 0; i < table.rows.size(); ++i) {
-        std::string reason;
+        TableProblem reason;
         const TuningRow &row = table.rows[i];
         if (row.weight > 0 && parseFingering(row.fingering, reason)
             && targetFrequency(row.target, table.a4, reason)) {

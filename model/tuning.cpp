@@ -60,11 +60,37 @@ struct Discard : ColumnConsumer
 
 } // namespace
 
-std::optional<Fingering> parseFingering(std::string_view text, std::string &reason)
+std::string describe(const TableProblem &problem)
+{
+    using Kind = TableProblem::Kind;
+    switch (problem.kind) {
+    case Kind::None:
+        break;
+    case Kind::FingeringLength:
+        return "a fingering has ten characters, one per hole: o, c or x";
+    case Kind::HoleLetter:
+        return "hole " + std::to_string(problem.hole) + " is '" + problem.text
+            + "', not o (open), c (closed) or x (no hole)";
+    case Kind::Target:
+        return "\"" + problem.text
+            + "\" is neither a note with its octave (A4, F#4, Bb3) nor a frequency in Hz";
+    case Kind::RowShape:
+        return "a row is a fingering, a target (or -) and a weight";
+    case Kind::Weight:
+        return "the weight \"" + problem.text + "\" is not a number of 0 or more";
+    case Kind::Pitch:
+        return "\"" + problem.text + "\" is not a pitch from 300 to 600 Hz";
+    case Kind::Register:
+        return "\"" + problem.text + "\" is neither twelfth nor octave";
+    }
+    return {};
+}
+
+std::optional<Fingering> parseFingering(std::string_view text, TableProblem &problem)
 {
     text = trim(text);
     if (text.size() != offsets::holes) {
-        reason = "a fingering has ten characters, one per hole: o, c or x";
+        problem = { TableProblem::Kind::FingeringLength, -1, {} };
         return std::nullopt;
     }
     Fingering fingering;
@@ -83,8 +109,7 @@ std::optional<Fingering> parseFingering(std::string_view text, std::string &reas
             fingering[k] = HoleState::None;
             break;
         default:
-            reason = "hole " + std::to_string(k) + " is '" + std::string(1, text[k])
-                + "', not o (open), c (closed) or x (no hole)";
+            problem = { TableProblem::Kind::HoleLetter, int(k), std::string(1, text[k]) };
             return std::nullopt;
         }
     }
@@ -124,7 +149,7 @@ std::optional<double> noteFrequency(std::string_view name, double a4)
     return a4 * std::exp2((midi - 69) / 12.0);
 }
 
-std::optional<double> targetFrequency(std::string_view text, double a4, std::string &reason)
+std::optional<double> targetFrequency(std::string_view text, double a4, TableProblem &problem)
 {
     text = trim(text);
     if (text.empty() || text == "-")
@@ -140,10 +165,7 @@ std::optional<double> targetFrequency(std::string_view text, double a4, std::str
     const std::optional<double> hz = exactNumber(number);
     if (hz && *hz > 0)
         return hz;
-    std::string message(1, '"');
-    message.append(text);
-    message.append("\" is neither a note with its octave (A4, F#4, Bb3) nor a frequency in Hz");
-    reason = std::move(message);
+    problem = { TableProblem::Kind::Target, -1, std::string(text) };
     return std::nullopt;
 }
 
@@ -174,7 +196,7 @@ RowResult computeRow(const ParameterSet &params, const TuningRow &row, const Tun
     if (!fingering)
         return result;
     result.targetHz = targetFrequency(row.target, table.a4, result.invalid);
-    if (!result.invalid.empty())
+    if (result.invalid)
         return result;
     try {
         Discard discard;
@@ -242,13 +264,13 @@ std::string rowText(const TuningRow &row)
         + std::string(weight, end);
 }
 
-std::optional<TuningRow> parseRowText(std::string_view text, std::string &reason)
+std::optional<TuningRow> parseRowText(std::string_view text, TableProblem &problem)
 {
     text = trim(text);
     const std::size_t first = text.find_first_of(" \t");
     const std::size_t last = text.find_last_of(" \t");
     if (first == std::string_view::npos || first == last) {
-        reason = "a row is a fingering, a target (or -) and a weight";
+        problem = { TableProblem::Kind::RowShape, -1, {} };
         return std::nullopt;
     }
     TuningRow row;
@@ -258,17 +280,16 @@ std::optional<TuningRow> parseRowText(std::string_view text, std::string &reason
         row.target.clear();
     const std::optional<double> weight = exactNumber(text.substr(last + 1));
     if (!weight || *weight < 0) {
-        reason = "the weight \"" + std::string(text.substr(last + 1))
-            + "\" is not a number of 0 or more";
+        problem = { TableProblem::Kind::Weight, -1, std::string(text.substr(last + 1)) };
         return std::nullopt;
     }
     row.weight = *weight;
-    if (!parseFingering(row.fingering, reason))
+    if (!parseFingering(row.fingering, problem))
         return std::nullopt;
-    std::string targetReason;
-    targetFrequency(row.target, 440, targetReason);
-    if (!targetReason.empty()) {
-        reason = targetReason;
+    TableProblem target;
+    targetFrequency(row.target, 440, target);
+    if (target) {
+        problem = std::move(target);
         return std::nullopt;
     }
     return row;

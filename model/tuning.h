@@ -16,9 +16,32 @@ namespace ovrin {
 
 using Fingering = std::array<HoleState, offsets::holes>;
 
-// Ten characters for holes 0..9: 'o' open, 'c' closed, 'x' absent. Empty and the reason when
+// What is wrong with a text of the tuning table: what and where, so that each front end words
+// it in its own language (`describe` in English, for the command line and exported files).
+struct TableProblem
+{
+    enum class Kind {
+        None,
+        FingeringLength, // not ten characters
+        HoleLetter, // hole `hole` is `text`, not o, c or x
+        Target, // `text` is neither a note nor a frequency
+        RowShape, // a row is not a fingering, a target and a weight
+        Weight, // `text` is not a weight of 0 or more
+        Pitch, // A4 `text` is not from 300 to 600 Hz
+        Register, // `text` is neither twelfth nor octave
+    };
+    Kind kind = Kind::None;
+    int hole = -1;
+    std::string text;
+    explicit operator bool() const { return kind != Kind::None; }
+    bool inFingering() const { return kind == Kind::FingeringLength || kind == Kind::HoleLetter; }
+    bool operator==(const TableProblem &) const = default;
+};
+std::string describe(const TableProblem &problem);
+
+// Ten characters for holes 0..9: 'o' open, 'c' closed, 'x' absent. Empty and the problem when
 // the text is none.
-std::optional<Fingering> parseFingering(std::string_view text, std::string &reason);
+std::optional<Fingering> parseFingering(std::string_view text, TableProblem &problem);
 std::string fingeringText(const Fingering &fingering);
 
 // A note name with its octave in the notation of the readouts: a letter A..G, an optional '#'
@@ -27,8 +50,8 @@ std::string fingeringText(const Fingering &fingering);
 std::optional<double> noteFrequency(std::string_view name, double a4);
 
 // A target: a note name, or a frequency in Hz ("261.63", "261.63 Hz"). Empty when the text
-// is neither (the reason given); "-" or an empty text is no target (nullopt, no reason).
-std::optional<double> targetFrequency(std::string_view text, double a4, std::string &reason);
+// is neither (the problem given); "-" or an empty text is no target (nullopt, no problem).
+std::optional<double> targetFrequency(std::string_view text, double a4, TableProblem &problem);
 
 constexpr double twelfthCents = 1901.955; // 1200·log2(3)
 constexpr double octaveCents = 1200;
@@ -58,14 +81,14 @@ std::vector<TuningRow> defaultRows(const ParameterSet &params);
 // What one row gives.
 struct RowResult
 {
-    std::string invalid; // why the fingering or the target is no such thing; empty when fine
+    TableProblem invalid; // why the fingering or the target is no such thing; none when fine
     std::string fault; // the message of the fault that ended the row's computation
     FaultKind faultKind = FaultKind::Overflow; // and its kind, when there is one
     Resonances F {}; // as the readouts would show them (0 where none was found)
     std::optional<double> targetHz;
     std::optional<double> deviation; // cents from the target: 1200·log2(F1/target)
     std::optional<double> registerDeviation; // cents: 1200·log2(F2/F1) − the table's interval
-    bool computed() const { return invalid.empty() && fault.empty(); }
+    bool computed() const { return !invalid && fault.empty(); }
 };
 
 // One row over the instrument, with the row's hole states. Pure: `params` is only read.
@@ -85,6 +108,6 @@ std::vector<RowResult> computeTable(const ParameterSet &params, const TuningTabl
 
 // The [Tuning] section's values: "cccccccccc D4 1" (fingering, target or "-", weight).
 std::string rowText(const TuningRow &row);
-std::optional<TuningRow> parseRowText(std::string_view text, std::string &reason);
+std::optional<TuningRow> parseRowText(std::string_view text, TableProblem &problem);
 
 } // namespace ovrin

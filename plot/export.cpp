@@ -37,7 +37,7 @@ std::string tuningLines(
         const RowResult &r = results[i];
         text += table.rows[i].fingering;
         if (!r.computed()) {
-            std::string message = r.invalid.empty() ? r.fault + "." : r.invalid;
+            std::string message = r.invalid ? describe(r.invalid) : r.fault + ".";
             if (separator == ',' && message.find_first_of(",\"") != std::string::npos) {
                 std::string quoted = "\"";
                 for (char ch : message)

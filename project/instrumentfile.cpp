@@ -86,7 +86,8 @@ FileExtras LoadFromIni(ParameterSet &params, const std::string &inifile)
     return extras;
 }
 
-std::optional<TuningTable> readTuning(const Profile &ini, std::vector<std::string> &problems)
+std::optional<TuningTable> readTuning(
+    const Profile &ini, std::vector<std::pair<std::string, TableProblem>> &problems)
 {
     if (!ini.hasSection("Tuning"))
         return std::nullopt;
@@ -96,12 +97,12 @@ std::optional<TuningTable> readTuning(const Profile &ini, std::vector<std::strin
     if (pitch >= 300 && pitch <= 600)
         table.a4 = pitch;
     else
-        problems.push_back("A4: \"" + a4 + "\" is not a pitch from 300 to 600 Hz");
+        problems.push_back({ "A4", { TableProblem::Kind::Pitch, -1, a4 } });
     const std::string reg = ini.read("Tuning", "Register", "twelfth");
     if (reg == "octave" || reg == "twelfth")
         table.octave = reg == "octave";
     else
-        problems.push_back("Register: \"" + reg + "\" is neither twelfth nor octave");
+        problems.push_back({ "Register", { TableProblem::Kind::Register, -1, reg } });
     std::vector<std::pair<long, std::string>> rows; // RowN keys in the order of N
     for (const std::string &key : ini.keys("Tuning")) {
         if (key.size() < 4 || (key.compare(0, 3, "Row") != 0 && key.compare(0, 3, "row") != 0))
@@ -114,11 +115,11 @@ std::optional<TuningTable> readTuning(const Profile &ini, std::vector<std::strin
     std::stable_sort(
         rows.begin(), rows.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
     for (const auto &[n, key] : rows) {
-        std::string reason;
-        if (std::optional<TuningRow> row = parseRowText(ini.read("Tuning", key, ""), reason))
+        TableProblem problem;
+        if (std::optional<TuningRow> row = parseRowText(ini.read("Tuning", key, ""), problem))
             table.rows.push_back(std::move(*row));
         else
-            problems.push_back(key + ": " + reason);
+            problems.push_back({ key, std::move(problem) });
     }
     return table;
 }

@@ -15,6 +15,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ovrin {
@@ -27,7 +28,8 @@ struct FileExtras
 {
     ModelOptions options;
     std::optional<TuningTable> tuning; // none when the file has no [Tuning] section
-    std::vector<std::string> problems; // the rows skipped: "Row3: why"
+    // What was skipped: the key ("Row3", "A4", "Register") and why.
+    std::vector<std::pair<std::string, TableProblem>> problems;
 };
 FileExtras LoadFromIni(ParameterSet &params, const std::string &inifile);
 void loadProfile(ParameterSet &params, const Profile &ini);
@@ -47,7 +49,8 @@ void storeModelOptions(const ModelOptions &options, Profile &ini);
 // A bad row is skipped and reported in `problems`; a bad A4 or Register keeps its default and
 // is reported too. Written when `write` (the table is not the default one) or the file has
 // the section already, replacing all its rows.
-std::optional<TuningTable> readTuning(const Profile &ini, std::vector<std::string> &problems);
+std::optional<TuningTable> readTuning(
+    const Profile &ini, std::vector<std::pair<std::string, TableProblem>> &problems);
 void storeTuning(const TuningTable &table, bool write, Profile &ini);
 
 // Save As: the file's other sections and lines stay; the file is replaced atomically.

@@ -3,6 +3,7 @@
 #include "model/fault.h"
 #include "plot/notes.h"
 #include "ui/Unit1.h"
+#include "ui/messages.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -416,13 +417,10 @@ void TuningWindow::showResults(const std::vector<RowResult> &results)
             if (item->toolTip() != reason)
                 item->setToolTip(reason);
         };
-        const bool badFingering = !r.invalid.empty()
-            && (r.invalid.find("hole") != std::string::npos
-                || r.invalid.find("fingering") != std::string::npos);
-        const QString reason = QString::fromStdString(r.invalid);
-        mark(Fingering, badFingering ? reason : QString());
-        mark(Target, !badFingering ? reason : QString());
-        if (!r.invalid.empty()) {
+        const QString reason = tableProblemText(r.invalid);
+        mark(Fingering, r.invalid.inFingering() ? reason : QString());
+        mark(Target, r.invalid && !r.invalid.inFingering() ? reason : QString());
+        if (r.invalid) {
             for (int c = F1; c < Columns; ++c)
                 set(c, QString());
             continue;
@@ -500,9 +498,9 @@ void TuningWindow::rowSelected()
     const int row = m_table->currentRow();
     if (row < 0 || row >= int(m_shown.rows.size()))
         return;
-    std::string reason;
+    TableProblem problem;
     if (const std::optional<ovrin::Fingering> fingering
-        = parseFingering(m_shown.rows[std::size_t(row)].fingering, reason))
+        = parseFingering(m_shown.rows[std::size_t(row)].fingering, problem))
         m_form.selectFingering(*fingering);
 }
 

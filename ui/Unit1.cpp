@@ -715,8 +715,8 @@ void TForm1::applyExtras(const FileExtras &extras)
     emit tuningChanged();
     if (!extras.problems.empty()) {
         QString text = "Не всё в разделе [Tuning] прочитано; пропущено:";
-        for (const std::string &problem : extras.problems)
-            text += "\n" + QString::fromStdString(problem);
+        for (const auto &[key, problem] : extras.problems)
+            text += "\n" + QString::fromStdString(key) + ": " + tableProblemText(problem);
         showBox(QMessageBox::Warning, text);
     }
 }

@@ -45,4 +45,31 @@ QString errorText(const std::exception &error)
     return QString::fromStdString(error.what()) + ".";
 }
 
+QString tableProblemText(const TableProblem &problem)
+{
+    // One pass of arg(): a % in the user's text is never taken for a marker.
+    const QString text = "«" + QString::fromStdString(problem.text) + "»";
+    using Kind = TableProblem::Kind;
+    switch (problem.kind) {
+    case Kind::None:
+        break;
+    case Kind::FingeringLength:
+        return "Аппликатура — десять знаков, по одному на отверстие: o, c или x";
+    case Kind::HoleLetter:
+        return QString("Отверстие %1: %2 — не o (открыто), не c (закрыто) и не x (нет отверстия)")
+            .arg(QString::number(problem.hole), text);
+    case Kind::Target:
+        return QString("%1 — не нота с октавой (A4, F#4, Bb3) и не частота в Гц").arg(text);
+    case Kind::RowShape:
+        return "Строка — это аппликатура, цель (или -) и вес";
+    case Kind::Weight:
+        return QString("Вес %1 — не число от 0 и больше").arg(text);
+    case Kind::Pitch:
+        return QString("%1 — не высота от 300 до 600 Гц").arg(text);
+    case Kind::Register:
+        return QString("%1 — ни twelfth, ни octave").arg(text);
+    }
+    return {};
+}
+
 } // namespace ovrin

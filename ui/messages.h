@@ -1,5 +1,7 @@
 #pragma once
 // The texts of the window's error boxes.
+#include "model/tuning.h"
+
 #include <QString>
 
 #include <exception>
@@ -9,5 +11,8 @@ namespace ovrin {
 // The message of an error as the error box shows it, with its full stop: a file's failure in
 // Russian ("Не удалось прочитать файл …: …"), a fault with its run-time text.
 QString errorText(const std::exception &error);
+
+// What is wrong with a text of the tuning table, in Russian, without a full stop.
+QString tableProblemText(const TableProblem &problem);
 
 } // namespace ovrin

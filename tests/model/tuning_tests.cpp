@@ -43,46 +43,67 @@ TEST(Tuning, NoteNamesAndTargets)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
-        std::string reason;
-        const std::optional<double> hz = targetFrequency(c.text, c.a4, reason);
+        TableProblem problem;
+        const std::optional<double> hz = targetFrequency(c.text, c.a4, problem);
         if (c.hz == 0) {
             EXPECT_FALSE(hz);
-            EXPECT_NE(reason, "");
+            EXPECT_EQ(problem, (TableProblem { TableProblem::Kind::Target, -1, c.text }));
         } else {
-            ASSERT_TRUE(hz) << reason;
+            ASSERT_TRUE(hz) << describe(problem);
             EXPECT_NEAR(*hz, c.hz, 1e-9 * c.hz);
         }
     }
-    std::string reason;
-    EXPECT_FALSE(targetFrequency("-", 440, reason));
-    EXPECT_FALSE(targetFrequency("  ", 440, reason));
-    EXPECT_EQ(reason, "") << "no target is no error";
+    TableProblem problem;
+    EXPECT_FALSE(targetFrequency("-", 440, problem));
+    EXPECT_FALSE(targetFrequency("  ", 440, problem));
+    EXPECT_FALSE(problem) << "no target is no error";
 }
 
 TEST(Tuning, FingeringsAndRowTexts)
 {
-    std::string reason;
-    const std::optional<Fingering> f = parseFingering("oocxOOCXoc", reason);
+    using Kind = TableProblem::Kind;
+    TableProblem problem;
+    const std::optional<Fingering> f = parseFingering("oocxOOCXoc", problem);
     ASSERT_TRUE(f);
     EXPECT_EQ(fingeringText(*f),
         "ooc"
         "xoocxoc");
-    for (const char *bad : { "", "ooooo", "ooooooooooo", "oooooooooa" }) {
-        reason.clear();
-        EXPECT_FALSE(parseFingering(bad, reason)) << bad;
-        EXPECT_NE(reason, "") << bad;
+    struct Bad
+    {
+        const char *text;
+        TableProblem problem;
+    };
+    const Bad fingerings[] = {
+        { "", { Kind::FingeringLength, -1, "" } },
+        { "ooooo", { Kind::FingeringLength, -1, "" } },
+        { "ooooooooooo", { Kind::FingeringLength, -1, "" } },
+        { "oooooooooa", { Kind::HoleLetter, 9, "a" } },
+    };
+    for (const Bad &bad : fingerings) {
+        problem = {};
+        EXPECT_FALSE(parseFingering(bad.text, problem)) << bad.text;
+        EXPECT_EQ(problem, bad.problem) << bad.text;
     }
+    EXPECT_EQ(
+        describe(fingerings[3].problem), "hole 9 is 'a', not o (open), c (closed) or x (no hole)");
 
     const TuningRow row { "cccccccccc", "D4", 1 };
     EXPECT_EQ(rowText(row), "cccccccccc D4 1");
     EXPECT_EQ(rowText({ "cccccccccc", "", 0.5 }), "cccccccccc - 0.5");
-    EXPECT_EQ(*parseRowText("cccccccccc D4 1", reason), row);
-    EXPECT_EQ(parseRowText("cccooooooo 261.63 Hz 2", reason)->target, "261.63 Hz");
-    for (const char *bad : { "cccccccccc", "ccccccccc D4 1", "cccccccccc H4 1", "cccccccccc D4 x",
-             "cccccccccc D4 -1" }) {
-        reason.clear();
-        EXPECT_FALSE(parseRowText(bad, reason)) << bad;
-        EXPECT_NE(reason, "") << bad;
+    EXPECT_EQ(*parseRowText("cccccccccc D4 1", problem), row);
+    EXPECT_EQ(parseRowText("cccooooooo 261.63 Hz 2", problem)->target, "261.63 Hz");
+    const Bad rows[] = {
+        { "cccccccccc", { Kind::RowShape, -1, "" } },
+        { "ccccccccc D4 1", { Kind::FingeringLength, -1, "" } },
+        { "cccccccccc H4 1", { Kind::Target, -1, "H4" } },
+        { "cccccccccc D4 x", { Kind::Weight, -1, "x" } },
+        { "cccccccccc D4 -1", { Kind::Weight, -1, "-1" } },
+    };
+    for (const Bad &bad : rows) {
+        problem = {};
+        EXPECT_FALSE(parseRowText(bad.text, problem)) << bad.text;
+        EXPECT_EQ(problem, bad.problem) << bad.text;
+        EXPECT_NE(describe(problem), "") << bad.text;
     }
 }
 
@@ -118,8 +139,8 @@ TEST(Tuning, RowsAreTheReadoutsOfTheirFingerings)
         const std::vector<RowResult> results = computeTable(instrument, table, { losses }, 2);
         for (std::size_t i = 0; i < results.size(); ++i) {
             Instrument fingered;
-            std::string reason;
-            const Fingering f = *parseFingering(table.rows[i].fingering, reason);
+            TableProblem problem;
+            const Fingering f = *parseFingering(table.rows[i].fingering, problem);
             for (int k = 0; k < offsets::holes; ++k)
                 fingered.setHoleState(offsets::holeState(k), f[std::size_t(k)]);
             ovrin::testing::ColumnRecorder all;
@@ -157,8 +178,8 @@ TEST(Tuning, FaultsStayInTheirRow)
     EXPECT_EQ(results[0].fault, "Floating point overflow");
     EXPECT_TRUE(results[1].computed());
     EXPECT_NEAR(results[1].F[0], 955.59, 0.005); // the open hole of no depth: its end correction
-    EXPECT_NE(results[2].invalid, "");
-    EXPECT_NE(results[3].invalid, "");
+    EXPECT_EQ(results[2].invalid, (TableProblem { TableProblem::Kind::HoleLetter, 9, "a" }));
+    EXPECT_EQ(results[3].invalid, (TableProblem { TableProblem::Kind::Target, -1, "Q9" }));
 
     std::atomic<bool> cancel = true;
     const std::vector<RowResult> none = computeTable(instrument, table, {}, 2, &cancel);

@@ -398,9 +398,14 @@ TEST_F(TempDir, TuningSectionRoundTrip)
     EXPECT_EQ(extras.tuning->rows.size(), 2u);
     EXPECT_EQ(extras.tuning->rows[1].fingering, "oooooooooo") << "Row10 after Row3";
     EXPECT_EQ(extras.tuning->a4, 440);
-    ASSERT_EQ(extras.problems.size(), 4u);
-    EXPECT_EQ(extras.problems[2].rfind("Row2: ", 0), 0u) << extras.problems[2];
-    EXPECT_EQ(extras.problems[3].rfind("Row3: ", 0), 0u) << extras.problems[3];
+    using Kind = TableProblem::Kind;
+    const std::vector<std::pair<std::string, TableProblem>> problems {
+        { "A4", { Kind::Pitch, -1, "9" } },
+        { "Register", { Kind::Register, -1, "fifth" } },
+        { "Row2", { Kind::Target, -1, "H4" } },
+        { "Row3", { Kind::RowShape, -1, "" } },
+    };
+    EXPECT_EQ(extras.problems, problems);
 }
 
 } // namespace

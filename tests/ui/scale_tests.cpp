@@ -148,11 +148,14 @@ private slots:
         QTRY_VERIFY(!scale->pending());
         QTableWidgetItem *bad = tableOf(scale)->item(1, TuningWindow::Fingering);
         QCOMPARE(bad->background().color(), QColor(255, 170, 170));
-        QVERIFY(bad->toolTip().contains("hole 9"));
+        QCOMPARE(bad->toolTip(),
+            QString("Отверстие 9: «a» — не o (открыто), не c (закрыто) и не x (нет отверстия)"));
         QCOMPARE(cell(scale, 1, TuningWindow::F1), QString());
-        typeInto(scale, 2, TuningWindow::Target, "H2");
+        typeInto(scale, 2, TuningWindow::Target, "H2 %1");
         QTRY_VERIFY(!scale->pending());
-        QVERIFY(!tableOf(scale)->item(2, TuningWindow::Target)->toolTip().isEmpty());
+        QCOMPARE(tableOf(scale)->item(2, TuningWindow::Target)->toolTip(),
+            QString("«H2 %1» — не нота с октавой (A4, F#4, Bb3) и не частота в Гц"));
+        QVERIFY(tableOf(scale)->item(2, TuningWindow::Fingering)->toolTip().isEmpty());
         QCOMPARE(int(w.boxes.size()), boxes);
         QVERIFY(w.form->lastRecomputationCompleted());
 
@@ -200,6 +203,32 @@ private slots:
         QTest::keyClick(table, Qt::Key_Z, Qt::ControlModifier);
         QTRY_VERIFY(!scale->pending());
         QCOMPARE(table->rowCount(), 12);
+    }
+
+    // What a file's [Tuning] section holds that is no table is skipped, and the warning says
+    // which keys and why, in the window's language.
+    void skippedFileEntriesAreReported()
+    {
+        Window w;
+        const QString path = w.path("scale.txt");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[Tuning]\nA4=9\nRegister=fifth\nRow1=cccccccccc D4 1\nRow2=cccccccccc H4 1\n"
+                   "Row3=ccc 1\nRow4=cccccccccc D4 -1\nRow5=ccccc D4 1\n");
+        file.close();
+        w.form->chooseOpenFile = [&] { return path; };
+        menuAction(*w.form, "Файл", "Открыть...")->trigger();
+        QCOMPARE(int(w.boxes.size()), 1);
+        QCOMPARE(w.boxes[0].icon, QMessageBox::Warning);
+        QCOMPARE(w.boxes[0].text,
+            QString("Не всё в разделе [Tuning] прочитано; пропущено:\n"
+                    "A4: «9» — не высота от 300 до 600 Гц\n"
+                    "Register: «fifth» — ни twelfth, ни octave\n"
+                    "Row2: «H4» — не нота с октавой (A4, F#4, Bb3) и не частота в Гц\n"
+                    "Row3: Строка — это аппликатура, цель (или -) и вес\n"
+                    "Row4: Вес «-1» — не число от 0 и больше\n"
+                    "Row5: Аппликатура — десять знаков, по одному на отверстие: o, c или x"));
+        QCOMPARE(int(w.form->tuning().rows.size()), 1);
     }
 
     // The table recomputes after every recomputation of the main window; closing it stops the
