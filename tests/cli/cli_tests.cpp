@@ -183,7 +183,10 @@ TEST(Cli, TuningRowsFollowTheReadouts)
         "A#5 +36   (952.33 Гц)\tD 6 +1   (1175.91 Гц)\tD#6 +38   (1273.17 Гц)\n"
         "cccccccccc\t128.12\t384.35\t640.60\t130.81\t-36.1\t0.0\n"
         "oooooooooo\t952.33\t1175.91\t1273.17\t\t\t-1536.9\n");
-    EXPECT_NE(r.err.find("Row3"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(": [Tuning] Row3: \"Q1\" is neither a note with its octave (A4, F#4, "
+                         "Bb3) nor a frequency in Hz (skipped)\n"),
+        std::string::npos)
+        << r.err;
 
     // The rows come even when the instrument's own computation faults.
     const fs::path broken = scratch / "broken.txt";
