@@ -33,13 +33,14 @@ std::vector<std::string_view> fields(std::string_view line)
 } // namespace
 
 bool parseReferenceCsv(
-    std::string_view text, std::vector<ReferencePoint> &points, int &line, std::string &reason)
+    std::string_view text, std::vector<ReferencePoint> &points, CsvProblem &problem)
 {
+    using Kind = CsvProblem::Kind;
     points.clear();
     if (text.substr(0, 3) == "\xEF\xBB\xBF")
         text.remove_prefix(3);
     std::size_t frequency = std::string::npos, reactance = std::string::npos, columns = 0;
-    line = 0;
+    int line = 0;
     bool header = true;
     while (!text.empty()) {
         const std::size_t end = text.find('\n');
@@ -60,7 +61,7 @@ bool parseReferenceCsv(
                     reactance = i;
             }
             if (frequency == std::string::npos || reactance == std::string::npos) {
-                reason = "the header must name frequency_hz and reactance (or real and imaginary)";
+                problem = { Kind::HeaderColumns, line, 0, 0, {} };
                 return false;
             }
             columns = cells.size();
@@ -68,8 +69,7 @@ bool parseReferenceCsv(
             continue;
         }
         if (cells.size() != columns) {
-            reason = std::to_string(cells.size()) + " values where the header has "
-                + std::to_string(columns);
+            problem = { Kind::ValueCount, line, cells.size(), columns, {} };
             return false;
         }
         double values[2];
@@ -80,23 +80,22 @@ bool parseReferenceCsv(
                 = std::from_chars(cell.data(), cell.data() + cell.size(), values[k]);
             if (cell.empty() || error != std::errc() || end_ != cell.data() + cell.size()
                 || !std::isfinite(values[k])) {
-                reason = "\"" + std::string(cell) + "\" is not a number";
+                problem = { Kind::NotNumber, line, 0, 0, std::string(cell) };
                 return false;
             }
         }
         if (values[0] <= 0) {
-            reason = "a frequency must be above 0 Hz";
+            problem = { Kind::Frequency, line, 0, 0, {} };
             return false;
         }
         points.push_back({ values[0], values[1] });
     }
     if (header) {
-        line = 1;
-        reason = "no header names frequency_hz and reactance (or real and imaginary)";
+        problem = { Kind::NoHeader, 1, 0, 0, {} };
         return false;
     }
     if (points.size() < 2) {
-        reason = "a curve needs at least two points";
+        problem = { Kind::TooFewPoints, line, 0, 0, {} };
         return false;
     }
     return true;

@@ -15,13 +15,30 @@ struct ReferencePoint
     double reactance; // Pa·s/m³
 };
 
+// Why a CSV is no curve, and where: for the window to word in its own language.
+struct CsvProblem
+{
+    enum class Kind {
+        None,
+        NoHeader, // no line names frequency_hz
+        HeaderColumns, // the header names frequency_hz but no reactance or imaginary
+        ValueCount, // `values` values where the header has `columns`
+        NotNumber, // `text` is not a number
+        Frequency, // a frequency of 0 Hz or below
+        TooFewPoints, // fewer than two points
+    };
+    Kind kind = Kind::None;
+    int line = 0; // 1 = the first line of the file
+    std::size_t values = 0, columns = 0;
+    std::string text;
+};
+
 // A CSV whose header names the columns: "frequency_hz" and either "reactance" or "imaginary"
 // (with "real" beside it, or any other columns, ignored), as ovrin-cli --csv writes it or a
-// measurement gives it. False, with the line (1 = the header) and the reason, for anything
-// else; at least two points, frequencies above 0, numbers with a point. Lines before the header
-// are skipped.
+// measurement gives it. False, with the problem and its line, for anything else; at least two
+// points, frequencies above 0, numbers with a point. Lines before the header are skipped.
 bool parseReferenceCsv(
-    std::string_view text, std::vector<ReferencePoint> &points, int &line, std::string &reason);
+    std::string_view text, std::vector<ReferencePoint> &points, CsvProblem &problem);
 
 // The curve at each column's frequency, interpolated linearly in the logarithm of the
 // frequency; NaN for columns outside the points' range.

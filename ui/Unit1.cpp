@@ -833,15 +833,12 @@ void TForm1::loadReference()
     guarded([&] {
         const std::string text = readTextFile(QFile::encodeName(path).toStdString());
         std::vector<ReferencePoint> points;
-        int line = 0;
-        std::string reason;
-        if (!parseReferenceCsv(text, points, line, reason)) {
-            // The reference kept so far stays.
+        CsvProblem problem;
+        if (!parseReferenceCsv(text, points, problem)) {
+            // The reference kept so far stays. One pass of arg(): a % in the path is no marker.
             showBox(QMessageBox::Critical,
                 QString("Эталон %1 не загружен: строка %2: %3.")
-                    .arg(path)
-                    .arg(line)
-                    .arg(QString::fromStdString(reason)));
+                    .arg(path, QString::number(problem.line), csvProblemText(problem)));
             return;
         }
         setReference(referenceColumns(std::move(points)));

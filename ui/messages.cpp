@@ -72,4 +72,27 @@ QString tableProblemText(const TableProblem &problem)
     return {};
 }
 
+QString csvProblemText(const CsvProblem &problem)
+{
+    using Kind = CsvProblem::Kind;
+    switch (problem.kind) {
+    case Kind::None:
+        break;
+    case Kind::NoHeader:
+        return "нет заголовка с frequency_hz и reactance (или real и imaginary)";
+    case Kind::HeaderColumns:
+        return "в заголовке должны быть frequency_hz и reactance (или real и imaginary)";
+    case Kind::ValueCount:
+        return QString("значений в строке: %1, столбцов в заголовке: %2")
+            .arg(QString::number(problem.values), QString::number(problem.columns));
+    case Kind::NotNumber:
+        return QString("«%1» — не число").arg(QString::fromStdString(problem.text));
+    case Kind::Frequency:
+        return "частота должна быть больше 0 Гц";
+    case Kind::TooFewPoints:
+        return "для кривой нужны хотя бы две точки";
+    }
+    return {};
+}
+
 } // namespace ovrin

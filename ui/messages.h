@@ -1,6 +1,7 @@
 #pragma once
 // The texts of the window's error boxes.
 #include "model/tuning.h"
+#include "plot/reference.h"
 
 #include <QString>
 
@@ -14,5 +15,8 @@ QString errorText(const std::exception &error);
 
 // What is wrong with a text of the tuning table, in Russian, without a full stop.
 QString tableProblemText(const TableProblem &problem);
+
+// Why a reference CSV is no curve, in Russian, without its line and full stop.
+QString csvProblemText(const CsvProblem &problem);
 
 } // namespace ovrin

@@ -112,23 +112,29 @@ private slots:
         struct Bad
         {
             const char *content;
-            const char *line;
+            const char *message; // after "Эталон <path> не загружен: "
         };
         const Bad cases[] = {
-            { "", "строка 1" },
-            { "f,x\n1,2\n", "строка 1" },
-            { "frequency_hz,reactance\n100,1\n200\n", "строка 3" },
-            { "frequency_hz,reactance\n100,1\n200,abc\n", "строка 3" },
-            { "frequency_hz,reactance\n-5,1\n200,2\n", "строка 2" },
-            { "frequency_hz,reactance\n100,1\n", "строка 2" },
+            { "", "строка 1: нет заголовка с frequency_hz и reactance (или real и imaginary)." },
+            { "f,x\n1,2\n",
+                "строка 1: нет заголовка с frequency_hz и reactance (или real и imaginary)." },
+            { "frequency_hz,real\n1,2\n",
+                "строка 1: в заголовке должны быть frequency_hz и reactance (или real и "
+                "imaginary)." },
+            { "frequency_hz,reactance\n100,1\n200\n",
+                "строка 3: значений в строке: 1, столбцов в заголовке: 2." },
+            { "frequency_hz,reactance\n100,1\n200,abc%1\n", "строка 3: «abc%1» — не число." },
+            { "frequency_hz,reactance\n-5,1\n200,2\n",
+                "строка 2: частота должна быть больше 0 Гц." },
+            { "frequency_hz,reactance\n100,1\n", "строка 2: для кривой нужны хотя бы две точки." },
         };
         for (const Bad &bad : cases) {
             w.boxes.clear();
-            chosen = w.path("bad.csv");
+            chosen = w.path("bad %2.csv");
             writeFile(chosen, bad.content);
             menuAction(*w.form, "Вид", "Загрузить эталон...")->trigger();
             QCOMPARE(w.boxes.size(), std::size_t(1));
-            QVERIFY2(w.boxes[0].text.contains(bad.line), qPrintable(w.boxes[0].text));
+            QCOMPARE(w.boxes[0].text, "Эталон " + chosen + " не загружен: " + bad.message);
             QCOMPARE(w.boxes[0].icon, QMessageBox::Critical);
             QCOMPARE(pixels(w), kept);
         }
