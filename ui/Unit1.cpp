@@ -32,6 +32,7 @@
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QUndoStack>
 
 #include <algorithm>
@@ -717,7 +718,12 @@ void TForm1::applyExtras(const FileExtras &extras)
         QString text = "Не всё в разделе [Tuning] прочитано; пропущено:";
         for (const auto &[key, problem] : extras.problems)
             text += "\n" + QString::fromStdString(key) + ": " + tableProblemText(problem);
-        showBox(QMessageBox::Warning, text);
+        // At start-up the window is not shown yet: the warning waits for it, so that it
+        // stands over the instrument it is about.
+        if (isVisible())
+            showBox(QMessageBox::Warning, text);
+        else
+            QTimer::singleShot(0, this, [this, text] { showBox(QMessageBox::Warning, text); });
     }
 }
 

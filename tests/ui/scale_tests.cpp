@@ -229,6 +229,16 @@ private slots:
                     "Row4: Вес «-1» — не число от 0 и больше\n"
                     "Row5: Аппликатура — десять знаков, по одному на отверстие: o, c или x"));
         QCOMPARE(int(w.form->tuning().rows.size()), 1);
+
+        // The start-up file's warning waits until the window stands.
+        const std::string startup
+            = std::string(defaultIni()) + "\n[Tuning]\nRow1=cccccccccc zz 1\n";
+        Window started(startup.c_str());
+        QTRY_COMPARE(int(started.boxes.size()), 1);
+        QCOMPARE(started.boxes[0].text,
+            QString("Не всё в разделе [Tuning] прочитано; пропущено:\n"
+                    "Row1: «zz» — не нота с октавой (A4, F#4, Bb3) и не частота в Гц"));
+        QVERIFY(started.form->isVisible());
     }
 
     // The table recomputes after every recomputation of the main window; closing it stops the
