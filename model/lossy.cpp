@@ -322,8 +322,8 @@ LossyTransfer lossyTransfer(
     const double xv = s.rEq * f.kv;
     Complex P, invP, BoverP;
     if (xv >= WideTube::from) {
-        // The coefficients grow no faster than 5^k up to k = 14 (B/P's the fastest), so the
-        // first neglected term is below 1e-13 with fewer powers as x_v grows.
+        // |c_k| (B/P's the largest) is 3.0 at k = 6, 8.0 at k = 7 and 250 at k = 10, so the
+        // first neglected term, |c_k|/x_v^k, stays below 1e-13 with fewer powers as x_v grows.
         const double v = 1 / xv;
         const std::size_t terms = xv >= 200 ? 6 : xv >= 100 ? 7 : xv >= 50 ? 10 : WideTube::terms;
         P = horner(wide.p, v, terms);
@@ -373,7 +373,7 @@ Complex openHoleAdmittance(const Frequency &f, double h, double d, const AirStat
 {
     // 1/(jm·(h/(1 − F) + δ)) = (1 − F)/(jm·(h + δ·(1 − F))), δ = π·d/4.
     const double S = double(pi) * d * d * 0.25;
-    const double mass = f.w * air.rho / S;
+    const double mass = f.w * air.rho / S; // ωρ/S per metre of tube, Pa·s/m⁴
     const Complex oneMinusF = 1.0 - boundaryLayerRatio(d / 2 * f.kv);
     return quotient(oneMinusF, j * mass * (h + d * double(pi) * 0.25 * oneMinusF));
 }
@@ -381,7 +381,7 @@ Complex openHoleAdmittance(const Frequency &f, double h, double d, const AirStat
 Complex closedHoleAdmittance(const Frequency &f, double h, double d, const AirState &air)
 {
     const double S = double(pi) * d * d * 0.25;
-    const double compliance = f.w * S * h / (air.rho * air.c * air.c);
+    const double compliance = f.w * S * h / (air.rho * air.c * air.c); // ωV/(ρc²), m³/(Pa·s)
     return j * compliance * thermalFactor(f, d / 2, air);
 }
 
