@@ -5,7 +5,6 @@
 #include "model/lossy.h"
 
 #include <cmath>
-#include <optional>
 #include <vector>
 
 namespace ovrin {
@@ -57,17 +56,22 @@ double reactanceZero(double lo, double a, double hi, double b, const model::Loss
     return 0.5 * (lo + hi);
 }
 
-// The lossy sweep over columns whose impedance `columnZ(x, f)` gives, or an empty optional
-// where it has none and the column is computed here.
-template<class ColumnZ>
-Resonances sweepLossy(
-    const ParameterSet &params, ColumnConsumer &consumer, int width, int stopAfter, ColumnZ columnZ)
+// The sweep with losses. The fields are parsed once, in the order of the lossless sweep's
+// faults; the columns' impedances come from `shared` (the bore's columns computed for every
+// fingering) when given, else, for the whole plot, from all columns computed first on both
+// cores. A sweep that stops after its first resonances computes its columns as it goes.
+Resonances sweepLossy(const ParameterSet &params, ColumnConsumer &consumer, int width,
+    int stopAfter, const model::LossyColumns *shared)
 {
     const model::Air air = model::readAir(params);
     consumer.start();
 
     const BoreSnapshot bore(params, air);
     const model::LossyBore lossy(params, air);
+    const model::Fingering states = holes(params);
+    std::vector<model::Complex> plot;
+    if (!shared && stopAfter == 0)
+        plot = model::zinLossyColumns(lossy, width, sweepStartHz, sweepStepFactor, 2);
     double f = sweepStartHz;
     Resonances F { 0.0, 0.0, 0.0 };
     int ind = 0;
@@ -77,14 +81,11 @@ Resonances sweepLossy(
         f = f * sweepStepFactor;
         if (x == 0)
             zin(twoPi * f, bore); // the faults of the bore's values, as without losses
-        model::Complex z;
-        if (const std::optional<model::Complex> given = columnZ(x)) {
-            z = *given;
-            if (!std::isfinite(z.real()) || !std::isfinite(z.imag()))
-                raiseFault(FaultKind::Overflow);
-        } else {
-            z = lossyImpedance(f, lossy);
-        }
+        const model::Complex z = shared && x <= shared->width() ? shared->zin(x, states)
+            : std::size_t(x) < plot.size()                      ? plot[std::size_t(x)]
+                                                                : model::zinLossy(twoPi * f, lossy);
+        if (!std::isfinite(z.real()) || !std::isfinite(z.imag()))
+            raiseFault(FaultKind::Overflow);
         const double a = z.imag();
         // With losses the reactance also falls while still positive, just below a resonance;
         // only a fall through zero counts.
@@ -98,35 +99,13 @@ Resonances sweepLossy(
     return F;
 }
 
-std::optional<model::Complex> none(int)
-{
-    return std::nullopt;
-}
-
 } // namespace
 
 Resonances sweep(const ParameterSet &params, ColumnConsumer &consumer, int width,
     ModelOptions options, int stopAfter)
 {
-    if (options.losses) {
-        if (stopAfter > 0)
-            return sweepLossy(params, consumer, width, stopAfter, none);
-        // The whole plot: every column's impedance first, on both cores. A fault of the fields
-        // is met by the sweep's first column before any of them is used.
-        std::vector<model::Complex> columns;
-        try {
-            const model::Air air = model::readAir(params);
-            columns = model::zinLossyColumns(
-                model::LossyBore(params, air), width, sweepStartHz, sweepStepFactor, 2);
-        } catch (const FloatFault &) {
-        }
-        return sweepLossy(
-            params, consumer, width, stopAfter, [&](int x) -> std::optional<model::Complex> {
-                if (std::size_t(x) < columns.size())
-                    return columns[std::size_t(x)];
-                return std::nullopt;
-            });
-    }
+    if (options.losses)
+        return sweepLossy(params, consumer, width, stopAfter, nullptr);
     using namespace checked;
     const model::Air air = model::readAir(params);
     consumer.start();
@@ -160,13 +139,7 @@ Resonances sweep(const ParameterSet &params, ColumnConsumer &consumer, int width
 Resonances sweepLossyFingering(const ParameterSet &params, const model::LossyColumns &columns,
     ColumnConsumer &consumer, int width, int stopAfter)
 {
-    const model::Fingering states = holes(params);
-    return sweepLossy(
-        params, consumer, width, stopAfter, [&](int x) -> std::optional<model::Complex> {
-            if (x <= columns.width())
-                return columns.zin(x, states);
-            return std::nullopt;
-        });
+    return sweepLossy(params, consumer, width, stopAfter, &columns);
 }
 
 double columnFrequency(int x)
