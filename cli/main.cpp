@@ -10,7 +10,6 @@
 #include "plot/response.h"
 #include "project/instrumentfile.h"
 
-#include <charconv>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -96,16 +95,14 @@ bool parseAir(const std::string &text, Options &options, std::string &error)
     for (int i = 0; i < 3 && start <= text.size(); ++i) {
         const std::size_t comma = text.find(',', start);
         const std::string item = text.substr(start, comma - start);
-        double value = 0;
-        const auto result = std::from_chars(item.data(), item.data() + item.size(), value);
-        if (item.empty() || result.ec != std::errc() || result.ptr != item.data() + item.size()
-            || !ranges[i].contains(value)) {
+        const std::optional<double> value = exactNumber(item);
+        if (!value || !ranges[i].contains(*value)) {
             error = std::string("--air: the ") + names[i] + " \"" + item
                 + "\" is not a number from " + number17(ranges[i].low) + " to "
                 + number17(ranges[i].high);
             return false;
         }
-        *targets[i] = value;
+        *targets[i] = *value;
         if (comma == std::string::npos)
             return true;
         start = comma + 1;
@@ -169,12 +166,9 @@ bool parseArguments(int argc, char **argv, Options &options, std::string &error)
             std::size_t start = 0;
             for (int bound = 0; bound < 4; ++bound) {
                 const std::size_t comma = text.find(',', start);
-                const std::string item = text.substr(start, comma - start);
-                double number = 0;
-                const auto [end, failure]
-                    = std::from_chars(item.data(), item.data() + item.size(), number);
-                if (item.empty() || failure != std::errc() || end != item.data() + item.size()
-                    || !(number >= 0) || (bound == 3 && number < 1)
+                const std::optional<double> number
+                    = exactNumber(std::string_view(text).substr(start, comma - start));
+                if (!number || *number < 0 || (bound == 3 && *number < 1)
                     || (comma == std::string::npos) != (bound == 3)) {
                     error
                         = "--fit-bounds takes four numbers, SEGMENT,HOLE,REED,FACTOR (mm, mm, mm, "
@@ -182,7 +176,7 @@ bool parseArguments(int argc, char **argv, Options &options, std::string &error)
                         + text + "\"";
                     return false;
                 }
-                *targets[bound] = number;
+                *targets[bound] = *number;
                 start = comma + 1;
             }
         } else if (arg == "--tuning-csv") {

@@ -127,4 +127,24 @@ float toSingle(double value)
     return static_cast<float>(value);
 }
 
+std::string_view trimBlanks(std::string_view text)
+{
+    const auto blank = [](char ch) { return ch == ' ' || ch == '\t' || ch == '\r'; };
+    while (!text.empty() && blank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && blank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+std::optional<double> exactNumber(std::string_view text)
+{
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size()
+        || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
 } // namespace ovrin

@@ -3,6 +3,7 @@
 // optional point and fraction, an optional exponent; the longest prefix that forms a number is
 // converted and the rest ignored; a text that does not begin with a number is 0. The decimal
 // separator is always the point, whatever the locale; "inf", "nan" and hex are not numbers.
+#include <optional>
 #include <string_view>
 
 namespace ovrin {
@@ -15,6 +16,12 @@ double parseNumber(std::string_view text);
 // parseNumber, with a value too large for a double raised as the "Floating point overflow"
 // fault.
 double checkedNumber(std::string_view text);
+
+// The texts of tables, CSV files, profiles and options, which are stricter than a field: the
+// text without the blanks, tabs and carriage returns around it; and a whole text that is one
+// finite decimal number (nothing before or after it, no "inf" or "nan"), or none.
+std::string_view trimBlanks(std::string_view text);
+std::optional<double> exactNumber(std::string_view text);
 
 // Converts to single precision as the model's globals hold it; a value beyond the float range
 // raises the overflow fault.

@@ -2,6 +2,7 @@
 
 #include "model/fault.h"
 #include "model/lossy.h"
+#include "model/number.h"
 
 #include <algorithm>
 #include <charconv>
@@ -11,25 +12,6 @@
 namespace ovrin {
 
 namespace {
-
-std::string_view trim(std::string_view s)
-{
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
-        s.remove_suffix(1);
-    return s;
-}
-
-// A whole text that is one finite decimal number.
-std::optional<double> exactNumber(std::string_view text)
-{
-    double value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
-        return std::nullopt;
-    return value;
-}
 
 // The instrument of `params` with the hole states of a fingering.
 class Fingered : public ParameterSet
@@ -88,7 +70,7 @@ std::string describe(const TableProblem &problem)
 
 std::optional<Fingering> parseFingering(std::string_view text, TableProblem &problem)
 {
-    text = trim(text);
+    text = trimBlanks(text);
     if (text.size() != offsets::holes) {
         problem = { TableProblem::Kind::FingeringLength, -1, {} };
         return std::nullopt;
@@ -126,7 +108,7 @@ std::string fingeringText(const Fingering &fingering)
 
 std::optional<double> noteFrequency(std::string_view name, double a4)
 {
-    name = trim(name);
+    name = trimBlanks(name);
     if (name.empty())
         return std::nullopt;
     static constexpr int semitones[] = { 9, 11, 0, 2, 4, 5, 7 }; // A B C D E F G
@@ -139,7 +121,7 @@ std::optional<double> noteFrequency(std::string_view name, double a4)
         semitone += name.front() == '#' ? 1 : -1;
         name.remove_prefix(1);
     }
-    name = trim(name);
+    name = trimBlanks(name);
     int octave = 0;
     const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), octave);
     if (name.empty() || error != std::errc() || end != name.data() + name.size() || octave < -1
@@ -151,7 +133,7 @@ std::optional<double> noteFrequency(std::string_view name, double a4)
 
 std::optional<double> targetFrequency(std::string_view text, double a4, TableProblem &problem)
 {
-    text = trim(text);
+    text = trimBlanks(text);
     if (text.empty() || text == "-")
         return std::nullopt;
     if (const std::optional<double> note = noteFrequency(text, a4))
@@ -160,7 +142,7 @@ std::optional<double> targetFrequency(std::string_view text, double a4, TablePro
     for (std::string_view unit : { "Hz", "hz", "Гц" })
         if (number.ends_with(unit)) {
             number.remove_suffix(unit.size());
-            number = trim(number);
+            number = trimBlanks(number);
         }
     const std::optional<double> hz = exactNumber(number);
     if (hz && *hz > 0)
@@ -259,14 +241,14 @@ std::string rowText(const TuningRow &row)
 {
     char weight[32];
     const auto end = std::to_chars(weight, weight + sizeof weight, row.weight).ptr;
-    const std::string target(trim(row.target));
-    return std::string(trim(row.fingering)) + " " + (target.empty() ? "-" : target) + " "
+    const std::string target(trimBlanks(row.target));
+    return std::string(trimBlanks(row.fingering)) + " " + (target.empty() ? "-" : target) + " "
         + std::string(weight, end);
 }
 
 std::optional<TuningRow> parseRowText(std::string_view text, TableProblem &problem)
 {
-    text = trim(text);
+    text = trimBlanks(text);
     const std::size_t first = text.find_first_of(" \t");
     const std::size_t last = text.find_last_of(" \t");
     if (first == std::string_view::npos || first == last) {
@@ -275,7 +257,7 @@ std::optional<TuningRow> parseRowText(std::string_view text, TableProblem &probl
     }
     TuningRow row;
     row.fingering = std::string(text.substr(0, first));
-    row.target = std::string(trim(text.substr(first, last - first)));
+    row.target = std::string(trimBlanks(text.substr(first, last - first)));
     if (row.target == "-")
         row.target.clear();
     const std::optional<double> weight = exactNumber(text.substr(last + 1));

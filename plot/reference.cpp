@@ -1,7 +1,8 @@
 #include "plot/reference.h"
 
+#include "model/number.h"
+
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -9,21 +10,12 @@ namespace ovrin {
 
 namespace {
 
-std::string_view trimmed(std::string_view s)
-{
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
-        s.remove_suffix(1);
-    return s;
-}
-
 std::vector<std::string_view> fields(std::string_view line)
 {
     std::vector<std::string_view> out;
     while (true) {
         const std::size_t comma = line.find(',');
-        out.push_back(trimmed(line.substr(0, comma)));
+        out.push_back(trimBlanks(line.substr(0, comma)));
         if (comma == std::string_view::npos)
             return out;
         line.remove_prefix(comma + 1);
@@ -44,7 +36,7 @@ bool parseReferenceCsv(
     bool header = true;
     while (!text.empty()) {
         const std::size_t end = text.find('\n');
-        const std::string_view row = trimmed(text.substr(0, end));
+        const std::string_view row = trimBlanks(text.substr(0, end));
         text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
         ++line;
         if (row.empty())
@@ -76,13 +68,12 @@ bool parseReferenceCsv(
         const std::size_t at[2] = { frequency, reactance };
         for (int k = 0; k < 2; ++k) {
             const std::string_view cell = cells[at[k]];
-            const auto [end_, error]
-                = std::from_chars(cell.data(), cell.data() + cell.size(), values[k]);
-            if (cell.empty() || error != std::errc() || end_ != cell.data() + cell.size()
-                || !std::isfinite(values[k])) {
+            const std::optional<double> value = exactNumber(cell);
+            if (!value) {
                 problem = { Kind::NotNumber, line, 0, 0, std::string(cell) };
                 return false;
             }
+            values[k] = *value;
         }
         if (values[0] <= 0) {
             problem = { Kind::Frequency, line, 0, 0, {} };

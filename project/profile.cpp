@@ -1,5 +1,7 @@
 #include "project/profile.h"
 
+#include "model/number.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
@@ -18,18 +20,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Blanks, tabs, and the carriage returns of a line that ended in "\r\r\n": one of them is the
-// line end, so a name or value must not depend on whether the other is written back.
-std::string_view trim(std::string_view s)
-{
-    const auto blank = [](char ch) { return ch == ' ' || ch == '\t' || ch == '\r'; };
-    while (!s.empty() && blank(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && blank(s.back()))
-        s.remove_suffix(1);
-    return s;
-}
-
 bool sameName(std::string_view a, std::string_view b)
 {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
@@ -41,25 +31,27 @@ bool sameName(std::string_view a, std::string_view b)
 // The name of a section header line, or false when the line is none.
 bool sectionName(std::string_view line, std::string_view &name)
 {
-    line = trim(line);
+    line = trimBlanks(line);
     if (line.empty() || line.front() != '[')
         return false;
     line.remove_prefix(1);
-    name = trim(line.substr(0, line.find(']')));
+    name = trimBlanks(line.substr(0, line.find(']')));
     return true;
 }
 
-// Splits a key line into name and value; false for comments and lines without "=".
+// Splits a key line into name and value; false for comments and lines without "=". The trim
+// takes carriage returns too: of a line that ended in "\r\r\n" one is the line end, so a name
+// or value must not depend on whether the other is written back.
 bool entry(std::string_view line, std::string_view &key, std::string_view &value)
 {
-    const std::string_view trimmed = trim(line);
+    const std::string_view trimmed = trimBlanks(line);
     if (trimmed.empty() || trimmed.front() == ';')
         return false;
     const std::size_t eq = trimmed.find('=');
     if (eq == std::string_view::npos)
         return false;
-    key = trim(trimmed.substr(0, eq));
-    value = trim(trimmed.substr(eq + 1));
+    key = trimBlanks(trimmed.substr(0, eq));
+    value = trimBlanks(trimmed.substr(eq + 1));
     return true;
 }
 
@@ -284,7 +276,7 @@ void Profile::write(std::string_view section, std::string_view key, std::string_
             m_lines[i] = line;
             return;
         }
-        if (!trim(m_lines[i]).empty())
+        if (!trimBlanks(m_lines[i]).empty())
             lastContent = i;
     }
     m_lines.insert(m_lines.begin() + std::ptrdiff_t(lastContent) + 1, line);

@@ -225,7 +225,7 @@ TEST(Cli, FitBeforeEverythingElse)
     EXPECT_EQ(bounded.status, 0) << bounded.err;
     EXPECT_NE(bounded.err.find("still off"), std::string::npos) << bounded.err;
     for (const char *bad : { "--fit-bounds 1,1,35", "--fit-bounds 1,1,35,0.5",
-             "--fit-bounds a,1,35,2", "--fit-bounds 1,1,35,2,3" }) {
+             "--fit-bounds a,1,35,2", "--fit-bounds 1,1,35,2,3", "--fit-bounds 1,1,inf,2" }) {
         const CliRun refused = run(std::string("--fit reed ") + bad + " " + file.string());
         EXPECT_EQ(refused.status, 2) << bad;
     }
