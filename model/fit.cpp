@@ -15,17 +15,6 @@ namespace ovrin {
 
 namespace {
 
-// Two decimals, as the fitted fields are written; halves away from zero.
-std::string twoDecimals(double value)
-{
-    const double rounded = std::round(value * 100) / 100;
-    char buffer[64];
-    const auto end
-        = std::to_chars(buffer, buffer + sizeof buffer, rounded, std::chars_format::fixed, 2).ptr;
-    const std::string text(buffer, end);
-    return text == "-0.00" ? "0.00" : text;
-}
-
 double value(const ParameterSet &params, int offset)
 {
     return parseNumber(params.text(offset));
@@ -137,7 +126,7 @@ public:
         };
         auto text = [&](double v) {
             if (written)
-                return twoDecimals(v);
+                return formatFixed2(v); // as the fields are written
             char buffer[64];
             return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, v).ptr);
         };

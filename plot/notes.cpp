@@ -3,7 +3,6 @@
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <cstdint>
 
 namespace ovrin {
 
@@ -52,44 +51,6 @@ std::string F_to_note(double freq)
     else if (deviation < 0)
         text += integerText(deviation);
     return text;
-}
-
-std::string formatFixed2(double value)
-{
-    // Ties lie only on odd multiples of 1/8 (a hundredth's half is 1/200 = 1/8 · 1/25);
-    // std::to_chars would round them to even.
-    const double eighths = value * 8;
-    if (std::fabs(eighths) < 0x1p52 && eighths == std::trunc(eighths)
-        && std::fmod(std::fabs(eighths), 2) == 1) {
-        const std::int64_t hundredths = (std::int64_t(std::fabs(eighths)) * 25 + 1) / 2;
-        const std::string digits = std::to_string(hundredths / 100) + "."
-            + char('0' + hundredths % 100 / 10) + char('0' + hundredths % 10);
-        return value < 0 ? std::string(1, '-').append(digits) : digits;
-    }
-    char buffer[400];
-    const auto result
-        = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 2);
-    std::string text(buffer, result.ptr);
-    if (text == "-0.00")
-        text = "0.00";
-    return text;
-}
-
-std::string formatFixed4(double value)
-{
-    char buffer[400];
-    const auto result
-        = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 4);
-    return std::string(buffer, result.ptr);
-}
-
-std::string formatFixed1(double value)
-{
-    char buffer[400];
-    const auto result
-        = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 1);
-    const std::string text(buffer, result.ptr);
-    return text == "-0.0" ? "0.0" : text;
 }
 
 std::string readoutCaption(double freq)
