@@ -86,6 +86,23 @@ FileExtras LoadFromIni(ParameterSet &params, const std::string &inifile)
     return extras;
 }
 
+namespace {
+
+// N of a key "RowN", its name matched without case as the profile matches names; else none.
+std::optional<long> rowNumber(const std::string &key)
+{
+    const auto lower = [](char ch) { return ch >= 'A' && ch <= 'Z' ? char(ch - 'A' + 'a') : ch; };
+    if (key.size() < 4 || lower(key[0]) != 'r' || lower(key[1]) != 'o' || lower(key[2]) != 'w')
+        return std::nullopt;
+    long n = 0;
+    const auto [end, error] = std::from_chars(key.data() + 3, key.data() + key.size(), n);
+    if (error != std::errc() || end != key.data() + key.size())
+        return std::nullopt;
+    return n;
+}
+
+} // namespace
+
 std::optional<TuningTable> readTuning(
     const Profile &ini, std::vector<std::pair<std::string, TableProblem>> &problems)
 {
@@ -104,14 +121,9 @@ std::optional<TuningTable> readTuning(
     else
         problems.push_back({ "Register", { TableProblem::Kind::Register, -1, reg } });
     std::vector<std::pair<long, std::string>> rows; // RowN keys in the order of N
-    for (const std::string &key : ini.keys("Tuning")) {
-        if (key.size() < 4 || (key.compare(0, 3, "Row") != 0 && key.compare(0, 3, "row") != 0))
-            continue;
-        long n = 0;
-        const auto [end, error] = std::from_chars(key.data() + 3, key.data() + key.size(), n);
-        if (error == std::errc() && end == key.data() + key.size())
-            rows.emplace_back(n, key);
-    }
+    for (const std::string &key : ini.keys("Tuning"))
+        if (const std::optional<long> n = rowNumber(key))
+            rows.emplace_back(*n, key);
     std::stable_sort(
         rows.begin(), rows.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
     for (const auto &[n, key] : rows) {
@@ -132,7 +144,7 @@ void storeTuning(const TuningTable &table, bool write, Profile &ini)
     ini.write("Tuning", "A4", std::string(a4, std::to_chars(a4, a4 + sizeof a4, table.a4).ptr));
     ini.write("Tuning", "Register", table.octave ? "octave" : "twelfth");
     for (const std::string &key : ini.keys("Tuning"))
-        if (key.size() > 3 && (key.compare(0, 3, "Row") == 0 || key.compare(0, 3, "row") == 0))
+        if (rowNumber(key))
             ini.remove("Tuning", key);
     for (std::size_t i = 0; i < table.rows.size(); ++i)
         ini.write("Tuning", "Row" + std::to_string(i + 1), rowText(table.rows[i]));
@@ -154,21 +166,13 @@ void storeModelOptions(const ModelOptions &options, Profile &ini)
 
 namespace {
 
-std::size_t trimmedLength(const std::string &text)
-{
-    const std::size_t first = text.find_first_not_of(" \t");
-    if (first == std::string::npos)
-        return 0;
-    return text.find_last_not_of(" \t") - first + 1;
-}
-
 // The field whose written key would come back cut from the file, if any: a single value or a
 // list longer than a profile reader returns (named by its longest item).
 std::string unreadableField(const ParameterSet &params)
 {
     for (int offset :
         { offsets::reedLength, offsets::diameter(0), offsets::length(0), offsets::diameter(11) })
-        if (trimmedLength(params.text(offset)) > maxValueLength)
+        if (trimBlanks(params.text(offset)).size() > maxValueLength)
             return fieldName(offset);
     for (int (*list)(int) :
         { offsets::holeDiameter, offsets::holeDepth, offsets::diameter, offsets::length }) {

@@ -383,6 +383,13 @@ TEST_F(TempDir, TuningSectionRoundTrip)
     saveInstrument(instrument, file.string(), {}, &table, true);
     EXPECT_EQ(LoadFromIni(loaded, file.string()).tuning->rows.size(), 2u);
 
+    // Key names match without case, as everywhere in a profile: a file written by hand with
+    // ROW1 reads it, and a save replaces it rather than leaving it to shadow the new Row1.
+    std::ofstream(file) << "[Tuning]\nROW1=ccccccccco E4 1\nrow2=oooooooooo - 1\n";
+    EXPECT_EQ(LoadFromIni(loaded, file.string()).tuning->rows.size(), 2u);
+    saveInstrument(instrument, file.string(), {}, &table, true);
+    EXPECT_EQ(*LoadFromIni(loaded, file.string()).tuning, table) << slurp(file);
+
     // The default table of a file that never had one writes nothing.
     const fs::path plain = dir / "plain.txt";
     TuningTable standard;
