@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include <fcntl.h>
+#include <iconv.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -110,92 +111,57 @@ std::string FileError::systemText() const
 
 namespace {
 
-// UTF-16 (little or big endian, without its mark) to UTF-8; a lone surrogate or an odd last
-// byte becomes U+FFFD.
-std::string fromUtf16(std::string_view bytes, bool little)
+// Text from one encoding to another by the C library's iconv. What the input does not hold in
+// its encoding (a lone surrogate, a stray byte, a cut last character) becomes U+FFFD, and the
+// input goes on `step` bytes later: 2 in UTF-16, 1 in UTF-8.
+std::string convert(std::string_view input, const char *to, const char *from, std::size_t step,
+    std::string_view replacement)
 {
-    std::string out;
-    auto unit = [&](std::size_t i) -> std::uint32_t {
-        const auto lo = std::uint8_t(bytes[i + (little ? 0 : 1)]);
-        const auto hi = std::uint8_t(bytes[i + (little ? 1 : 0)]);
-        return std::uint32_t(lo | hi << 8);
-    };
-    auto put = [&out](std::uint32_t cp) {
-        if (cp < 0x80) {
-            out += char(cp);
-        } else if (cp < 0x800) {
-            out += char(0xC0 | cp >> 6);
-            out += char(0x80 | (cp & 0x3F));
-        } else if (cp < 0x10000) {
-            out += char(0xE0 | cp >> 12);
-            out += char(0x80 | (cp >> 6 & 0x3F));
-            out += char(0x80 | (cp & 0x3F));
-        } else {
-            out += char(0xF0 | cp >> 18);
-            out += char(0x80 | (cp >> 12 & 0x3F));
-            out += char(0x80 | (cp >> 6 & 0x3F));
-            out += char(0x80 | (cp & 0x3F));
+    const iconv_t cd = ::iconv_open(to, from);
+    if (cd == iconv_t(-1))
+        throw std::system_error(errno, std::generic_category(), "iconv_open");
+    struct Closer
+    {
+        iconv_t cd;
+        ~Closer() { ::iconv_close(cd); }
+    } closer { cd };
+    std::string out(input.size() * 2 + 16, '\0');
+    char *in = const_cast<char *>(input.data()); // iconv's old signature; it only reads
+    std::size_t inLeft = input.size(), done = 0;
+    while (inLeft > 0) {
+        char *at = out.data() + done;
+        std::size_t outLeft = out.size() - done;
+        const std::size_t result = ::iconv(cd, &in, &inLeft, &at, &outLeft);
+        done = out.size() - outLeft;
+        if (result != std::size_t(-1))
+            break;
+        if (errno == E2BIG) {
+            out.resize(out.size() * 2);
+            continue;
         }
-    };
-    std::size_t i = 0;
-    for (; i + 1 < bytes.size(); i += 2) {
-        std::uint32_t cp = unit(i);
-        if (cp >= 0xD800 && cp < 0xDC00 && i + 3 < bytes.size()) {
-            const std::uint32_t low = unit(i + 2);
-            if (low >= 0xDC00 && low < 0xE000) {
-                put(0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00));
-                i += 2;
-                continue;
-            }
-        }
-        put(cp >= 0xD800 && cp < 0xE000 ? 0xFFFD : cp);
+        // EILSEQ or EINVAL: one unit that is no character.
+        out.replace(done, replacement.size(), replacement);
+        done += replacement.size();
+        if (out.size() - done < 16)
+            out.resize(out.size() * 2);
+        const std::size_t skip = std::min(step, inLeft);
+        in += skip;
+        inLeft -= skip;
+        ::iconv(cd, nullptr, nullptr, nullptr, nullptr);
     }
-    if (i < bytes.size())
-        put(0xFFFD);
+    out.resize(done);
     return out;
 }
 
-// UTF-8 to UTF-16; a byte that starts no valid sequence becomes U+FFFD.
+std::string fromUtf16(std::string_view bytes, bool little)
+{
+    return convert(bytes, "UTF-8", little ? "UTF-16LE" : "UTF-16BE", 2, "\xEF\xBF\xBD");
+}
+
 std::string toUtf16(std::string_view text, bool little)
 {
-    std::string out;
-    auto unit = [&](std::uint32_t u) {
-        const char lo = char(u & 0xFF), hi = char(u >> 8);
-        out += little ? lo : hi;
-        out += little ? hi : lo;
-    };
-    for (std::size_t i = 0; i < text.size();) {
-        const auto b = std::uint8_t(text[i]);
-        const int length = b < 0x80 ? 1
-            : (b >> 5) == 6         ? 2
-            : (b >> 4) == 14        ? 3
-            : (b >> 3) == 30        ? 4
-                                    : 0;
-        std::uint32_t cp = length == 1 ? b
-            : length == 2              ? b & 0x1F
-            : length == 3              ? b & 0x0F
-                                       : b & 0x07;
-        bool valid = length > 0 && i + std::size_t(length) <= text.size();
-        for (int k = 1; valid && k < length; ++k) {
-            const auto c = std::uint8_t(text[i + std::size_t(k)]);
-            valid = (c >> 6) == 2;
-            cp = cp << 6 | (c & 0x3F);
-        }
-        if (!valid) {
-            unit(0xFFFD);
-            ++i;
-            continue;
-        }
-        i += std::size_t(length);
-        if (cp >= 0x10000) {
-            cp -= 0x10000;
-            unit(0xD800 + (cp >> 10));
-            unit(0xDC00 + (cp & 0x3FF));
-        } else {
-            unit(cp);
-        }
-    }
-    return out;
+    return convert(text, little ? "UTF-16LE" : "UTF-16BE", "UTF-8", 1,
+        little ? std::string_view("\xFD\xFF", 2) : std::string_view("\xFF\xFD", 2));
 }
 
 } // namespace

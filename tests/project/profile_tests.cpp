@@ -77,6 +77,26 @@ TEST(Profile, ReadsAndWritesUtf16WithItsMark)
     const Profile russian(std::string("\xFF\xFE[\0A\0]\0\n\0k\0=\0\x14\x04\n\0", 16));
     EXPECT_EQ(russian.read("A", "k", "?"), "\xD0\x94"); // Д
     EXPECT_EQ(Profile(russian.text()).read("A", "k", "?"), "\xD0\x94");
+
+    // What is no UTF-16 reads as U+FFFD and stops nothing; a pair of surrogates is one
+    // character beyond the first plane.
+    struct Case
+    {
+        std::string units; // the value's bytes, little endian
+        std::string value; // as read, UTF-8
+    };
+    const std::string replacement = "\xEF\xBF\xBD";
+    const Case cases[] = {
+        { std::string("\x3D\xD8\x00\xDE", 4), "\xF0\x9F\x98\x80" }, // U+1F600
+        { std::string("\x3D\xD8\x31\x00", 4), replacement + "1" }, // a lone high surrogate
+        { std::string("\x00\xDE\x31\x00", 4), replacement + "1" }, // a lone low surrogate
+        { std::string("\x31\x00\x32", 3), "1" + replacement }, // an odd last byte
+    };
+    for (const Case &c : cases) {
+        const Profile odd(std::string("\xFF\xFE[\0A\0]\0\n\0k\0=\0", 14) + c.units);
+        EXPECT_EQ(odd.read("A", "k", "?"), c.value);
+        EXPECT_EQ(Profile(odd.text()).read("A", "k", "?"), c.value) << "written back as read";
+    }
 }
 
 // A line that ends in "\r\r\n" in a file of "\n" lines (found by the fuzzer): a key written
