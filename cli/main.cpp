@@ -84,6 +84,18 @@ struct Options
     std::vector<std::string> files;
 };
 
+// The comma-separated items of an option's value.
+std::vector<std::string> items(const std::string &text)
+{
+    std::vector<std::string> list;
+    std::size_t start = 0;
+    for (std::size_t comma = text.find(','); comma != std::string::npos;
+         start = comma + 1, comma = text.find(',', start))
+        list.push_back(text.substr(start, comma - start));
+    list.push_back(text.substr(start));
+    return list;
+}
+
 // "T[,RH[,CO2]]": each a decimal number in its range.
 bool parseAir(const std::string &text, Options &options, std::string &error)
 {
@@ -91,23 +103,42 @@ bool parseAir(const std::string &text, Options &options, std::string &error)
     const model::Range ranges[]
         = { model::temperatureRange, model::humidityRange, model::co2Range };
     const char *names[] = { "temperature", "humidity", "CO2" };
-    std::size_t start = 0;
-    for (int i = 0; i < 3 && start <= text.size(); ++i) {
-        const std::size_t comma = text.find(',', start);
-        const std::string item = text.substr(start, comma - start);
-        const std::optional<double> value = exactNumber(item);
+    const std::vector<std::string> values = items(text);
+    if (values.size() > 3) {
+        error = "--air takes at most three values, T,RH,CO2, not \"" + text + "\"";
+        return false;
+    }
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const std::optional<double> value = exactNumber(values[i]);
         if (!value || !ranges[i].contains(*value)) {
-            error = std::string("--air: the ") + names[i] + " \"" + item
+            error = std::string("--air: the ") + names[i] + " \"" + values[i]
                 + "\" is not a number from " + number17(ranges[i].low) + " to "
                 + number17(ranges[i].high);
             return false;
         }
         *targets[i] = *value;
-        if (comma == std::string::npos)
-            return true;
-        start = comma + 1;
     }
-    error = "--air takes at most three values, T,RH,CO2, not \"" + text + "\"";
+    return true;
+}
+
+// "SEGMENT,HOLE,REED,FACTOR": four numbers of 0 or more, the factor 1 or more.
+bool parseFitBounds(const std::string &text, FitBounds &bounds, std::string &error)
+{
+    double *targets[]
+        = { &bounds.minSegment, &bounds.minHole, &bounds.maxReed, &bounds.maxLengthFactor };
+    const std::vector<std::string> values = items(text);
+    bool valid = values.size() == 4;
+    for (std::size_t i = 0; valid && i < values.size(); ++i) {
+        const std::optional<double> value = exactNumber(values[i]);
+        valid = value && *value >= (i == 3 ? 1 : 0);
+        if (valid)
+            *targets[i] = *value;
+    }
+    if (valid)
+        return true;
+    error = "--fit-bounds takes four numbers, SEGMENT,HOLE,REED,FACTOR (mm, mm, mm, a factor of "
+            "1 or more), not \""
+        + text + "\"";
     return false;
 }
 
@@ -161,24 +192,8 @@ bool parseArguments(int argc, char **argv, Options &options, std::string &error)
             std::string text;
             if (!value(text))
                 return false;
-            double *targets[] = { &options.fitBounds.minSegment, &options.fitBounds.minHole,
-                &options.fitBounds.maxReed, &options.fitBounds.maxLengthFactor };
-            std::size_t start = 0;
-            for (int bound = 0; bound < 4; ++bound) {
-                const std::size_t comma = text.find(',', start);
-                const std::optional<double> number
-                    = exactNumber(std::string_view(text).substr(start, comma - start));
-                if (!number || *number < 0 || (bound == 3 && *number < 1)
-                    || (comma == std::string::npos) != (bound == 3)) {
-                    error
-                        = "--fit-bounds takes four numbers, SEGMENT,HOLE,REED,FACTOR (mm, mm, mm, "
-                          "a factor of 1 or more), not \""
-                        + text + "\"";
-                    return false;
-                }
-                *targets[bound] = *number;
-                start = comma + 1;
-            }
+            if (!parseFitBounds(text, options.fitBounds, error))
+                return false;
         } else if (arg == "--tuning-csv") {
             if (!value(options.tuningCsv))
                 return false;
