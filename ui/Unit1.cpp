@@ -539,19 +539,25 @@ bool TForm1::saveTo(const QString &path)
     return saved;
 }
 
-void TForm1::N8Click()
+bool TForm1::saveAs()
 {
     const QString path = chooseSaveFile();
-    if (!path.isEmpty())
-        saveTo(path);
+    return !path.isEmpty() && saveTo(path);
+}
+
+bool TForm1::save()
+{
+    return m_currentFile.isEmpty() ? saveAs() : saveTo(m_currentFile);
+}
+
+void TForm1::N8Click()
+{
+    saveAs();
 }
 
 void TForm1::saveClick()
 {
-    if (m_currentFile.isEmpty())
-        N8Click();
-    else
-        saveTo(m_currentFile);
+    save();
 }
 
 bool TForm1::maybeSave()
@@ -560,11 +566,7 @@ bool TForm1::maybeSave()
         return true;
     switch (askToSave()) {
     case QMessageBox::Save:
-        if (m_currentFile.isEmpty()) {
-            const QString path = chooseSaveFile();
-            return !path.isEmpty() && saveTo(path);
-        }
-        return saveTo(m_currentFile);
+        return save();
     case QMessageBox::Discard:
         return true;
     default:

@@ -198,6 +198,8 @@ private:
     void endRun() { ++m_run; } // the next keystroke or slider move starts a new step
     bool maybeSave(); // false when the user cancels
     bool saveTo(const QString &path); // true when written
+    bool saveAs(); // to a file the user chooses; false when cancelled or not written
+    bool save(); // to the current file, or as a new one when there is none
     void openFile(const QString &path); // raises the file's error
     void addRecent(const QString &path);
     void updateRecentMenu();
