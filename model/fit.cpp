@@ -15,6 +15,34 @@ namespace ovrin {
 
 namespace {
 
+std::string fitErrorText(FitError::Kind kind, int first, int last)
+{
+    switch (kind) {
+    case FitError::Kind::NoTargets:
+        return "no row of the tuning table has a target";
+    case FitError::Kind::NoGroups:
+        return "no group of parameters chosen";
+    case FitError::Kind::NothingToVary:
+        break;
+    case FitError::Kind::TooShort:
+        return "segments L[" + std::to_string(first) + "]..L[" + std::to_string(last)
+            + "] are shorter than the holes between them need";
+    }
+    return "nothing to vary: the chosen groups have no free parameter here";
+}
+
+} // namespace
+
+FitError::FitError(Kind kind, int first, int last)
+    : std::runtime_error(fitErrorText(kind, first, last))
+    , m_kind(kind)
+    , m_first(first)
+    , m_last(last)
+{
+}
+
+namespace {
+
 double value(const ParameterSet &params, int offset)
 {
     return parseNumber(params.text(offset));
@@ -90,9 +118,7 @@ public:
                 if (joint - first > 1) {
                     const double free = freeLength(interval, length10);
                     if (free < 0)
-                        throw FitError("segments L[" + std::to_string(first) + "]..L["
-                            + std::to_string(joint - 1)
-                            + "] are shorter than the holes between them need");
+                        throw FitError(FitError::Kind::TooShort, first, joint - 1);
                     // The shares of the design as it stands, and the stick breaks that give them.
                     double rest = 1;
                     for (int j = first; j < joint - 1; ++j) {
@@ -308,13 +334,13 @@ FitResult fit(const ParameterSet &params, const TuningTable &table, const FitSet
         }
     }
     if (targets.rows.empty())
-        throw FitError("no row of the tuning table has a target");
+        throw FitError(FitError::Kind::NoTargets);
     if (!settings.groups.any())
-        throw FitError("no group of parameters chosen");
+        throw FitError(FitError::Kind::NoGroups);
 
     Design design(params, settings);
     if (design.size() == 0)
-        throw FitError("nothing to vary: the chosen groups have no free parameter here");
+        throw FitError(FitError::Kind::NothingToVary);
 
     FitResult result;
     const Evaluation before = evaluate(params, targets, options);

@@ -74,11 +74,20 @@ struct FitResult
 };
 
 // Raised when there is nothing to fit: no row with a target, or no group chosen, or nothing in
-// the groups to vary (every hole absent).
+// the groups to vary (every hole absent), or segments L[first]..L[last] too short for the holes
+// between them. what() says it in English; the kind lets a front end say it in its own words.
 class FitError : public std::runtime_error
 {
 public:
-    using std::runtime_error::runtime_error;
+    enum class Kind { NoTargets, NoGroups, NothingToVary, TooShort };
+    explicit FitError(Kind kind, int first = 0, int last = 0);
+    Kind kind() const { return m_kind; }
+    int first() const { return m_first; }
+    int last() const { return m_last; }
+
+private:
+    Kind m_kind;
+    int m_first, m_last;
 };
 
 // Fits; `params` is only read. A fault of the instrument as it stands (a row with a target

@@ -275,7 +275,7 @@ void TuningWindow::startFit()
             } catch (const FloatFault &e) {
                 outcome.error = std::string(e.what()) + ".";
             } catch (const FitError &e) {
-                outcome.refusal = e.what();
+                outcome.refusal = e;
             }
             return outcome;
         }));
@@ -295,13 +295,8 @@ void TuningWindow::fitFinished()
         m_form.showBox(QMessageBox::Critical, QString::fromStdString(outcome.error));
         return;
     }
-    if (!outcome.refusal.empty()) {
-        const std::string &why = outcome.refusal;
-        m_report->setText(why.find("target") != std::string::npos
-                ? "Нечего подгонять: ни у одной строки нет цели."
-                : why.find("group") != std::string::npos
-                ? "Выберите, что подгонять."
-                : "Нечего подгонять: у выбранного нет свободных параметров.");
+    if (outcome.refusal) {
+        m_report->setText(fitRefusalText(*outcome.refusal));
         return;
     }
     const FitResult &r = outcome.result;

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QCheckBox;
@@ -83,7 +84,7 @@ private:
     {
         FitResult result;
         std::string error; // a fault of the instrument as it stands
-        std::string refusal; // nothing to fit
+        std::optional<FitError> refusal; // nothing to fit
     };
     QFutureWatcher<FitOutcome> m_fitWatcher;
     TuningTable m_fitTable; // the rows the running fit reports on

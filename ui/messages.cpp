@@ -95,4 +95,21 @@ QString csvProblemText(const CsvProblem &problem)
     return {};
 }
 
+QString fitRefusalText(const FitError &refusal)
+{
+    switch (refusal.kind()) {
+    case FitError::Kind::NoTargets:
+        return "Нечего подгонять: ни у одной строки нет цели.";
+    case FitError::Kind::NoGroups:
+        return "Выберите, что подгонять.";
+    case FitError::Kind::NothingToVary:
+        break;
+    case FitError::Kind::TooShort:
+        return QString("Нечего подгонять: сегменты L[%1]..L[%2] короче, чем нужно отверстиям "
+                       "между ними.")
+            .arg(QString::number(refusal.first()), QString::number(refusal.last()));
+    }
+    return "Нечего подгонять: у выбранного нет свободных параметров.";
+}
+
 } // namespace ovrin

@@ -1,5 +1,6 @@
 #pragma once
 // The texts of the window's error boxes.
+#include "model/fit.h"
 #include "model/tuning.h"
 #include "plot/reference.h"
 
@@ -15,6 +16,9 @@ QString errorText(const std::exception &error);
 
 // What is wrong with a text of the tuning table, in Russian, without a full stop.
 QString tableProblemText(const TableProblem &problem);
+
+// Why there is nothing to fit, in Russian, with its full stop.
+QString fitRefusalText(const FitError &refusal);
 
 // Why a reference CSV is no curve, in Russian, without its line and full stop.
 QString csvProblemText(const CsvProblem &problem);

@@ -7,6 +7,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <functional>
+#include <optional>
 
 using namespace ovrin;
 
@@ -142,15 +144,34 @@ TEST(Fit, RefusesWhatCannotBeFittedAndStopsWhenCancelled)
     none.rows = defaultRows(start);
     FitSettings settings;
     settings.groups.positions = true;
-    EXPECT_THROW(fit(start, none, settings, {}), FitError) << "no target";
+    auto refusal = [](const std::function<void()> &f) -> std::optional<FitError::Kind> {
+        try {
+            f();
+        } catch (const FitError &e) {
+            return e.kind();
+        }
+        return std::nullopt;
+    };
+    EXPECT_EQ(refusal([&] { fit(start, none, settings, {}); }), FitError::Kind::NoTargets);
     const TuningTable table = ownTargets(start);
-    EXPECT_THROW(fit(start, table, FitSettings {}, {}), FitError) << "no group";
+    EXPECT_EQ(refusal([&] { fit(start, table, FitSettings {}, {}); }), FitError::Kind::NoGroups);
     Instrument holeless;
     holeless.setAllHoles(HoleState::None);
     TuningTable plain;
     plain.rows = { { "xxxxxxxxxx", "C3", 1 } };
     settings.groups = { false, true, false, false };
-    EXPECT_THROW(fit(holeless, plain, settings, {}), FitError) << "no hole to size";
+    EXPECT_EQ(refusal([&] { fit(holeless, plain, settings, {}); }), FitError::Kind::NothingToVary);
+    Instrument cramped; // 55 mm for ten holes of 8 mm
+    for (int j = 0; j < offsets::segments; ++j)
+        cramped.setText(offsets::length(j), "5");
+    settings.groups = { true, false, false, false };
+    try {
+        fit(cramped, table, settings, {});
+        ADD_FAILURE() << "segments shorter than their holes fitted";
+    } catch (const FitError &e) {
+        EXPECT_EQ(e.kind(), FitError::Kind::TooShort);
+        EXPECT_STREQ(e.what(), "segments L[0]..L[10] are shorter than the holes between them need");
+    }
 
     Instrument degenerate;
     degenerate.setText(offsets::diameter(3), "0");

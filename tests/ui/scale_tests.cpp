@@ -308,6 +308,22 @@ private slots:
         QCOMPARE(w.boxes.size(), std::size_t(1));
         QCOMPARE(w.boxes[0].text, QString("Floating point division by zero."));
         QCOMPARE(w.field(offsets::reedLength)->text(), QString("40.00"));
+        w.type(w.field(offsets::diameter(3)), "16.0");
+
+        // Nothing to fit: the report says why, and the instrument stays.
+        QTest::mouseClick(scale->findChild<QCheckBox *>("reed"), Qt::LeftButton); // off
+        QTest::mouseClick(fitButton, Qt::LeftButton);
+        QTRY_VERIFY(!scale->fitting());
+        QCOMPARE(report->text(), QString("Выберите, что подгонять."));
+        QTest::mouseClick(scale->findChild<QCheckBox *>("positions"), Qt::LeftButton); // on
+        for (int j = 0; j < offsets::segments; ++j)
+            w.type(w.field(offsets::length(j)), "5"); // 55 mm for ten holes of 8 mm
+        QTest::mouseClick(fitButton, Qt::LeftButton);
+        QTRY_VERIFY(!scale->fitting());
+        QCOMPARE(report->text(),
+            QString("Нечего подгонять: сегменты L[0]..L[10] короче, чем нужно отверстиям между "
+                    "ними."));
+        QCOMPARE(w.field(offsets::length(0))->text(), QString("5"));
     }
 
     // The bounds are the user's: a reed no longer than 35 mm cannot reach notes that need 40,
