@@ -30,7 +30,7 @@ int main(int argc, char *argv[])
         // "Ovrin FILE": the file is opened over the start-up instrument, as Open does.
         const QStringList arguments = QApplication::arguments();
         if (arguments.size() > 1)
-            form.openFromCommandLine(arguments.at(1));
+            form.document().openFromCommandLine(arguments.at(1));
         app.exec();
     } catch (const std::exception &e) {
         // A fault while the window was being built: shown as any error, then the program ends.

@@ -2,15 +2,12 @@
 
 #include "model/fault.h"
 #include "model/number.h"
-#include "plot/export.h"
-#include "plot/notes.h"
-#include "plot/png.h"
-#include "plot/reference.h"
-#include "project/instrumentfile.h"
 #include "ui/AirDialog.h"
 #include "ui/TuningWindow.h"
+#include "ui/exports.h"
 #include "ui/look.h"
 #include "ui/messages.h"
+#include "ui/reference.h"
 #include "ui/widgets.h"
 
 #include <QApplication>
@@ -18,8 +15,6 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QLabel>
@@ -28,15 +23,11 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QScreen>
-#include <QSettings>
 #include <QSignalBlocker>
 #include <QSlider>
-#include <QStandardPaths>
-#include <QTimer>
 #include <QUndoStack>
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 
 namespace ovrin {
@@ -56,9 +47,6 @@ bool entersByUser(const QFocusEvent *event)
     return event->reason() != Qt::ActiveWindowFocusReason
         && event->reason() != Qt::PopupFocusReason;
 }
-
-constexpr int maxRecentFiles = 8;
-const char *const recentKey = "recentFiles";
 
 // The key events that the window's undo and redo take, also inside a field.
 bool isUndoOrRedo(const QKeyEvent *key)
@@ -82,6 +70,9 @@ TForm1::TForm1(QWidget *parent)
     : QMainWindow(parent)
 {
     setWindowTitle("Ovrin");
+    m_title = windowTitle();
+    static_cast<Prompts &>(*this) = dialogPrompts(this, m_title);
+    m_document = new InstrumentDocument(static_cast<InstrumentView &>(*this), *this, this);
     auto *central = new QWidget(this);
     central->setFixedSize(1050, 428);
     setCentralWidget(central);
@@ -90,48 +81,13 @@ TForm1::TForm1(QWidget *parent)
     createBoreEditor(central);
     createRightColumn(central);
     createSlider(central);
+    InstrumentView &view = *this;
+    Prompts &prompts = *this;
+    m_reference = std::make_unique<ReferenceCurve>(
+        m_plot, *Image1, view, prompts, [this] { return m_completed; });
+    m_exports = std::make_unique<Exports>(m_plot, view, prompts, [this] { return m_completed; });
     createMenus();
     m_aboutText = QString::fromUtf8(aboutText);
-
-    showBox = [this](QMessageBox::Icon icon, const QString &text) {
-        QMessageBox box(icon, m_title, text, QMessageBox::Ok, this);
-        box.exec();
-    };
-    // The dialogs start in the folder last used, or in the user's documents: an installed
-    // program's working folder is its data folder.
-    auto chooser = [this](QFileDialog::AcceptMode accept, const QStringList &filters,
-                       const QString &suffix) {
-        QFileDialog dialog(this);
-        dialog.setNameFilters(filters);
-        dialog.setDefaultSuffix(suffix);
-        dialog.setAcceptMode(accept);
-        dialog.setFileMode(
-            accept == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-        QSettings settings;
-        dialog.setDirectory(
-            settings
-                .value("lastFolder",
-                    QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
-                .toString());
-        if (dialog.exec() != QDialog::Accepted)
-            return QString();
-        const QString chosen = dialog.selectedFiles().value(0);
-        settings.setValue("lastFolder", QFileInfo(chosen).absolutePath());
-        return chosen;
-    };
-    const QStringList instruments { "Файлы *.txt (*.txt)", "Все файлы (*)" };
-    chooseOpenFile = [=] { return chooser(QFileDialog::AcceptOpen, instruments, "txt"); };
-    chooseSaveFile = [=] { return chooser(QFileDialog::AcceptSave, instruments, "txt"); };
-    chooseReferenceFile = [=] {
-        return chooser(QFileDialog::AcceptOpen, { "Кривые *.csv (*.csv)", "Все файлы (*)" }, "csv");
-    };
-    chooseExportFile = [=](const QString &filter) {
-        return chooser(QFileDialog::AcceptSave, { filter }, filter.section('.', -1).chopped(1));
-    };
-    askToSave = [this] {
-        return QMessageBox::question(this, m_title, "Сохранить изменения?",
-            QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
-    };
     setAcceptDrops(true);
 
     adjustSize();
@@ -140,8 +96,10 @@ TForm1::TForm1(QWidget *parent)
         move(screen->availableGeometry().center() - rect().center());
 
     // Start-up: title, addressing, the settings file, the first picture.
-    m_title = windowTitle();
     setWindowTitle(m_title + "[*]"); // the mark of unsaved changes
+    connect(m_document, &InstrumentDocument::modifiedChanged, this, &QWidget::setWindowModified);
+    connect(m_document, &InstrumentDocument::currentFileChanged, this, &TForm1::setCaptionFile);
+    connect(m_document, &InstrumentDocument::opening, this, &TForm1::endTuning);
     q = int(std::find(m_components.begin(), m_components.end(), findChild<QWidget *>("Edit31"))
         - m_components.begin());
     setKeyboardOrder();
@@ -152,9 +110,7 @@ TForm1::TForm1(QWidget *parent)
                 field->installEventFilter(this); // the bore editor's have it already
         }
     }
-    updateRecentMenu();
-    applyExtras(LoadFromIni(*this, "./Ovrin.ini"));
-    m_committed = captureState();
+    m_document->startUp("./Ovrin.ini");
     Button3Click();
 }
 
@@ -248,7 +204,7 @@ void TForm1::Button3Click()
         QWidget *view;
         ~Repaint() { view->update(); } // also the partial picture of a faulted sweep
     } repaint { Image1 };
-    const Readouts readouts = recompute(*this, m_plot, m_options);
+    const Readouts readouts = ovrin::recompute(*this, m_plot, m_options);
     Panel3->setText(QString::fromStdString(readouts[0]));
     Panel4->setText(QString::fromStdString(readouts[1]));
     Panel5->setText(QString::fromStdString(readouts[2]));
@@ -277,7 +233,7 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::ShortcutOverride && isUndoOrRedo(static_cast<QKeyEvent *>(event)))
         return true;
     if (event->type() == QEvent::FocusOut)
-        endRun(); // a field or the slider left: the next edit is a new step
+        m_document->endRun(); // a field or the slider left: the next edit is a new step
     if (watched == TrackBar1) {
         if (event->type() == QEvent::FocusOut && entersByUser(static_cast<QFocusEvent *>(event)))
             TrackBar1Exit();
@@ -483,95 +439,17 @@ void TForm1::setCaptionFile(const QString &path)
 
 void TForm1::N7Click()
 {
-    if (!maybeSave())
-        return;
-    guarded([this] {
-        const QString path = chooseOpenFile();
-        if (!path.isEmpty())
-            openFile(path);
-    });
-}
-
-void TForm1::openFile(const QString &path)
-{
-    // Anything that exists goes to the reader, which refuses what is no instrument file.
-    const QFileInfo info(path);
-    if (!info.exists() && !info.isSymLink())
-        throw FileError(path.toStdString(), FileOperation::Open, ENOENT);
-    applyExtras(LoadFromIni(*this, QFile::encodeName(path).toStdString()));
-    if (m_tuned)
-        setTextColour(*m_tuned, clBlack);
-    GroupBox1->hide();
-    setCaptionFile(path);
-    m_currentFile = path;
-    addRecent(path);
-    struct Step // the loaded file is a step of its own, and what the file holds is saved
-    {
-        TForm1 *form;
-        QString name;
-        ~Step()
-        {
-            form->record("Открыть " + name);
-            form->m_undo->setClean();
-        }
-    } step { this, info.fileName() };
-    Button3Click();
-}
-
-void TForm1::openFromCommandLine(const QString &path)
-{
-    guarded([&] { openFile(path); });
-}
-
-bool TForm1::saveTo(const QString &path)
-{
-    bool saved = false;
-    guarded([&] {
-        const TuningTable table = tuning();
-        const bool custom = m_customRows || table.a4 != 440 || table.octave;
-        saveInstrument(*this, QFile::encodeName(path).toStdString(), m_options, &table, custom);
-        setCaptionFile(path);
-        m_currentFile = path;
-        m_undo->setClean();
-        addRecent(path);
-        saved = true;
-    });
-    return saved;
-}
-
-bool TForm1::saveAs()
-{
-    const QString path = chooseSaveFile();
-    return !path.isEmpty() && saveTo(path);
-}
-
-bool TForm1::save()
-{
-    return m_currentFile.isEmpty() ? saveAs() : saveTo(m_currentFile);
+    m_document->open();
 }
 
 void TForm1::N8Click()
 {
-    saveAs();
+    m_document->saveAs();
 }
 
 void TForm1::saveClick()
 {
-    save();
-}
-
-bool TForm1::maybeSave()
-{
-    if (!isWindowModified())
-        return true;
-    switch (askToSave()) {
-    case QMessageBox::Save:
-        return save();
-    case QMessageBox::Discard:
-        return true;
-    default:
-        return false;
-    }
+    m_document->save();
 }
 
 void TForm1::N10Click()
@@ -581,7 +459,7 @@ void TForm1::N10Click()
 
 void TForm1::closeEvent(QCloseEvent *event)
 {
-    if (maybeSave())
+    if (m_document->maybeSave())
         event->accept();
     else
         event->ignore();
@@ -600,62 +478,14 @@ void TForm1::dropEvent(QDropEvent *event)
     if (urls.size() != 1 || !urls[0].isLocalFile())
         return;
     event->acceptProposedAction();
-    if (maybeSave())
-        guarded([&] { openFile(urls[0].toLocalFile()); });
+    m_document->openDropped(urls[0].toLocalFile());
 }
 
-QStringList TForm1::recentFiles() const
+void TForm1::endTuning()
 {
-    return QSettings().value(recentKey).toStringList();
-}
-
-void TForm1::addRecent(const QString &path)
-{
-    QStringList files = recentFiles();
-    const QString absolute = QFileInfo(path).absoluteFilePath();
-    files.removeAll(absolute);
-    files.prepend(absolute);
-    while (files.size() > maxRecentFiles)
-        files.removeLast();
-    QSettings().setValue(recentKey, files);
-    updateRecentMenu();
-}
-
-// The menu keeps its eight actions for the window's lifetime, shown or hidden: an action must
-// not be deleted while its own trigger runs.
-void TForm1::updateRecentMenu()
-{
-    if (m_recentMenu->actions().isEmpty()) {
-        for (int i = 0; i < maxRecentFiles; ++i) {
-            QAction *action = m_recentMenu->addAction(QString());
-            connect(action, &QAction::triggered, this,
-                [this, action] { openRecent(action->data().toString()); });
-        }
-    }
-    const QStringList files = recentFiles();
-    const QList<QAction *> actions = m_recentMenu->actions();
-    for (int i = 0; i < actions.size(); ++i) {
-        actions[i]->setVisible(i < files.size());
-        actions[i]->setText(files.value(i));
-        actions[i]->setData(files.value(i));
-    }
-    m_recentMenu->setEnabled(!files.isEmpty());
-}
-
-void TForm1::openRecent(const QString &path)
-{
-    const QFileInfo info(path);
-    if (!info.exists() && !info.isSymLink()) {
-        QStringList files = recentFiles();
-        files.removeAll(path);
-        QSettings().setValue(recentKey, files);
-        updateRecentMenu();
-        showBox(QMessageBox::Warning,
-            QString("Файл %1 не найден; он убран из списка недавних файлов.").arg(path));
-        return;
-    }
-    if (maybeSave())
-        guarded([&] { openFile(path); });
+    if (m_tuned)
+        setTextColour(*m_tuned, clBlack);
+    GroupBox1->hide();
 }
 
 InstrumentState TForm1::captureState() const
@@ -672,21 +502,23 @@ InstrumentState TForm1::captureState() const
     return state;
 }
 
-void TForm1::applyState(const InstrumentState &state)
+void TForm1::restoreState(const InstrumentState &state)
 {
-    endRun();
     m_typedField.reset();
-    writeAsOneEdit([&] {
-        for (int offset = offsets::first; offset <= offsets::last; ++offset)
-            if (fieldInfo(offset).kind != FieldKind::HoleState)
-                setText(offset, state.texts[std::size_t(offset - offsets::first)]);
-        setHoles(state.holes);
-        applyOptions(state.options);
-        m_tuning = state.tuning;
-        m_customRows = state.customRows;
-        emit tuningChanged();
-        m_committed = state;
-    });
+    mode = 1;
+    struct Done
+    {
+        int &mode;
+        ~Done() { mode = 0; }
+    } done { mode };
+    for (int offset = offsets::first; offset <= offsets::last; ++offset)
+        if (fieldInfo(offset).kind != FieldKind::HoleState)
+            setText(offset, state.texts[std::size_t(offset - offsets::first)]);
+    setHoles(state.holes);
+    applyOptions(state.options);
+    m_tuning = state.tuning;
+    m_customRows = state.customRows;
+    emit tuningChanged();
 }
 
 void TForm1::writeAsOneEdit(const std::function<void()> &writes)
@@ -702,31 +534,7 @@ void TForm1::writeAsOneEdit(const std::function<void()> &writes)
 
 void TForm1::record(const QString &what, StepKind kind)
 {
-    InstrumentState now = captureState();
-    if (now == m_committed)
-        return;
-    m_undo->push(new EditCommand([this](const InstrumentState &state) { applyState(state); },
-        m_committed, now, what, kind, m_run));
-    m_committed = std::move(now);
-}
-
-void TForm1::applyExtras(const FileExtras &extras)
-{
-    applyOptions(extras.options);
-    m_customRows = extras.tuning.has_value();
-    m_tuning = extras.tuning.value_or(TuningTable {});
-    emit tuningChanged();
-    if (!extras.problems.empty()) {
-        QString text = "Не всё в разделе [Tuning] прочитано; пропущено:";
-        for (const auto &[key, problem] : extras.problems)
-            text += "\n" + QString::fromStdString(key) + ": " + tableProblemText(problem);
-        // At start-up the window is not shown yet: the warning waits for it, so that it
-        // stands over the instrument it is about.
-        if (isVisible())
-            showBox(QMessageBox::Warning, text);
-        else
-            QTimer::singleShot(0, this, [this, text] { showBox(QMessageBox::Warning, text); });
-    }
+    m_document->record(what, kind);
 }
 
 TuningTable TForm1::tuning() const
@@ -803,84 +611,6 @@ void TForm1::setEditingBlocked(bool blocked)
 {
     centralWidget()->setEnabled(!blocked);
     menuBar()->setEnabled(!blocked);
-}
-
-void TForm1::setReference(std::vector<double> columns)
-{
-    m_plot.reference = std::move(columns);
-    QString tip;
-    if (!m_plot.reference.empty()) {
-        const Resonances F = referenceResonances(m_plot.reference);
-        tip = "Эталон:";
-        for (double f : F)
-            tip += "\n" + QString::fromStdString(readoutCaption(f));
-    }
-    Image1->setToolTip(tip);
-    guarded([this] { Button3Click(); });
-}
-
-void TForm1::keepReference()
-{
-    if (!m_completed) {
-        showBox(QMessageBox::Critical, "Последний пересчёт не завершён: запоминать нечего.");
-        return;
-    }
-    setReference(m_plot.reactance());
-}
-
-void TForm1::dropReference()
-{
-    setReference({});
-}
-
-void TForm1::loadReference()
-{
-    const QString path = chooseReferenceFile();
-    if (path.isEmpty())
-        return;
-    guarded([&] {
-        const std::string text = readTextFile(QFile::encodeName(path).toStdString());
-        std::vector<ReferencePoint> points;
-        CsvProblem problem;
-        if (!parseReferenceCsv(text, points, problem)) {
-            // The reference kept so far stays. One pass of arg(): a % in the path is no marker.
-            showBox(QMessageBox::Critical,
-                QString("Эталон %1 не загружен: строка %2: %3.")
-                    .arg(path, QString::number(problem.line), csvProblemText(problem)));
-            return;
-        }
-        setReference(referenceColumns(std::move(points)));
-    });
-}
-
-void TForm1::exportTo(const QString &filter, const std::function<std::string()> &content)
-{
-    if (!m_completed) {
-        showBox(QMessageBox::Critical, "Последний пересчёт не завершён: экспортировать нечего.");
-        return;
-    }
-    const QString path = chooseExportFile(filter);
-    if (path.isEmpty())
-        return;
-    guarded([&] { writeFileAtomically(QFile::encodeName(path).toStdString(), content()); });
-}
-
-void TForm1::exportPicture()
-{
-    exportTo("Рисунки *.png (*.png)", [this] { return encodePng(m_plot.canvas()); });
-}
-
-void TForm1::exportColumns()
-{
-    exportTo("Таблицы *.csv (*.csv)", [this] { return columnsCsv(m_plot, m_options.losses); });
-}
-
-void TForm1::exportTuning()
-{
-    exportTo("Таблицы *.csv (*.csv)", [this] {
-        const TuningTable table = tuning();
-        return tuningCsv(table, computeTable(instrumentCopy(), table, m_options, 2));
-    });
 }
 
 void TForm1::tuningClick()

@@ -1,25 +1,24 @@
 #pragma once
 // The main window: the response plot with its readouts, the bore editor, the right-hand column
-// and the fine-tuning slider. Its controls hold the instrument; the computation lives in the
-// model and plot layers.
+// and the fine-tuning slider, with the handlers that bind them to the model and plot layers.
+// The instrument's history and files are the document's (ui/document.h), the reference curve
+// and the exports classes of their own; the window connects them.
 #include "model/parameters.h"
 #include "model/sweep.h"
 #include "plot/response.h"
-#include "project/instrumentfile.h"
-#include "ui/history.h"
+#include "ui/document.h"
+#include "ui/prompts.h"
 
 #include <QMainWindow>
-#include <QMessageBox>
 
 #include <exception>
-
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
 class QAction;
 class QCheckBox;
-class QUndoStack;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -29,9 +28,11 @@ class QSlider;
 namespace ovrin {
 
 class Caption;
+class Exports;
 class PlotView;
+class ReferenceCurve;
 
-class TForm1 : public QMainWindow, public ParameterSet
+class TForm1 : public QMainWindow, public ParameterSet, public Prompts, private InstrumentView
 {
     Q_OBJECT
 public:
@@ -56,29 +57,11 @@ public:
     // The options of the "Модель" menu, saved with the instrument.
     ModelOptions modelOptions() const { return m_options; }
 
-    // Shows a message box with one OK button and the title as caption: with the stop icon for
-    // errors, without an icon for the About text. Replaceable so that tests can see the box
-    // without a person clicking it away.
-    std::function<void(QMessageBox::Icon icon, const QString &text)> showBox;
-    // Asks for a file to open or save; an empty result cancels. Replaceable for tests.
-    std::function<QString()> chooseOpenFile;
-    std::function<QString()> chooseSaveFile;
-    // Asks for a reference curve to load, or for a file to export to (its name filter given).
-    std::function<QString()> chooseReferenceFile;
-    std::function<QString(const QString &filter)> chooseExportFile;
-
-    // Asks "Сохранить изменения?" before unsaved changes would be lost: Save, Discard or
-    // Cancel. Replaceable for tests.
-    std::function<QMessageBox::StandardButton()> askToSave;
-
     // Runs f, showing any error it raises in the error box; what it changed before stays.
-    void guarded(const std::function<void()> &f);
+    void guarded(const std::function<void()> &f) override;
 
-    // Opens an instrument file given on the command line: as "Открыть..." does once a file is
-    // chosen. A failure shows the error box and keeps the instrument.
-    void openFromCommandLine(const QString &path);
-
-    QUndoStack *undoStack() const { return m_undo; }
+    // The instrument's history, file and recent files.
+    InstrumentDocument &document() { return *m_document; }
 
     // The tuning table, its default rows filled in from the holes absent now.
     TuningTable tuning() const;
@@ -94,10 +77,6 @@ public:
     void applyFit(const std::vector<std::pair<int, std::string>> &changes);
     // While a fit runs, the instrument cannot be edited; the window still paints and moves.
     void setEditingBlocked(bool blocked);
-
-    QString currentFile() const { return m_currentFile; } // empty before the first Open or Save
-    // The recent-files list, newest first, as kept in the settings.
-    QStringList recentFiles() const;
 
 signals:
     void recomputed(); // a recomputation completed: the figures are fresh
@@ -120,12 +99,6 @@ private slots:
     void lossesClick(bool on); // "Потери в стенках"
     void saveClick(); // "Сохранить"
     void tuningClick(); // "Строй": the tuning table
-    void keepReference(); // "Запомнить как эталон"
-    void dropReference(); // "Убрать эталон"
-    void loadReference(); // "Загрузить эталон..."
-    void exportPicture(); // "Экспорт" → "Рисунок PNG..."
-    void exportColumns(); // "Экспорт" → "Столбцы CSV..."
-    void exportTuning(); // "Экспорт" → "Строй CSV..."
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -135,11 +108,17 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // InstrumentView: the document's access to the instrument the controls hold.
+    InstrumentState captureState() const override;
+    void restoreState(const InstrumentState &state) override;
+    void recompute() override { Button3Click(); }
+
     void createPlotPanel(QWidget *central);
     void createBoreEditor(QWidget *central);
     void createRightColumn(QWidget *central);
     void createSlider(QWidget *central);
     void createMenus();
+    void createEditMenu(QMenu *edit);
     void setKeyboardOrder();
 
     // The window's logic addresses the parameter set by offsets; these convert to and from the
@@ -155,11 +134,17 @@ private:
     double startTuning(int offset); // marks the field, shows the slider; the field's value
     void openRange(int minimum); // "0" under the slider's left end, its minimum position
     void TrackBar1Exit();
+    void endTuning(); // a file replaced the instrument: the slider goes
     void CheckBox12MouseDown(int offset, Qt::MouseButton button);
     void setAll(std::optional<int> source, const std::vector<int> &offsets);
     void placeSlider(double position);
     void setTextColour(int offset, const QColor &colour);
     void setCaptionFile(const QString &path);
+    void applyOptions(const ModelOptions &options); // the menu shows them
+    void setHoles(const Fingering &holes); // the boxes, without a recomputation
+    // Field writes under the bulk-write flag, then one recomputation, as "Установить все" does.
+    void writeAsOneEdit(const std::function<void()> &writes);
+    void record(const QString &what, StepKind kind = StepKind::Other);
 
     std::vector<QWidget *> m_components; // every control, in creation order
     int mode = 0; // bulk-write flag
@@ -188,38 +173,15 @@ private:
     QString m_aboutText; // Memo1
     ModelOptions m_options;
     QAction *m_lossesAction = nullptr;
-    void applyOptions(const ModelOptions &options); // the menu shows them
-
-    // Undo and redo, the current file, recent files.
-    void createEditMenu(QMenu *edit);
-    InstrumentState captureState() const;
-    void applyState(const InstrumentState &state); // as one bulk edit, one recomputation
-    void record(const QString &what, StepKind kind = StepKind::Other);
-    void endRun() { ++m_run; } // the next keystroke or slider move starts a new step
-    bool maybeSave(); // false when the user cancels
-    bool saveTo(const QString &path); // true when written
-    bool saveAs(); // to a file the user chooses; false when cancelled or not written
-    bool save(); // to the current file, or as a new one when there is none
-    void openFile(const QString &path); // raises the file's error
-    void addRecent(const QString &path);
-    void updateRecentMenu();
-    void openRecent(const QString &path);
-    QUndoStack *m_undo = nullptr;
-    InstrumentState m_committed; // the instrument after the last step
-    int m_run = 0;
-    std::optional<int> m_typedField; // the field the user is typing into, until it recomputes
-    std::optional<int> m_lastEntered; // the field last entered, for focus that comes back
-    QString m_currentFile;
-    QMenu *m_recentMenu = nullptr;
     TuningTable m_tuning; // rows empty while m_customRows is false
     bool m_customRows = false;
+    std::optional<int> m_typedField; // the field the user is typing into, until it recomputes
+    std::optional<int> m_lastEntered; // the field last entered, for focus that comes back
+
+    InstrumentDocument *m_document = nullptr;
+    std::unique_ptr<ReferenceCurve> m_reference;
+    std::unique_ptr<Exports> m_exports;
     QWidget *m_tuningWindow = nullptr;
-    void applyExtras(const FileExtras &extras); // options and tuning of a loaded file
-    void setHoles(const Fingering &holes); // the boxes, without a recomputation
-    // Field writes under the bulk-write flag, then one recomputation, as "Установить все" does.
-    void writeAsOneEdit(const std::function<void()> &writes);
-    void setReference(std::vector<double> columns); // draws it now; empty: none
-    void exportTo(const QString &filter, const std::function<std::string()> &content);
 };
 
 } // namespace ovrin

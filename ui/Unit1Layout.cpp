@@ -2,7 +2,10 @@
 // menus. The behaviour of the controls is in Unit1.cpp.
 #include "ui/Unit1.h"
 
+#include "ui/exports.h"
 #include "ui/look.h"
+#include "ui/recentmenu.h"
+#include "ui/reference.h"
 #include "ui/widgets.h"
 
 #include <QCheckBox>
@@ -249,24 +252,28 @@ void TForm1::createMenus()
     QAction *saveAs = file->addAction("Сохранить как...");
     saveAs->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     connect(saveAs, &QAction::triggered, this, &TForm1::N8Click);
-    m_recentMenu = file->addMenu("Недавние файлы");
+    bindRecentFilesMenu(file->addMenu("Недавние файлы"), *m_document);
     QMenu *exports = file->addMenu("Экспорт");
-    connect(
-        exports->addAction("Рисунок PNG..."), &QAction::triggered, this, &TForm1::exportPicture);
-    connect(
-        exports->addAction("Столбцы CSV..."), &QAction::triggered, this, &TForm1::exportColumns);
-    connect(exports->addAction("Строй CSV..."), &QAction::triggered, this, &TForm1::exportTuning);
+    Exports *exporter = m_exports.get();
+    connect(exports->addAction("Рисунок PNG..."), &QAction::triggered, this,
+        [exporter] { exporter->picture(); });
+    connect(exports->addAction("Столбцы CSV..."), &QAction::triggered, this,
+        [exporter] { exporter->columns(); });
+    connect(exports->addAction("Строй CSV..."), &QAction::triggered, this,
+        [exporter] { exporter->tuning(); });
     file->addSeparator();
     QAction *exit = file->addAction("Выход");
     exit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     connect(exit, &QAction::triggered, this, &TForm1::N10Click);
     createEditMenu(menuBar()->addMenu("Правка"));
     QMenu *view = menuBar()->addMenu("Вид");
-    connect(
-        view->addAction("Запомнить как эталон"), &QAction::triggered, this, &TForm1::keepReference);
-    connect(view->addAction("Убрать эталон"), &QAction::triggered, this, &TForm1::dropReference);
-    connect(
-        view->addAction("Загрузить эталон..."), &QAction::triggered, this, &TForm1::loadReference);
+    ReferenceCurve *reference = m_reference.get();
+    connect(view->addAction("Запомнить как эталон"), &QAction::triggered, this,
+        [reference] { reference->keep(); });
+    connect(view->addAction("Убрать эталон"), &QAction::triggered, this,
+        [reference] { reference->drop(); });
+    connect(view->addAction("Загрузить эталон..."), &QAction::triggered, this,
+        [reference] { reference->load(); });
     QMenu *model = menuBar()->addMenu("Модель");
     connect(model->addAction("Воздух…"), &QAction::triggered, this, &TForm1::airClick);
     m_lossesAction = model->addAction("Потери в стенках");
@@ -281,28 +288,26 @@ void TForm1::createMenus()
 // "Отменить: D[5]" and "Повторить: D[5]", naming the step, or the bare words when there is none.
 void TForm1::createEditMenu(QMenu *edit)
 {
-    m_undo = new QUndoStack(this);
+    QUndoStack *history = m_document->undoStack();
     QAction *undo = edit->addAction("Отменить");
     undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
     undo->setShortcutContext(Qt::ApplicationShortcut); // also from the "Строй" window
     undo->setEnabled(false);
-    connect(undo, &QAction::triggered, m_undo, &QUndoStack::undo);
+    connect(undo, &QAction::triggered, history, &QUndoStack::undo);
     QAction *redo = edit->addAction("Повторить");
     redo->setShortcuts(
         { QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y) });
     redo->setEnabled(false);
-    connect(redo, &QAction::triggered, m_undo, &QUndoStack::redo);
+    connect(redo, &QAction::triggered, history, &QUndoStack::redo);
     auto name = [](QAction *action, const QString &word, const QString &step) {
         action->setText(step.isEmpty() ? word : word + ": " + step);
     };
-    connect(m_undo, &QUndoStack::canUndoChanged, undo, &QAction::setEnabled);
-    connect(m_undo, &QUndoStack::canRedoChanged, redo, &QAction::setEnabled);
-    connect(m_undo, &QUndoStack::undoTextChanged, undo,
+    connect(history, &QUndoStack::canUndoChanged, undo, &QAction::setEnabled);
+    connect(history, &QUndoStack::canRedoChanged, redo, &QAction::setEnabled);
+    connect(history, &QUndoStack::undoTextChanged, undo,
         [=](const QString &step) { name(undo, "Отменить", step); });
-    connect(m_undo, &QUndoStack::redoTextChanged, redo,
+    connect(history, &QUndoStack::redoTextChanged, redo,
         [=](const QString &step) { name(redo, "Повторить", step); });
-    connect(
-        m_undo, &QUndoStack::cleanChanged, this, [this](bool clean) { setWindowModified(!clean); });
 }
 
 // Speed of sound, "log", the bore editor in component order, air density, then the slider's.

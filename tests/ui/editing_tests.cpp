@@ -140,9 +140,9 @@ private slots:
         };
         std::vector<Seen> history { seen(w) };
         for (const Step &step : steps) {
-            const int index = w.form->undoStack()->index();
+            const int index = w.form->document().undoStack()->index();
             step.act();
-            QVERIFY2(w.form->undoStack()->index() == index + 1, step.name);
+            QVERIFY2(w.form->document().undoStack()->index() == index + 1, step.name);
             QCOMPARE(menuAction(*w.form, "Правка", step.undoText) != nullptr, true);
             history.push_back(seen(w));
         }
@@ -155,7 +155,7 @@ private slots:
             QVERIFY2(seen(w) == history[i], steps[i].name);
             QCOMPARE(QStringList(history[i].readouts), headlessReadouts(w));
         }
-        QVERIFY(!w.form->undoStack()->canUndo());
+        QVERIFY(!w.form->document().undoStack()->canUndo());
         for (std::size_t i = 0; i < steps.size(); ++i) {
             redoKey(w);
             QVERIFY2(seen(w) == history[i + 1], steps[i].name);
@@ -168,7 +168,7 @@ private slots:
     void keystrokesMergeUntilTheFieldIsLeft()
     {
         Window w;
-        QUndoStack *stack = w.form->undoStack();
+        QUndoStack *stack = w.form->document().undoStack();
         QLineEdit *d5 = w.field(offsets::diameter(5));
         QTest::mouseClick(d5, Qt::LeftButton);
         QTest::keyClick(d5, Qt::Key_End);
@@ -213,7 +213,7 @@ private slots:
     {
         Window w;
         QCOMPARE(w.caption(), QString("Ovrin"));
-        QCOMPARE(w.form->currentFile(), QString());
+        QCOMPARE(w.form->document().currentFile(), QString());
         QString chosen = w.path("first.txt");
         int dialogs = 0;
         w.form->chooseSaveFile = [&] {
@@ -331,7 +331,7 @@ private slots:
         };
         QCOMPARE(shown().size(), 8);
         QCOMPARE(shown().first()->text(), paths.last());
-        QCOMPARE(w.form->recentFiles().size(), 8);
+        QCOMPARE(w.form->document().recentFiles().size(), 8);
 
         shown().at(3)->trigger(); // r6.txt
         QCOMPARE(w.field(offsets::length(0))->text(), QString("16"));
@@ -348,7 +348,7 @@ private slots:
         QCOMPARE(w.boxes.size(), std::size_t(1));
         QVERIFY(w.boxes[0].text.contains(paths[8]));
         QCOMPARE(w.field(offsets::length(0))->text(), before); // never opened as defaults
-        QVERIFY(!w.form->recentFiles().contains(paths[8]));
+        QVERIFY(!w.form->document().recentFiles().contains(paths[8]));
         QCOMPARE(shown().size(), 7);
     }
 
@@ -357,13 +357,13 @@ private slots:
         Window w;
         const QString file = w.path("given.txt");
         writeFile(file, "[Segment 0]\nL=44\n");
-        w.form->openFromCommandLine(file);
+        w.form->document().openFromCommandLine(file);
         QCOMPARE(w.field(offsets::length(0))->text(), QString("44"));
         QCOMPARE(w.caption(), QString("Ovrin - given.txt"));
 
         Window missing;
         const QString readout = missing.readout(0);
-        missing.form->openFromCommandLine(missing.path("nothing.txt"));
+        missing.form->document().openFromCommandLine(missing.path("nothing.txt"));
         QCOMPARE(missing.boxes.size(), std::size_t(1));
         QVERIFY(missing.boxes[0].text.startsWith("Не удалось открыть файл"));
         QCOMPARE(missing.readout(0), readout);

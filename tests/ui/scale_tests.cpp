@@ -110,10 +110,10 @@ private slots:
         Window w;
         TuningWindow *scale = openScale(w);
         const int count = w.form->recomputations();
-        const int steps = w.form->undoStack()->count();
+        const int steps = w.form->document().undoStack()->count();
         clickRow(scale, 3);
         QCOMPARE(w.form->recomputations(), count + 1);
-        QCOMPARE(w.form->undoStack()->count(), steps + 1);
+        QCOMPARE(w.form->document().undoStack()->count(), steps + 1);
         QCOMPARE(QString::fromStdString(fingeringText(w.form->currentFingering())),
             QString("cccccccooo"));
         QCOMPARE(w.readout(0), QString("E 3 +48   (169.57 Гц)"));
@@ -290,13 +290,13 @@ private slots:
         QVERIFY(w.form->centralWidget()->isEnabled());
 
         const int count = w.form->recomputations();
-        const int steps = w.form->undoStack()->count();
+        const int steps = w.form->document().undoStack()->count();
         QTest::mouseClick(fitButton, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!scale->fitting(), 20000);
         QCOMPARE(w.field(offsets::reedLength)->text(), QString("40.00"));
         QCOMPARE(w.form->recomputations(), count + 1);
-        QCOMPARE(w.form->undoStack()->count(), steps + 1);
-        QCOMPARE(w.form->undoStack()->undoText(), QString("Подгонка"));
+        QCOMPARE(w.form->document().undoStack()->count(), steps + 1);
+        QCOMPARE(w.form->document().undoStack()->undoText(), QString("Подгонка"));
         QVERIFY2(report->text().contains("После: худшее 0.0 ц"), qPrintable(report->text()));
         QTRY_VERIFY(!scale->pending());
         QCOMPARE(cell(scale, 0, TuningWindow::Deviation), QString("0.0"));

@@ -105,7 +105,8 @@ private slots:
         int undos = 0;
         // The instrument at each index of the undo stack, as the session made it.
         std::map<int, Instrument> history { { 0, snapshotOf(*w.form) } };
-        auto remember = [&] { history[w.form->undoStack()->index()] = snapshotOf(*w.form); };
+        auto remember
+            = [&] { history[w.form->document().undoStack()->index()] = snapshotOf(*w.form); };
 
         for (int step = 0; step < actions; ++step) {
             const QString context = QString("seed %1, action %2").arg(seed).arg(step);
@@ -220,19 +221,19 @@ private slots:
                     action = "save";
                     chosen = w.path(QString("instrument%1.txt").arg(pick(4)));
                     QTest::keyClick(w.form.get(), Qt::Key_S, Qt::ControlModifier);
-                    if (!written.contains(w.form->currentFile()))
-                        written.push_back(w.form->currentFile());
-                } else if (!w.form->recentFiles().isEmpty()) {
-                    const QStringList recent = w.form->recentFiles();
+                    if (!written.contains(w.form->document().currentFile()))
+                        written.push_back(w.form->document().currentFile());
+                } else if (!w.form->document().recentFiles().isEmpty()) {
+                    const QStringList recent = w.form->document().recentFiles();
                     action = "recent " + recent.value(pick(int(recent.size())));
-                    w.form->openFromCommandLine(recent.value(pick(int(recent.size()))));
+                    w.form->document().openFromCommandLine(recent.value(pick(int(recent.size()))));
                 }
                 break;
             }
             }
             const QString where = context + ", " + action;
             if (travelled) {
-                const auto known = history.find(w.form->undoStack()->index());
+                const auto known = history.find(w.form->document().undoStack()->index());
                 QVERIFY2(known != history.end(), qPrintable(where));
                 QVERIFY2(sameInstrument(known->second, snapshotOf(*w.form)), qPrintable(where));
             }

@@ -1,0 +1,246 @@
+#include "ui/document.h"
+
+#include "project/profile.h"
+#include "ui/messages.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+#include <QTimer>
+#include <QUndoStack>
+
+#include <cerrno>
+
+namespace ovrin {
+
+namespace {
+
+const char *const recentKey = "recentFiles";
+
+} // namespace
+
+Instrument instrumentOf(const InstrumentState &state)
+{
+    Instrument instrument;
+    for (int offset = offsets::first; offset <= offsets::last; ++offset)
+        if (fieldInfo(offset).kind != FieldKind::HoleState)
+            instrument.setText(offset, state.texts[std::size_t(offset - offsets::first)]);
+    for (int k = 0; k < offsets::holes; ++k)
+        instrument.setHoleState(offsets::holeState(k), state.holes[std::size_t(k)]);
+    return instrument;
+}
+
+TuningTable tuningOf(const InstrumentState &state)
+{
+    TuningTable table = state.tuning;
+    if (!state.customRows)
+        table.rows = defaultRows(instrumentOf(state));
+    return table;
+}
+
+InstrumentDocument::InstrumentDocument(InstrumentView &view, Prompts &prompts, QObject *parent)
+    : QObject(parent)
+    , m_view(view)
+    , m_prompts(prompts)
+    , m_undo(new QUndoStack(this))
+{
+    connect(m_undo, &QUndoStack::cleanChanged, this,
+        [this](bool clean) { emit modifiedChanged(!clean); });
+}
+
+void InstrumentDocument::resetHistory()
+{
+    m_committed = m_view.captureState();
+}
+
+void InstrumentDocument::record(const QString &what, StepKind kind)
+{
+    InstrumentState now = m_view.captureState();
+    if (now == m_committed)
+        return;
+    m_undo->push(new EditCommand([this](const InstrumentState &state) { applyState(state); },
+        m_committed, now, what, kind, m_run));
+    m_committed = std::move(now);
+}
+
+void InstrumentDocument::applyState(const InstrumentState &state)
+{
+    endRun();
+    m_view.guarded([&] {
+        m_view.restoreState(state);
+        m_view.recompute();
+    });
+    m_committed = state;
+}
+
+bool InstrumentDocument::isModified() const
+{
+    return !m_undo->isClean();
+}
+
+// --- Files ---
+
+InstrumentState InstrumentDocument::readFile(const QString &path, FileExtras &extras) const
+{
+    InstrumentState state = m_view.captureState();
+    Instrument instrument = instrumentOf(state);
+    extras = LoadFromIni(instrument, QFile::encodeName(path).toStdString());
+    for (int offset = offsets::first; offset <= offsets::last; ++offset)
+        if (fieldInfo(offset).kind != FieldKind::HoleState)
+            state.texts[std::size_t(offset - offsets::first)] = instrument.text(offset);
+    state.options = extras.options;
+    state.customRows = extras.tuning.has_value();
+    state.tuning = extras.tuning.value_or(TuningTable {});
+    return state;
+}
+
+void InstrumentDocument::reportProblems(const FileExtras &extras, bool deferred)
+{
+    if (extras.problems.empty())
+        return;
+    QString text = "Не всё в разделе [Tuning] прочитано; пропущено:";
+    for (const auto &[key, problem] : extras.problems)
+        text += "\n" + QString::fromStdString(key) + ": " + tableProblemText(problem);
+    if (deferred)
+        QTimer::singleShot(
+            0, this, [this, text] { m_prompts.showBox(QMessageBox::Warning, text); });
+    else
+        m_prompts.showBox(QMessageBox::Warning, text);
+}
+
+void InstrumentDocument::startUp(const std::string &path)
+{
+    FileExtras extras;
+    const InstrumentState state = readFile(QFile::decodeName(path.c_str()), extras);
+    m_view.restoreState(state);
+    m_committed = state;
+    reportProblems(extras, true);
+}
+
+void InstrumentDocument::openFile(const QString &path)
+{
+    // Anything that exists goes to the reader, which refuses what is no instrument file.
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        throw FileError(path.toStdString(), FileOperation::Open, ENOENT);
+    FileExtras extras;
+    const InstrumentState state = readFile(path, extras);
+    emit opening();
+    m_currentFile = path;
+    emit currentFileChanged(path);
+    addRecent(path);
+    struct Step // the loaded file is a step of its own, and what the file holds is saved, also
+                // when the recomputation faults
+    {
+        InstrumentDocument *document;
+        QString name;
+        ~Step()
+        {
+            document->record("Открыть " + name);
+            document->m_undo->setClean();
+        }
+    } step { this, info.fileName() };
+    m_view.restoreState(state);
+    reportProblems(extras, false);
+    m_view.recompute();
+}
+
+void InstrumentDocument::open()
+{
+    if (!maybeSave())
+        return;
+    m_view.guarded([this] {
+        const QString path = m_prompts.chooseOpenFile();
+        if (!path.isEmpty())
+            openFile(path);
+    });
+}
+
+void InstrumentDocument::openFromCommandLine(const QString &path)
+{
+    m_view.guarded([&] { openFile(path); });
+}
+
+void InstrumentDocument::openDropped(const QString &path)
+{
+    if (maybeSave())
+        m_view.guarded([&] { openFile(path); });
+}
+
+void InstrumentDocument::openRecent(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink()) {
+        QStringList files = recentFiles();
+        files.removeAll(path);
+        QSettings().setValue(recentKey, files);
+        emit recentFilesChanged();
+        m_prompts.showBox(QMessageBox::Warning,
+            QString("Файл %1 не найден; он убран из списка недавних файлов.").arg(path));
+        return;
+    }
+    if (maybeSave())
+        m_view.guarded([&] { openFile(path); });
+}
+
+bool InstrumentDocument::saveTo(const QString &path)
+{
+    bool saved = false;
+    m_view.guarded([&] {
+        const InstrumentState state = m_view.captureState();
+        const TuningTable table = tuningOf(state);
+        const bool custom = state.customRows || table.a4 != 440 || table.octave;
+        saveInstrument(instrumentOf(state), QFile::encodeName(path).toStdString(), state.options,
+            &table, custom);
+        m_currentFile = path;
+        emit currentFileChanged(path);
+        m_undo->setClean();
+        addRecent(path);
+        saved = true;
+    });
+    return saved;
+}
+
+bool InstrumentDocument::saveAs()
+{
+    const QString path = m_prompts.chooseSaveFile();
+    return !path.isEmpty() && saveTo(path);
+}
+
+bool InstrumentDocument::save()
+{
+    return m_currentFile.isEmpty() ? saveAs() : saveTo(m_currentFile);
+}
+
+bool InstrumentDocument::maybeSave()
+{
+    if (!isModified())
+        return true;
+    switch (m_prompts.askToSave()) {
+    case QMessageBox::Save:
+        return save();
+    case QMessageBox::Discard:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QStringList InstrumentDocument::recentFiles() const
+{
+    return QSettings().value(recentKey).toStringList();
+}
+
+void InstrumentDocument::addRecent(const QString &path)
+{
+    QStringList files = recentFiles();
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    files.removeAll(absolute);
+    files.prepend(absolute);
+    while (files.size() > maxRecentFiles)
+        files.removeLast();
+    QSettings().setValue(recentKey, files);
+    emit recentFilesChanged();
+}
+
+} // namespace ovrin

@@ -1,0 +1,38 @@
+#pragma once
+// What the program asks of the user or shows to them outside the main window's own controls:
+// message boxes and file choices. The window installs the real dialogs; tests replace them so
+// that no person has to click a box away.
+#include <QMessageBox>
+#include <QString>
+
+#include <functional>
+
+namespace ovrin {
+
+struct Prompts
+{
+    // A message box with one OK button and the program's title as caption: the stop icon for
+    // errors, no icon for the About text.
+    std::function<void(QMessageBox::Icon icon, const QString &text)> showBox;
+    // A file to open or save an instrument; an empty result cancels.
+    std::function<QString()> chooseOpenFile;
+    std::function<QString()> chooseSaveFile;
+    // A reference curve to load, or a file to export to (its name filter given).
+    std::function<QString()> chooseReferenceFile;
+    std::function<QString(const QString &filter)> chooseExportFile;
+    // "Сохранить изменения?" before unsaved changes would be lost: Save, Discard or Cancel.
+    std::function<QMessageBox::StandardButton()> askToSave;
+};
+
+} // namespace ovrin
+
+class QWidget;
+
+namespace ovrin {
+
+// The real dialogs, over `parent`, with the program's title. File dialogs start in the folder
+// last used, or in the user's documents: an installed program's working folder is its data
+// folder.
+Prompts dialogPrompts(QWidget *parent, const QString &title);
+
+} // namespace ovrin

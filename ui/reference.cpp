@@ -1,0 +1,72 @@
+#include "ui/reference.h"
+
+#include "plot/notes.h"
+#include "plot/reference.h"
+#include "project/profile.h"
+#include "ui/messages.h"
+
+#include <QFile>
+#include <QWidget>
+
+namespace ovrin {
+
+ReferenceCurve::ReferenceCurve(ResponsePlot &plot, QWidget &plotView, InstrumentView &view,
+    Prompts &prompts, std::function<bool()> completed)
+    : m_plot(plot)
+    , m_plotView(plotView)
+    , m_view(view)
+    , m_prompts(prompts)
+    , m_completed(std::move(completed))
+{
+}
+
+void ReferenceCurve::set(std::vector<double> columns)
+{
+    m_plot.reference = std::move(columns);
+    QString tip;
+    if (!m_plot.reference.empty()) {
+        const Resonances F = referenceResonances(m_plot.reference);
+        tip = "Эталон:";
+        for (double f : F)
+            tip += "\n" + QString::fromStdString(readoutCaption(f));
+    }
+    m_plotView.setToolTip(tip);
+    m_view.guarded([this] { m_view.recompute(); });
+}
+
+void ReferenceCurve::keep()
+{
+    if (!m_completed()) {
+        m_prompts.showBox(
+            QMessageBox::Critical, "Последний пересчёт не завершён: запоминать нечего.");
+        return;
+    }
+    set(m_plot.reactance());
+}
+
+void ReferenceCurve::drop()
+{
+    set({});
+}
+
+void ReferenceCurve::load()
+{
+    const QString path = m_prompts.chooseReferenceFile();
+    if (path.isEmpty())
+        return;
+    m_view.guarded([&] {
+        const std::string text = readTextFile(QFile::encodeName(path).toStdString());
+        std::vector<ReferencePoint> points;
+        CsvProblem problem;
+        if (!parseReferenceCsv(text, points, problem)) {
+            // The reference kept so far stays. One pass of arg(): a % in the path is no marker.
+            m_prompts.showBox(QMessageBox::Critical,
+                QString("Эталон %1 не загружен: строка %2: %3.")
+                    .arg(path, QString::number(problem.line), csvProblemText(problem)));
+            return;
+        }
+        set(referenceColumns(std::move(points)));
+    });
+}
+
+} // namespace ovrin

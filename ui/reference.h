@@ -1,0 +1,39 @@
+#pragma once
+// The reference curve over the plot: the current curve kept ("Запомнить как эталон"), a
+// computed or measured one loaded from a CSV, or none. It is drawn by the plot at the next
+// recomputation, and its readouts are the plot's tooltip. It is not part of the instrument:
+// no undo step, not saved.
+#include "plot/response.h"
+#include "ui/document.h"
+#include "ui/prompts.h"
+
+#include <functional>
+#include <vector>
+
+class QWidget;
+
+namespace ovrin {
+
+class ReferenceCurve
+{
+public:
+    // `plot` is drawn in `plotView`; `completed` tells whether the last recomputation drew the
+    // whole plot, the only curve worth keeping.
+    ReferenceCurve(ResponsePlot &plot, QWidget &plotView, InstrumentView &view, Prompts &prompts,
+        std::function<bool()> completed);
+
+    void keep(); // "Запомнить как эталон"
+    void drop(); // "Убрать эталон"
+    void load(); // "Загрузить эталон..."
+
+private:
+    void set(std::vector<double> columns); // draws it now; empty: none
+
+    ResponsePlot &m_plot;
+    QWidget &m_plotView;
+    InstrumentView &m_view;
+    Prompts &m_prompts;
+    std::function<bool()> m_completed;
+};
+
+} // namespace ovrin
