@@ -1,0 +1,212 @@
+// The instrument's document without a window: how undo steps are formed and merged, the
+// modified state, Open, Save and the question before changes are lost, and the recent files.
+// The instrument stands in a plain in-memory view.
+#include "tests/support/support.h"
+#include "ui/document.h"
+
+#include <QCoreApplication>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUndoStack>
+
+#include <fstream>
+
+using namespace ovrin;
+using namespace ovrin::testing;
+
+namespace {
+
+// The instrument as plain values, with the recomputations and the errors counted.
+class PlainView : public InstrumentView
+{
+public:
+    InstrumentState state;
+    int recomputations = 0;
+    QStringList errors;
+
+    PlainView()
+    {
+        const Instrument fresh;
+        for (int offset = offsets::first; offset <= offsets::last; ++offset)
+            if (fieldInfo(offset).kind != FieldKind::HoleState)
+                state.texts[std::size_t(offset - offsets::first)] = fresh.text(offset);
+    }
+    std::string &text(int offset) { return state.texts[std::size_t(offset - offsets::first)]; }
+
+    InstrumentState captureState() const override { return state; }
+    void restoreState(const InstrumentState &s) override { state = s; }
+    void recompute() override { ++recomputations; }
+    void guarded(const std::function<void()> &f) override
+    {
+        try {
+            f();
+        } catch (const std::exception &e) {
+            errors << QString::fromUtf8(e.what());
+        }
+    }
+};
+
+struct Fixture
+{
+    PlainView view;
+    Prompts prompts;
+    InstrumentDocument document { view, prompts };
+    QTemporaryDir folder;
+    QStringList boxes;
+    QString saveAs; // the file "Сохранить как..." chooses
+    QMessageBox::StandardButton answer = QMessageBox::Discard;
+    int questions = 0;
+
+    Fixture()
+    {
+        prompts.showBox = [this](QMessageBox::Icon, const QString &text) { boxes << text; };
+        prompts.chooseSaveFile = [this] { return saveAs; };
+        prompts.askToSave = [this] {
+            ++questions;
+            return answer;
+        };
+        document.resetHistory();
+    }
+    QString path(const QString &name) const { return folder.filePath(name); }
+    void edit(int offset, const std::string &text, StepKind kind = StepKind::Typing)
+    {
+        view.text(offset) = text;
+        document.record(QString::fromStdString(fieldName(offset)), kind);
+    }
+};
+
+} // namespace
+
+class DocumentTests : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        static QTemporaryDir settings;
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+        QCoreApplication::setOrganizationName("OvrinDocumentTests");
+    }
+    void init() { QSettings().remove("recentFiles"); }
+
+    // Keystrokes in one field merge until the field is left; another field, or the same one
+    // entered again, starts a new step. Undo and redo apply whole states with one
+    // recomputation each, and typing back to the start leaves no step.
+    void stepsMergeWithinARunAndField()
+    {
+        Fixture f;
+        const int L0 = offsets::length(0);
+        const std::string start = f.view.text(L0);
+        const std::string start1 = f.view.text(offsets::length(1));
+        f.edit(L0, "2");
+        f.edit(L0, "25");
+        QCOMPARE(f.document.undoStack()->count(), 1);
+        f.edit(offsets::length(1), "7");
+        QCOMPARE(f.document.undoStack()->count(), 2);
+        f.document.endRun();
+        f.edit(offsets::length(1), "70");
+        QCOMPARE(f.document.undoStack()->count(), 3);
+
+        f.document.undoStack()->undo();
+        f.document.undoStack()->undo();
+        QCOMPARE(f.view.text(offsets::length(1)), start1);
+        QCOMPARE(f.view.recomputations, 2);
+        QCOMPARE(f.view.text(L0), std::string("25"));
+        f.document.undoStack()->undo();
+        QCOMPARE(f.view.text(L0), start);
+        f.document.undoStack()->redo();
+        QCOMPARE(f.view.text(L0), std::string("25"));
+
+        Fixture back;
+        back.edit(L0, "9");
+        back.edit(L0, start);
+        QCOMPARE(back.document.undoStack()->count(), 0);
+        QVERIFY(!back.document.isModified());
+    }
+
+    // Save writes what the instrument holds and makes it clean; Open reads it back as a step
+    // of its own, clean, and names the step after the file. A file that is gone raises and
+    // leaves the instrument and the history as they were.
+    void saveAndOpenRoundTrip()
+    {
+        Fixture f;
+        f.edit(offsets::diameter(3), "12.5", StepKind::Other);
+        f.view.state.options.losses = true;
+        f.document.record("Потери в стенках");
+        QVERIFY(f.document.isModified());
+        f.saveAs = f.path("pipe.txt");
+        QVERIFY(f.document.save());
+        QVERIFY(!f.document.isModified());
+        QCOMPARE(f.document.currentFile(), f.saveAs);
+
+        Fixture g;
+        g.document.openFile(f.saveAs);
+        QCOMPARE(g.view.text(offsets::diameter(3)), std::string("12.5"));
+        QVERIFY(g.view.state.options.losses);
+        QCOMPARE(g.view.recomputations, 1);
+        QCOMPARE(g.document.undoStack()->undoText(), QString("Открыть pipe.txt"));
+        QVERIFY(!g.document.isModified());
+        QCOMPARE(g.document.recentFiles().value(0), f.saveAs);
+
+        const InstrumentState before = g.view.state;
+        const int steps = g.document.undoStack()->count();
+        QVERIFY_THROWS_EXCEPTION(FileError, g.document.openFile(g.path("nothing.txt")));
+        QVERIFY(g.view.state == before);
+        QCOMPARE(g.document.undoStack()->count(), steps);
+        QCOMPARE(g.document.currentFile(), f.saveAs);
+    }
+
+    // The question comes only with unsaved changes; Cancel stops what asked, Save without a
+    // file asks for one, and a failed save is no reason to go on.
+    void maybeSaveAsksOnlyWhenModified()
+    {
+        Fixture f;
+        QVERIFY(f.document.maybeSave());
+        QCOMPARE(f.questions, 0);
+        f.edit(offsets::length(2), "3");
+        f.answer = QMessageBox::Cancel;
+        QVERIFY(!f.document.maybeSave());
+        f.answer = QMessageBox::Save;
+        f.saveAs = f.path("no-such-folder/pipe.txt");
+        QVERIFY(!f.document.maybeSave());
+        QCOMPARE(f.view.errors.size(), 1);
+        QVERIFY(f.document.isModified());
+        f.saveAs = f.path("pipe.txt");
+        QVERIFY(f.document.maybeSave());
+        QVERIFY(!f.document.isModified());
+        f.answer = QMessageBox::Discard;
+        f.edit(offsets::length(2), "4");
+        QVERIFY(f.document.maybeSave());
+        QVERIFY(f.document.isModified());
+    }
+
+    // The list keeps the eight newest, newest first, without repeats; a file that is gone
+    // leaves it with a warning and nothing is opened.
+    void recentFilesKeepTheNewestEight()
+    {
+        Fixture f;
+        QStringList written;
+        for (int i = 0; i < 10; ++i) {
+            written << f.path(QString("p%1.txt").arg(i));
+            QVERIFY(f.document.saveTo(written.last()));
+        }
+        QVERIFY(f.document.saveTo(written[5]));
+        const QStringList recent = f.document.recentFiles();
+        QCOMPARE(recent.size(), InstrumentDocument::maxRecentFiles);
+        QCOMPARE(recent.first(), written[5]);
+        QCOMPARE(recent.count(written[5]), 1);
+        QVERIFY(!recent.contains(written[0]) && !recent.contains(written[1]));
+
+        QFile::remove(written[9]);
+        const int recomputations = f.view.recomputations;
+        f.document.openRecent(written[9]);
+        QVERIFY(!f.document.recentFiles().contains(written[9]));
+        QCOMPARE(f.boxes.size(), 1);
+        QVERIFY(f.boxes[0].contains(written[9]));
+        QCOMPARE(f.view.recomputations, recomputations);
+    }
+};
+
+QTEST_GUILESS_MAIN(DocumentTests)
+#include "document_tests.moc"
