@@ -1,28 +1,26 @@
 #pragma once
-// "Строй": the tuning table beside the main window. Every completed recomputation of the main
-// window recomputes the table off the window's thread; until the fresh figures arrive the old
-// ones are shown greyed as pending, never as current.
-#include "model/fit.h"
+// "Строй": the tuning table beside the main window, with A4, the register, the row buttons and
+// the fit. Every completed recomputation of the main window recomputes the table off the
+// window's thread; until the fresh figures arrive the old ones are shown greyed as pending,
+// never as current.
 #include "model/tuning.h"
+#include "ui/tuningmodel.h"
 
 #include <QFutureWatcher>
 #include <QWidget>
 
 #include <atomic>
+#include <functional>
 #include <memory>
-#include <optional>
 #include <vector>
 
-class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
-class QLabel;
-class QProgressBar;
-class QPushButton;
-class QTableWidget;
+class QTableView;
 
 namespace ovrin {
 
+class FitPanel;
 class TForm1;
 
 class TuningWindow : public QWidget
@@ -33,10 +31,14 @@ public:
     ~TuningWindow() override;
 
     // Columns of the table.
-    enum Column { Fingering, Target, Weight, F1, Note, Deviation, F2, Register, Columns };
+    using Column = TuningModel::Column;
+    static constexpr Column Fingering = TuningModel::Fingering, Target = TuningModel::Target,
+                            Weight = TuningModel::Weight, F1 = TuningModel::F1,
+                            Note = TuningModel::Note, Deviation = TuningModel::Deviation,
+                            F2 = TuningModel::F2, Register = TuningModel::Register;
 
-    bool pending() const { return m_pending; } // figures being recomputed
-    bool fitting() const { return m_fitting; }
+    bool pending() const { return m_model->pending(); } // figures being recomputed
+    bool fitting() const;
     // The computation's generation: bumped by every change, so that a late answer for an
     // instrument that has changed since is dropped.
     int generation() const { return m_generation; }
@@ -46,48 +48,24 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void reload(); // the table's texts from the main window, then a recomputation
+    void reload(); // the table from the main window, then a recomputation
     void recompute();
-    void showResults(const std::vector<RowResult> &results);
-    void markPending();
-    void markCurrentFingering();
-    void cellEdited(int row, int column);
     void rowSelected();
     void editRows(const std::function<void(std::vector<TuningRow> &, int &current)> &edit);
     void referenceChanged();
     void cancel();
-    void startFit(); // "Подогнать"
-    void fitFinished();
 
     TForm1 &m_form;
     QDoubleSpinBox *m_a4;
     QComboBox *m_register;
-    QTableWidget *m_table;
-    TuningTable m_shown; // the table as the cells show it
-    bool m_updating = false; // the cells are being filled, not edited
-    bool m_pending = false;
+    TuningModel *m_model;
+    QTableView *m_table;
+    FitPanel *m_fit;
+    bool m_updating = false; // the table is being set, not edited or chosen
     int m_generation = 0;
     std::shared_ptr<std::atomic<bool>> m_cancel;
     QFutureWatcher<std::vector<RowResult>> m_watcher;
     int m_watchedGeneration = -1;
-
-    // The fit: what to vary, its progress, its report.
-    QCheckBox *m_groups[4];
-    QDoubleSpinBox *m_bounds[4]; // minimum segment, minimum hole, maximum reed, L[10] factor
-    QPushButton *m_fit;
-    QPushButton *m_cancelFit;
-    QProgressBar *m_progress;
-    QLabel *m_report;
-    bool m_fitting = false;
-    std::shared_ptr<std::atomic<bool>> m_stopFit;
-    struct FitOutcome
-    {
-        FitResult result;
-        std::string error; // a fault of the instrument as it stands
-        std::optional<FitError> refusal; // nothing to fit
-    };
-    QFutureWatcher<FitOutcome> m_fitWatcher;
-    TuningTable m_fitTable; // the rows the running fit reports on
 };
 
 } // namespace ovrin

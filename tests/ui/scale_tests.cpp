@@ -11,7 +11,7 @@
 #include <QDoubleSpinBox>
 #include <QHeaderView>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QUndoStack>
 
 using namespace ovrin;
@@ -30,22 +30,42 @@ TuningWindow *openScale(Window &w)
     return scale;
 }
 
-QTableWidget *tableOf(TuningWindow *scale)
+QTableView *tableOf(TuningWindow *scale)
 {
-    return scale->findChild<QTableWidget *>("table");
+    return scale->findChild<QTableView *>("table");
+}
+
+QModelIndex at(TuningWindow *scale, int row, int column)
+{
+    return tableOf(scale)->model()->index(row, column);
 }
 
 QString cell(TuningWindow *scale, int row, int column)
 {
-    return tableOf(scale)->item(row, column)->text();
+    return at(scale, row, column).data().toString();
+}
+
+QColor backgroundOf(TuningWindow *scale, int row, int column)
+{
+    return at(scale, row, column).data(Qt::BackgroundRole).value<QBrush>().color();
+}
+
+QString toolTipOf(TuningWindow *scale, int row, int column)
+{
+    return at(scale, row, column).data(Qt::ToolTipRole).toString();
+}
+
+QString rowHeader(TuningWindow *scale, int row)
+{
+    return tableOf(scale)->model()->headerData(row, Qt::Vertical).toString();
 }
 
 // Types into a cell as a user does: a click on it, F2, the text, Enter.
 void typeInto(TuningWindow *scale, int row, int column, const QString &text)
 {
-    QTableWidget *table = tableOf(scale);
+    QTableView *table = tableOf(scale);
     QVERIFY(QTest::qWaitFor([&] { return !scale->pending(); }));
-    const QRect place = table->visualItemRect(table->item(row, column));
+    const QRect place = table->visualRect(at(scale, row, column));
     QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, place.center());
     QTest::keyClick(table->viewport(), Qt::Key_F2);
     auto *editor = table->viewport()->findChild<QLineEdit *>();
@@ -54,7 +74,7 @@ void typeInto(TuningWindow *scale, int row, int column, const QString &text)
     QTest::keyClicks(editor, text);
     QTest::keyClick(editor, Qt::Key_Return);
     // The delegate commits the text from the event loop.
-    QVERIFY(QTest::qWaitFor([&] { return table->item(row, column)->text() == text; }));
+    QVERIFY(QTest::qWaitFor([&] { return cell(scale, row, column) == text; }));
 }
 
 // Every row's target becomes the F1 it has now.
@@ -69,9 +89,9 @@ void targetTheInstrumentsOwnNotes(Window &w)
 
 void clickRow(TuningWindow *scale, int row)
 {
-    QTableWidget *table = tableOf(scale);
+    QTableView *table = tableOf(scale);
     QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
-        table->visualItemRect(table->item(row, TuningWindow::F1)).center());
+        table->visualRect(at(scale, row, TuningWindow::F1)).center());
 }
 
 } // namespace
@@ -88,10 +108,10 @@ private slots:
         Window w;
         TuningWindow *scale = openScale(w);
         QVERIFY(scale && scale->isVisible());
-        QTableWidget *table = tableOf(scale);
-        QCOMPARE(table->rowCount(), 11);
-        QCOMPARE(table->verticalHeaderItem(10)->text(), QString("▶")); // all open, as now
-        for (int row = 0; row < table->rowCount(); ++row) {
+        QTableView *table = tableOf(scale);
+        QCOMPARE(table->model()->rowCount(), 11);
+        QCOMPARE(rowHeader(scale, 10), QString("▶")); // all open, as now
+        for (int row = 0; row < table->model()->rowCount(); ++row) {
             const QString fingering = cell(scale, row, TuningWindow::Fingering);
             Window byHand;
             for (int k = 0; k < offsets::holes; ++k)
@@ -118,7 +138,7 @@ private slots:
             QString("cccccccooo"));
         QCOMPARE(w.readout(0), QString("E 3 +48   (169.57 Гц)"));
         QTRY_VERIFY(!scale->pending());
-        QCOMPARE(tableOf(scale)->verticalHeaderItem(3)->text(), QString("▶"));
+        QCOMPARE(rowHeader(scale, 3), QString("▶"));
         QTest::keyClick(w.form.get(), Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(QString::fromStdString(fingeringText(w.form->currentFingering())),
             QString("oooooooooo"));
@@ -134,28 +154,25 @@ private slots:
         QTRY_VERIFY(!scale->pending());
         QCOMPARE(cell(scale, 0, TuningWindow::Target), QString("C3"));
         QCOMPARE(cell(scale, 0, TuningWindow::Deviation), QString("-36.1"));
-        QCOMPARE(tableOf(scale)->item(0, TuningWindow::Deviation)->background().color(),
-            QColor(255, 200, 200));
+        QCOMPARE(backgroundOf(scale, 0, TuningWindow::Deviation), QColor(255, 200, 200));
         typeInto(scale, 3, TuningWindow::Target, "170 Hz");
         QTRY_VERIFY(!scale->pending());
         QCOMPARE(cell(scale, 3, TuningWindow::Deviation), QString("-4.4"));
-        QCOMPARE(tableOf(scale)->item(3, TuningWindow::Deviation)->background().color(),
-            QColor(200, 240, 200));
+        QCOMPARE(backgroundOf(scale, 3, TuningWindow::Deviation), QColor(200, 240, 200));
         QVERIFY(w.form->customTuningRows());
 
         const int boxes = int(w.boxes.size());
         typeInto(scale, 1, TuningWindow::Fingering, "ccccccccca");
         QTRY_VERIFY(!scale->pending());
-        QTableWidgetItem *bad = tableOf(scale)->item(1, TuningWindow::Fingering);
-        QCOMPARE(bad->background().color(), QColor(255, 170, 170));
-        QCOMPARE(bad->toolTip(),
+        QCOMPARE(backgroundOf(scale, 1, TuningWindow::Fingering), QColor(255, 170, 170));
+        QCOMPARE(toolTipOf(scale, 1, TuningWindow::Fingering),
             QString("Отверстие 9: «a» — не o (открыто), не c (закрыто) и не x (нет отверстия)"));
         QCOMPARE(cell(scale, 1, TuningWindow::F1), QString());
         typeInto(scale, 2, TuningWindow::Target, "H2 %1");
         QTRY_VERIFY(!scale->pending());
-        QCOMPARE(tableOf(scale)->item(2, TuningWindow::Target)->toolTip(),
+        QCOMPARE(toolTipOf(scale, 2, TuningWindow::Target),
             QString("«H2 %1» — не нота с октавой (A4, F#4, Bb3) и не частота в Гц"));
-        QVERIFY(tableOf(scale)->item(2, TuningWindow::Fingering)->toolTip().isEmpty());
+        QVERIFY(toolTipOf(scale, 2, TuningWindow::Fingering).isEmpty());
         QCOMPARE(int(w.boxes.size()), boxes);
         QVERIFY(w.form->lastRecomputationCompleted());
 
@@ -178,23 +195,23 @@ private slots:
     {
         Window w;
         TuningWindow *scale = openScale(w);
-        QTableWidget *table = tableOf(scale);
+        QTableView *table = tableOf(scale);
         auto press = [&](const char *name) {
             QTest::mouseClick(scale->findChild<QPushButton *>(name), Qt::LeftButton);
             QTRY_VERIFY(!scale->pending());
         };
         clickRow(scale, 2);
-        QCOMPARE(table->currentRow(), 2);
+        QCOMPARE(table->currentIndex().row(), 2);
         press("add"); // the main window's fingering, after the chosen row
         QCOMPARE(int(w.form->tuning().rows.size()), 12);
-        QCOMPARE(table->rowCount(), 12);
+        QCOMPARE(table->model()->rowCount(), 12);
         QCOMPARE(cell(scale, 3, TuningWindow::Fingering), QString("ccccccccoo"));
         press("up"); // two equal rows: the same table, no step
-        QCOMPARE(table->currentRow(), 2);
+        QCOMPARE(table->currentIndex().row(), 2);
         press("remove");
-        QCOMPARE(table->rowCount(), 11);
+        QCOMPARE(table->model()->rowCount(), 11);
         press("down");
-        QCOMPARE(table->currentRow(), 3);
+        QCOMPARE(table->currentIndex().row(), 3);
         QCOMPARE(cell(scale, 2, TuningWindow::Fingering), QString("cccccccooo"));
         QCOMPARE(cell(scale, 3, TuningWindow::Fingering), QString("ccccccccoo"));
         QCOMPARE(w.form->tuning().rows.size(), 11u);
@@ -202,7 +219,7 @@ private slots:
         QTest::keyClick(table, Qt::Key_Z, Qt::ControlModifier);
         QTest::keyClick(table, Qt::Key_Z, Qt::ControlModifier);
         QTRY_VERIFY(!scale->pending());
-        QCOMPARE(table->rowCount(), 12);
+        QCOMPARE(table->model()->rowCount(), 12);
     }
 
     // What a file's [Tuning] section holds that is no table is skipped, and the warning says

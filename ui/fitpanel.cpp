@@ -1,0 +1,199 @@
+#include "ui/fitpanel.h"
+
+#include "model/fault.h"
+#include "model/number.h"
+#include "ui/Unit1.h"
+#include "ui/messages.h"
+
+#include <QCheckBox>
+#include <QDoubleSpinBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace ovrin {
+
+namespace {
+
+QString centsText(double cents)
+{
+    const std::string text = formatFixed1(cents);
+    return QString::fromStdString(cents > 0 && text != "0.0" ? "+" + text : text);
+}
+
+} // namespace
+
+FitPanel::FitPanel(TForm1 &form, QWidget *parent)
+    : QWidget(parent)
+    , m_form(form)
+{
+    auto *fitRow = new QHBoxLayout;
+    const char *groupNames[] = { "положения", "диаметры", "длина", "трость" };
+    const char *groupIds[] = { "positions", "diameters", "length", "reed" };
+    fitRow->addWidget(new QLabel("Подгонять:", this));
+    for (int i = 0; i < 4; ++i) {
+        m_groups[i] = new QCheckBox(QString::fromUtf8(groupNames[i]), this);
+        m_groups[i]->setObjectName(groupIds[i]);
+        fitRow->addWidget(m_groups[i]);
+    }
+    m_groups[0]->setChecked(true);
+    m_fit = new QPushButton("Подогнать", this);
+    m_fit->setObjectName("fit");
+    m_cancel = new QPushButton("Отмена", this);
+    m_cancel->setObjectName("cancelFit");
+    m_cancel->hide();
+    m_progress = new QProgressBar(this);
+    m_progress->setObjectName("progress");
+    m_progress->hide();
+    fitRow->addWidget(m_fit);
+    fitRow->addWidget(m_progress, 1);
+    fitRow->addWidget(m_cancel);
+    fitRow->addStretch();
+    // The bounds of the fit, with their defaults.
+    auto *boundsRow = new QHBoxLayout;
+    const FitBounds defaults;
+    const struct
+    {
+        const char *label, *name;
+        double value, low, high;
+    } bounds[] = {
+        { "сегмент не короче, мм:", "minSegment", defaults.minSegment, 0.1, 100 },
+        { "отверстие от, мм:", "minHole", defaults.minHole, 0.1, 50 },
+        { "трость до, мм:", "maxReed", defaults.maxReed, 0, 1000 },
+        { "L[10] до ×:", "maxLengthFactor", defaults.maxLengthFactor, 1, 10 },
+    };
+    for (int i = 0; i < 4; ++i) {
+        boundsRow->addWidget(new QLabel(QString::fromUtf8(bounds[i].label), this));
+        m_bounds[i] = new QDoubleSpinBox(this);
+        m_bounds[i]->setObjectName(bounds[i].name);
+        m_bounds[i]->setRange(bounds[i].low, bounds[i].high);
+        m_bounds[i]->setDecimals(1);
+        m_bounds[i]->setValue(bounds[i].value);
+        boundsRow->addWidget(m_bounds[i]);
+    }
+    boundsRow->addStretch();
+    m_report = new QLabel(this);
+    m_report->setObjectName("report");
+    m_report->setWordWrap(true);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(fitRow);
+    layout->addLayout(boundsRow);
+    layout->addWidget(m_report);
+
+    connect(m_fit, &QPushButton::clicked, this, &FitPanel::start);
+    connect(m_cancel, &QPushButton::clicked, this, &FitPanel::stop);
+    connect(&m_watcher, &QFutureWatcher<Outcome>::finished, this, &FitPanel::finished);
+}
+
+FitPanel::~FitPanel()
+{
+    // No late answer reaches a panel whose members are gone.
+    m_watcher.disconnect(this);
+    stop();
+    m_watcher.waitForFinished();
+}
+
+void FitPanel::stop()
+{
+    if (m_stop)
+        m_stop->store(true);
+}
+
+void FitPanel::setFitting(bool fitting)
+{
+    m_fitting = fitting;
+    m_form.setEditingBlocked(fitting);
+    m_fit->setEnabled(!fitting);
+    m_progress->setVisible(fitting);
+    m_cancel->setVisible(fitting);
+    emit fittingChanged(fitting);
+}
+
+void FitPanel::start()
+{
+    FitSettings settings;
+    settings.groups = { m_groups[0]->isChecked(), m_groups[1]->isChecked(),
+        m_groups[2]->isChecked(), m_groups[3]->isChecked() };
+    settings.bounds = { m_bounds[0]->value(), m_bounds[1]->value(), m_bounds[2]->value(),
+        m_bounds[3]->value() };
+    m_table = m_form.tuning();
+    m_stop = std::make_shared<std::atomic<bool>>(false);
+    m_progress->setRange(0, settings.maxEvaluations);
+    m_progress->setValue(0);
+    m_progress->setFormat("%v");
+    setFitting(true);
+    m_report->setText("Подгонка…");
+    // Progress comes from the fit's thread: handed to this one, never touched there.
+    QPointer<FitPanel> self(this);
+    auto progress = [self](const FitProgress &p) {
+        QMetaObject::invokeMethod(
+            self,
+            [self, p] {
+                if (!self || !self->m_fitting)
+                    return;
+                self->m_progress->setValue(p.evaluations);
+                self->m_progress->setFormat(
+                    QString("%1 вычислений, худшее отклонение %2 ц")
+                        .arg(p.evaluations)
+                        .arg(QString::fromStdString(formatFixed1(p.worst))));
+            },
+            Qt::QueuedConnection);
+    };
+    m_watcher.setFuture(
+        QtConcurrent::run([instrument = m_form.instrumentCopy(), table = m_table, settings,
+                              options = m_form.modelOptions(), stop = m_stop, progress] {
+            Outcome outcome;
+            try {
+                outcome.result = fit(instrument, table, settings, options, progress, stop.get());
+            } catch (const FloatFault &e) {
+                outcome.error = std::string(e.what()) + ".";
+            } catch (const FitError &e) {
+                outcome.refusal = e;
+            }
+            return outcome;
+        }));
+}
+
+void FitPanel::finished()
+{
+    const Outcome outcome = m_watcher.result();
+    setFitting(false);
+    if (!outcome.error.empty()) {
+        m_report->setText("Подгонка невозможна: инструмент в нынешнем виде не считается.");
+        m_form.showBox(QMessageBox::Critical, QString::fromStdString(outcome.error));
+        return;
+    }
+    if (outcome.refusal) {
+        m_report->setText(fitRefusalText(*outcome.refusal));
+        return;
+    }
+    const FitResult &r = outcome.result;
+    if (r.cancelled) {
+        m_report->setText("Подгонка отменена; инструмент не изменён.");
+        return;
+    }
+    QString report
+        = QString("До: худшее %1 ц, СКО %2 ц. После: худшее %3 ц, СКО %4 ц (%5 вычислений).")
+              .arg(QString::fromStdString(formatFixed1(r.before.worst)),
+                  QString::fromStdString(formatFixed1(r.before.rms)),
+                  QString::fromStdString(formatFixed1(r.after.worst)),
+                  QString::fromStdString(formatFixed1(r.after.rms)))
+              .arg(r.evaluations);
+    if (!r.rowsOff.empty()) {
+        QStringList off;
+        for (const auto &[row, cents] : r.rowsOff)
+            off << QString("%1 %2 ц").arg(
+                QString::fromStdString(m_table.rows[std::size_t(row)].fingering), centsText(cents));
+        report += " Цель не достигнута: " + off.join(", ") + ".";
+    }
+    m_report->setText(report);
+    m_form.applyFit(r.changes);
+}
+
+} // namespace ovrin

@@ -1,0 +1,63 @@
+#pragma once
+// The fit under the tuning table: what to vary, the bounds, "Подогнать" and "Отмена", the
+// progress and the report. The fit runs off the window's thread on a copy of the instrument
+// and its table; its result comes back as one edit of the main window.
+#include "model/fit.h"
+#include "model/tuning.h"
+
+#include <QFutureWatcher>
+#include <QWidget>
+
+#include <atomic>
+#include <memory>
+#include <optional>
+#include <string>
+
+class QCheckBox;
+class QDoubleSpinBox;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+namespace ovrin {
+
+class TForm1;
+
+class FitPanel : public QWidget
+{
+    Q_OBJECT
+public:
+    FitPanel(TForm1 &form, QWidget *parent);
+    ~FitPanel() override;
+
+    bool fitting() const { return m_fitting; }
+    void stop(); // asks a running fit to end; its result is then not applied
+
+signals:
+    void fittingChanged(bool fitting);
+
+private:
+    void start(); // "Подогнать"
+    void finished();
+    void setFitting(bool fitting);
+
+    TForm1 &m_form;
+    QCheckBox *m_groups[4];
+    QDoubleSpinBox *m_bounds[4]; // minimum segment, minimum hole, maximum reed, L[10] factor
+    QPushButton *m_fit;
+    QPushButton *m_cancel;
+    QProgressBar *m_progress;
+    QLabel *m_report;
+    bool m_fitting = false;
+    std::shared_ptr<std::atomic<bool>> m_stop;
+    struct Outcome
+    {
+        FitResult result;
+        std::string error; // a fault of the instrument as it stands
+        std::optional<FitError> refusal; // nothing to fit
+    };
+    QFutureWatcher<Outcome> m_watcher;
+    TuningTable m_table; // the rows the running fit reports on
+};
+
+} // namespace ovrin

@@ -1,0 +1,262 @@
+#include "ui/tuningmodel.h"
+
+#include "model/number.h"
+#include "plot/notes.h"
+#include "ui/messages.h"
+
+#include <QApplication>
+#include <QBrush>
+#include <QFont>
+#include <QPalette>
+
+#include <cmath>
+
+namespace ovrin {
+
+namespace {
+
+// Deviations in cents: in tune, near, off. Light backgrounds keep the text readable.
+QColor deviationColour(double cents)
+{
+    const double size = std::fabs(cents);
+    if (size <= 5)
+        return QColor(200, 240, 200);
+    if (size <= 15)
+        return QColor(255, 240, 170);
+    return QColor(255, 200, 200);
+}
+
+const QColor invalidColour(255, 170, 170);
+
+QString centsText(const std::optional<double> &cents)
+{
+    if (!cents)
+        return {};
+    const std::string text = formatFixed1(*cents);
+    return QString::fromStdString(*cents > 0 && text != "0.0" ? "+" + text : text);
+}
+
+} // namespace
+
+TuningModel::TuningModel(QObject *parent)
+    : QAbstractTableModel(parent)
+{
+}
+
+// An open editor is reset to its cell's text by any change signalled over its cell, so the
+// editable cells are signalled only where their text or mark has changed, one by one.
+void TuningModel::editableChanged(const TuningTable &old, const std::vector<RowResult> &oldResults)
+{
+    auto mark = [](const std::vector<RowResult> &results, std::size_t row, int column) {
+        if (row >= results.size() || !results[row].invalid)
+            return std::string();
+        const TableProblem &invalid = results[row].invalid;
+        return (column == Fingering) == invalid.inFingering()
+            ? tableProblemText(invalid).toStdString()
+            : std::string();
+    };
+    for (std::size_t row = 0; row < m_table.rows.size(); ++row) {
+        const TuningRow *was = row < old.rows.size() ? &old.rows[row] : nullptr;
+        const TuningRow &now = m_table.rows[row];
+        const bool texts[] = { !was || was->fingering != now.fingering,
+            !was || was->target != now.target, !was || was->weight != now.weight };
+        for (int column = Fingering; column <= Weight; ++column) {
+            const bool changed = texts[column]
+                || (column != Weight
+                    && mark(oldResults, row, column) != mark(m_results, row, column));
+            if (changed)
+                emit dataChanged(index(int(row), column), index(int(row), column));
+        }
+    }
+}
+
+void TuningModel::setTable(const TuningTable &table)
+{
+    const TuningTable old = m_table;
+    const int before = int(m_table.rows.size());
+    const int after = int(table.rows.size());
+    if (after < before) {
+        beginRemoveRows({}, after, before - 1);
+        m_table = table;
+        endRemoveRows();
+    } else if (after > before) {
+        beginInsertRows({}, before, after - 1);
+        m_table = table;
+        endInsertRows();
+    } else {
+        m_table = table;
+    }
+    editableChanged(old, m_results);
+    figuresChanged();
+}
+
+void TuningModel::markPending()
+{
+    m_pending = true;
+    figuresChanged();
+}
+
+void TuningModel::setResults(std::vector<RowResult> results)
+{
+    const std::vector<RowResult> old = std::exchange(m_results, std::move(results));
+    m_pending = false;
+    editableChanged(m_table, old);
+    figuresChanged();
+}
+
+void TuningModel::setCurrentFingering(const std::string &fingering)
+{
+    if (fingering == m_current)
+        return;
+    m_current = fingering;
+    figuresChanged();
+}
+
+void TuningModel::figuresChanged()
+{
+    const int rows = int(m_table.rows.size());
+    if (rows == 0)
+        return;
+    emit dataChanged(index(0, F1), index(rows - 1, Columns - 1));
+    emit headerDataChanged(Qt::Vertical, 0, rows - 1);
+}
+
+bool TuningModel::isCurrent(int row) const
+{
+    return m_table.rows[std::size_t(row)].fingering == m_current;
+}
+
+int TuningModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_table.rows.size());
+}
+
+int TuningModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : Columns;
+}
+
+QVariant TuningModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount())
+        return {};
+    const int row = index.row();
+    const int column = index.column();
+    const TuningRow &text = m_table.rows[std::size_t(row)];
+    if (column <= Weight) {
+        if (role == Qt::DisplayRole || role == Qt::EditRole) {
+            if (column == Fingering)
+                return QString::fromStdString(text.fingering);
+            if (column == Target)
+                return QString::fromStdString(text.target);
+            return QString::number(text.weight);
+        }
+        // A fingering or target that is no such thing: the cell in red, the reason as its tip.
+        if (column == Weight || std::size_t(row) >= m_results.size())
+            return {};
+        const TableProblem &invalid = m_results[std::size_t(row)].invalid;
+        const bool here = invalid && (column == Fingering) == invalid.inFingering();
+        if (role == Qt::BackgroundRole && here)
+            return QBrush(invalidColour);
+        if (role == Qt::ToolTipRole && here)
+            return tableProblemText(invalid);
+        return {};
+    }
+
+    if (role == Qt::FontRole && isCurrent(row)) {
+        QFont font;
+        font.setBold(true);
+        return font;
+    }
+    if (m_pending) {
+        if (role == Qt::ForegroundRole)
+            return QBrush(QApplication::palette().color(QPalette::Disabled, QPalette::Text));
+        if (role == Qt::ToolTipRole)
+            return QString("пересчитывается");
+    }
+    if (std::size_t(row) >= m_results.size())
+        return {};
+    const RowResult &r = m_results[std::size_t(row)];
+    if (r.invalid)
+        return {};
+    if (role == Qt::DisplayRole) {
+        if (!r.fault.empty())
+            return column == F1 ? QString::fromStdString(r.fault) + "." : QString();
+        switch (column) {
+        case F1:
+            return QString::fromStdString(formatFixed2(r.F[0]));
+        case Note:
+            return r.F[0] > 0 ? QString::fromStdString(F_to_note(r.F[0])) : QString();
+        case Deviation:
+            return centsText(r.deviation);
+        case F2:
+            return QString::fromStdString(formatFixed2(r.F[1]));
+        case Register:
+            return centsText(r.registerDeviation);
+        default:
+            return {};
+        }
+    }
+    if (role == Qt::BackgroundRole && r.fault.empty()) {
+        if (column == Deviation && r.deviation)
+            return QBrush(deviationColour(*r.deviation));
+        if (column == Register && r.registerDeviation)
+            return QBrush(deviationColour(*r.registerDeviation));
+    }
+    return {};
+}
+
+QVariant TuningModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole)
+        return {};
+    if (orientation == Qt::Horizontal) {
+        static const char *const titles[] = { "Аппликатура", "Цель", "Вес", "F1, Гц", "Нота",
+            "Откл., ц", "F2, Гц", "Регистр, ц" };
+        return section >= 0 && section < Columns ? QString::fromUtf8(titles[section]) : QVariant();
+    }
+    if (section < 0 || section >= rowCount())
+        return {};
+    return isCurrent(section) ? QString("▶") : QString::number(section + 1);
+}
+
+Qt::ItemFlags TuningModel::flags(const QModelIndex &index) const
+{
+    Qt::ItemFlags flags = QAbstractTableModel::flags(index);
+    if (index.isValid() && index.column() <= Weight)
+        flags |= Qt::ItemIsEditable;
+    return flags;
+}
+
+bool TuningModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (role != Qt::EditRole || !index.isValid() || index.row() >= rowCount())
+        return false;
+    TuningTable table = m_table;
+    TuningRow &row = table.rows[std::size_t(index.row())];
+    const QString text = value.toString().trimmed();
+    switch (index.column()) {
+    case Fingering:
+        row.fingering = text.toStdString();
+        break;
+    case Target:
+        row.target = text.toStdString();
+        break;
+    case Weight: {
+        bool ok = false;
+        const double weight = QString(text).replace(',', '.').toDouble(&ok);
+        if (!ok || weight < 0 || !std::isfinite(weight))
+            return false;
+        row.weight = weight;
+        break;
+    }
+    default:
+        return false;
+    }
+    if (table == m_table)
+        return true;
+    emit edited(table);
+    return true;
+}
+
+} // namespace ovrin

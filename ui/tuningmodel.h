@@ -1,0 +1,59 @@
+#pragma once
+// The tuning table as a Qt item model: each row's fingering, target and weight as the user
+// edits them, and the figures computed for it (F1, its note, the deviation, F2, the register)
+// with their colours and tooltips. Figures being recomputed are shown greyed, never as
+// current; the row of the main window's fingering is marked "▶" and its figures bold.
+#include "model/tuning.h"
+
+#include <QAbstractTableModel>
+
+#include <string>
+#include <vector>
+
+namespace ovrin {
+
+class TuningModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    enum Column { Fingering, Target, Weight, F1, Note, Deviation, F2, Register, Columns };
+
+    explicit TuningModel(QObject *parent = nullptr);
+
+    // The rows as the table holds them now; their figures stay until fresh ones arrive.
+    void setTable(const TuningTable &table);
+    const TuningTable &table() const { return m_table; }
+    // The figures are being recomputed: shown greyed, with the tooltip "пересчитывается".
+    void markPending();
+    bool pending() const { return m_pending; }
+    // Fresh figures, one per row in order.
+    void setResults(std::vector<RowResult> results);
+    // The main window's fingering, whose row is marked.
+    void setCurrentFingering(const std::string &fingering);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    // An edit of the fingering, the target or the weight; a weight that is no number of 0 or
+    // more is refused and the cell keeps its text.
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+
+signals:
+    // The user edited a cell: the table as it is to become (the window makes it an edit of
+    // the instrument, which comes back through setTable).
+    void edited(const TuningTable &table);
+
+private:
+    void figuresChanged(); // the computed columns of every row, and the row marks
+    void editableChanged(const TuningTable &old, const std::vector<RowResult> &oldResults);
+    bool isCurrent(int row) const;
+
+    TuningTable m_table;
+    std::vector<RowResult> m_results; // may be fewer than the rows until they are computed
+    bool m_pending = false;
+    std::string m_current;
+};
+
+} // namespace ovrin
