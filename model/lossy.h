@@ -4,6 +4,7 @@
 // wave propagation in cylindrical ducts", JASA 75, 1984). Impedances are complex; SI units: w
 // in rad/s, lengths and radii in m, areas in m², impedances in Pa·s/m³.
 #include "model/air.h"
+#include "model/boundary_layer.h"
 #include "model/parameters.h"
 
 #include <array>
@@ -11,16 +12,6 @@
 #include <vector>
 
 namespace ovrin::model {
-
-using Complex = std::complex<double>;
-
-// F(z) = 2·J1(z)/(z·J0(z)) for the boundary-layer argument z = x·e^(−jπ/4), x ≥ 0: the power
-// series of both Bessel functions below |z| = 25, above it the ratio of the Hankel functions
-// H1(1)/H0(1) by their asymptotic series (DLMF 10.17.5), J's other part being below e^(−17).
-// Both to about 1e-12 relative.
-Complex besselRatio(Complex z);
-// F(x·e^(−jπ/4)) for x ≥ 0, below x = 25 interpolated in a table of the series, to about 2e-10.
-Complex boundaryLayerRatio(double x);
 
 // Series impedance per length Zv (Pa·s/m⁴) and shunt admittance per length Yt (m⁴/(Pa·s·m))
 // of a tube of radius r:
@@ -53,21 +44,6 @@ struct LossySegment
     bool operator==(const LossySegment &) const = default;
 };
 LossySegment makeLossySegment(double l, double s1, double s2);
-
-// A wide tube's loss factors as power series in v = 1/x_v, x_v = r·√(ωρ/μ), formed once per
-// air from the asymptotic series of F above: P = √((1 − Fv)·B), 1/P and B/P, where
-// 1 − Fv = 1/A and B are the viscous and thermal factors of the line constants. From x_v = 27
-// on (x_t = x_v·√Pr ≥ 22.7) the powers up to v^14 agree with the Bessel functions to about
-// 1e-13, and fewer do as x_v grows (v^5 from x_v = 200). A bore of 15 mm or more is wide at
-// every column of the sweep, a narrower one from a few hundred hertz on; there the series
-// replace two table readings, a complex root and a division per segment and column.
-struct WideTube
-{
-    static constexpr double from = 27;
-    static constexpr int terms = 15; // v^0 .. v^14
-    std::array<Complex, terms> p, invP, bOverP;
-};
-WideTube wideTube(const AirState &air);
 
 // Load z carried through the segment to its near end: the lossless cone's transfer matrix with
 // the wavenumber k = −jΓ, Γ = √(Zv·Yt), and the characteristic impedance scaled by
