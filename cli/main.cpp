@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -121,21 +122,30 @@ bool parseAir(const std::string &text, Options &options, std::string &error)
     return true;
 }
 
-// "SEGMENT,HOLE,REED,FACTOR": four numbers of 0 or more, the factor 1 or more.
+// "SEGMENT,HOLE,REED,FACTOR": four numbers, each within its range.
 bool parseFitBounds(const std::string &text, FitBounds &bounds, std::string &error)
 {
-    double *targets[]
-        = { &bounds.minSegment, &bounds.minHole, &bounds.maxReed, &bounds.maxLengthFactor };
+    FitBounds read;
+    double *targets[] = { &read.minSegment, &read.minHole, &read.maxReed, &read.maxLengthFactor };
     const std::vector<std::string> values = items(text);
     bool valid = values.size() == 4;
     for (std::size_t i = 0; valid && i < values.size(); ++i) {
         const std::optional<double> value = exactNumber(values[i]);
-        valid = value && *value >= (i == 3 ? 1 : 0);
+        valid = value.has_value();
         if (valid)
             *targets[i] = *value;
     }
-    if (valid)
+    if (valid) {
+        if (const BoundRange *range = invalidBound(read)) {
+            std::ostringstream message;
+            message << "--fit-bounds: " << range->name << " must be from " << range->low << " to "
+                    << range->high << ", not \"" << text << "\"";
+            error = message.str();
+            return false;
+        }
+        bounds = read;
         return true;
+    }
     error = "--fit-bounds takes four numbers, SEGMENT,HOLE,REED,FACTOR (mm, mm, mm, a factor of "
             "1 or more), not \""
         + text + "\"";
@@ -265,6 +275,8 @@ bool fitInstrument(const std::string &file, Instrument &instrument,
             std::cerr << (i == 0 ? "; still off: " : ", ")
                       << table->rows[std::size_t(row)].fingering << " " << formatFixed1(cents);
         }
+        if (result.worse)
+            std::cerr << "; worse than the start, so the instrument is left as it was";
         std::cerr << "\n";
         return true;
     } catch (const FitError &e) {

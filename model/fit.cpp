@@ -27,6 +27,8 @@ std::string fitErrorText(FitError::Kind kind, int first, int last)
     case FitError::Kind::TooShort:
         return "segments L[" + std::to_string(first) + "]..L[" + std::to_string(last)
             + "] are shorter than the holes between them need";
+    case FitError::Kind::OutOfBounds:
+        return "the instrument is outside the bounds of the fit";
     }
     return "nothing to vary: the chosen groups have no free parameter here";
 }
@@ -39,6 +41,50 @@ FitError::FitError(Kind kind, int first, int last)
     , m_first(first)
     , m_last(last)
 {
+}
+
+namespace {
+
+std::string shortNumber(double v)
+{
+    char buffer[64];
+    return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, v).ptr);
+}
+
+std::string violationsText(const std::vector<BoundViolation> &violations)
+{
+    std::string text;
+    for (const BoundViolation &v : violations)
+        text += (text.empty() ? "" : "; ") + describe(v);
+    return text;
+}
+
+} // namespace
+
+FitError::FitError(std::vector<BoundViolation> violations)
+    : std::runtime_error(violationsText(violations))
+    , m_kind(Kind::OutOfBounds)
+    , m_first(0)
+    , m_last(0)
+    , m_violations(std::move(violations))
+{
+}
+
+std::string describe(const BoundViolation &v)
+{
+    return fieldName(v.offset) + " is outside its bounds: " + shortNumber(v.value) + " not in ["
+        + shortNumber(v.low) + ", " + (std::isfinite(v.high) ? shortNumber(v.high) : "...") + "]";
+}
+
+const BoundRange *invalidBound(const FitBounds &bounds)
+{
+    const std::pair<double, const BoundRange *> checks[]
+        = { { bounds.minSegment, &segmentRange }, { bounds.minHole, &holeRange },
+              { bounds.maxReed, &reedRange }, { bounds.maxLengthFactor, &factorRange } };
+    for (const auto &[value, range] : checks)
+        if (!(value >= range->low && value <= range->high))
+            return range;
+    return nullptr;
 }
 
 namespace {
@@ -115,10 +161,22 @@ public:
                     interval.minimum.push_back(
                         std::max({ bounds.minSegment, holeAt(j), holeAt(j + 1) }));
                 }
+                for (int j = first; j < joint; ++j) {
+                    const double minimum = interval.minimum[std::size_t(j - first)];
+                    if (value(params, offsets::length(j)) < minimum)
+                        m_violations.push_back({ offsets::length(j),
+                            value(params, offsets::length(j)), minimum, infinity });
+                }
                 if (joint - first > 1) {
-                    const double free = freeLength(interval, length10);
+                    const double free = freeLength(interval, -1);
                     if (free < 0)
                         throw FitError(FitError::Kind::TooShort, first, joint - 1);
+                    // With the length fitted too, the last interval's total follows L[10]:
+                    // L[10] never goes below what keeps every segment at its minimum.
+                    if (m_lengthVariable >= 0 && joint == offsets::segments) {
+                        Variable &length = m_variables[std::size_t(m_lengthVariable)];
+                        length.lo = std::max(length.lo, m_initialLength10 - free);
+                    }
                     // The shares of the design as it stands, and the stick breaks that give them.
                     double rest = 1;
                     for (int j = first; j < joint - 1; ++j) {
@@ -140,6 +198,8 @@ public:
     }
 
     std::size_t size() const { return m_variables.size(); }
+    // The fields of the instrument as it stands that are outside their bounds.
+    const std::vector<BoundViolation> &violations() const { return m_violations; }
     const std::vector<Variable> &variables() const { return m_variables; }
 
     // The instrument for the variables u (each 0..1); the fields with full precision, or with
@@ -163,18 +223,42 @@ public:
         for (const Interval &interval : m_intervals) {
             const double free = freeLength(interval, length10);
             const int n = interval.last - interval.first + 1;
-            // Positions of the joints from the interval's start, rounded when written, so that
-            // the written lengths add up to the interval's total.
-            double rest = 1, position = 0, previous = 0;
+            // Written, the joints are whole hundredths of a millimetre, each rounded within
+            // what keeps every segment at or above its minimum (rounded up) and the lengths
+            // adding up to the interval's total (rounded).
+            std::vector<long long> minimum(std::size_t(n), 0), tail(std::size_t(n) + 1, 0);
+            for (int j = n - 1; j >= 0; --j) {
+                minimum[std::size_t(j)]
+                    = std::llround(std::ceil(interval.minimum[std::size_t(j)] * 100 - 1e-6));
+                tail[std::size_t(j)] = tail[std::size_t(j) + 1] + minimum[std::size_t(j)];
+            }
+            double total = 0;
+            for (double m : interval.minimum)
+                total += m;
+            const long long totalH = std::llround((total + free) * 100);
+            double rest = 1, position = 0;
+            long long previousH = 0;
+            double previous = 0;
             for (int j = 0; j < n; ++j) {
                 const double t
                     = j + 1 < n ? std::clamp(u[std::size_t(interval.variable + j)], 0.0, 1.0) : 1.0;
                 const double share = rest * t;
                 rest -= share;
                 position += interval.minimum[std::size_t(j)] + free * share;
-                const double end = written ? std::round(position * 100) / 100 : position;
-                m_instrument.setText(offsets::length(interval.first + j), text(end - previous));
-                previous = end;
+                if (!written) {
+                    m_instrument.setText(
+                        offsets::length(interval.first + j), text(position - previous));
+                    previous = position;
+                    continue;
+                }
+                long long endH = j + 1 < n ? std::llround(position * 100) : totalH;
+                const long long low = previousH + minimum[std::size_t(j)];
+                const long long high = totalH - tail[std::size_t(j) + 1];
+                if (low <= high)
+                    endH = std::clamp(endH, low, high);
+                m_instrument.setText(offsets::length(interval.first + j),
+                    formatFixed2(double(endH - previousH) / 100));
+                previousH = endH;
             }
         }
         return m_instrument;
@@ -207,8 +291,11 @@ public:
 private:
     void add(int offset, double lo, double hi)
     {
-        m_variables.push_back({ lo, hi, value(m_instrument, offset) });
+        const double start = value(m_instrument, offset);
+        m_variables.push_back({ lo, hi, start });
         m_offsets.push_back(offset);
+        if (!(start >= lo && start <= hi))
+            m_violations.push_back({ offset, start, lo, hi });
     }
 
     // What the interval has beyond its minimum lengths; the last interval follows L[10] when
@@ -231,6 +318,8 @@ private:
     std::vector<Interval> m_intervals;
     int m_lengthVariable = -1;
     double m_initialLength10; // L[10] before the fit
+    std::vector<BoundViolation> m_violations;
+    static constexpr double infinity = std::numeric_limits<double>::infinity();
 };
 
 // The deviations in cents of the rows with a target; a row that does not compute counts as
@@ -341,9 +430,17 @@ FitResult fit(const ParameterSet &params, const TuningTable &table, const FitSet
     Design design(params, settings);
     if (design.size() == 0)
         throw FitError(FitError::Kind::NothingToVary);
-
     FitResult result;
-    const Evaluation before = evaluate(params, targets, options);
+    if (!design.violations().empty()) {
+        if (!settings.bringInside)
+            throw FitError(design.violations());
+        result.broughtInside = true;
+    }
+
+    // The start: the instrument as it stands, or the design inside the bounds nearest to it.
+    const Evaluation before = result.broughtInside
+        ? evaluate(design.at(design.start(), false), targets, options)
+        : evaluate(params, targets, options);
     if (before.fault)
         throw FloatFault(*before.fault);
     result.before = before.quality;
@@ -409,14 +506,33 @@ FitResult fit(const ParameterSet &params, const TuningTable &table, const FitSet
         result.after = result.before;
         return result;
     }
-    // What the table will show: the design with its fields as written.
+    // What the table will show: the design with its fields as written; never worse than the
+    // start.
     result.changes = design.changes(u);
     const Evaluation after = evaluate(design.at(u, true), targets, options);
     result.after = after.quality;
+    if (!(after.objective <= before.objective)) {
+        result.worse = true;
+        result.changes.clear();
+    }
     for (std::size_t i = 0; i < after.cents.size(); ++i)
         if (std::fabs(after.cents[i]) > settings.offCents)
             result.rowsOff.emplace_back(rowIndex[i], after.cents[i]);
     return result;
+}
+
+std::size_t fitVariableCount(const ParameterSet &params, const FitSettings &settings)
+{
+    return Design(params, settings).size();
+}
+
+std::vector<std::pair<int, std::string>> fitDesign(
+    const ParameterSet &params, const FitSettings &settings, const std::vector<double> &u)
+{
+    Design design(params, settings);
+    if (u.size() != design.size())
+        throw std::invalid_argument("fitDesign: one value per variable");
+    return design.changes(u);
 }
 
 } // namespace ovrin

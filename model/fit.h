@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -39,7 +40,21 @@ struct FitBounds
     double minHole = 1;
     double maxReed = 200;
     double maxLengthFactor = 2;
+    bool operator==(const FitBounds &) const = default;
 };
+
+// What each bound may be: finite figures a maker could mean (mm, mm, mm, a factor).
+struct BoundRange
+{
+    const char *name; // as --fit-bounds names it
+    double low, high;
+};
+inline constexpr BoundRange segmentRange { "SEGMENT", 0.1, 100 };
+inline constexpr BoundRange holeRange { "HOLE", 0.1, 50 };
+inline constexpr BoundRange reedRange { "REED", 0, 1000 };
+inline constexpr BoundRange factorRange { "FACTOR", 1, 10 };
+// The range a bound breaks, or none when every bound is within its range.
+const BoundRange *invalidBound(const FitBounds &bounds);
 
 struct FitSettings
 {
@@ -47,7 +62,21 @@ struct FitSettings
     FitBounds bounds;
     int maxEvaluations = 3000;
     double offCents = 1; // a row further from its target than this is reported as off
+    // A start outside the bounds is refused with FitError::Kind::OutOfBounds unless the user
+    // chose to bring it inside: then the search starts from the nearest design inside them.
+    bool bringInside = false;
 };
+
+// A field of the instrument as it stands that is outside the bounds of its fit: its value and
+// its range in millimetres (high infinite where there is no upper bound of its own).
+struct BoundViolation
+{
+    int offset;
+    double value, low, high;
+    bool operator==(const BoundViolation &) const = default;
+};
+// "L[10] is outside its bounds: 16 not in [20, 800]", in English.
+std::string describe(const BoundViolation &violation);
 
 struct FitQuality
 {
@@ -71,31 +100,48 @@ struct FitResult
     std::vector<std::pair<int, std::string>> changes;
     // The rows with a target still more than offCents from it: row index and deviation.
     std::vector<std::pair<int, double>> rowsOff;
+    // The best design found is worse than the start (weighted squares of the deviations): it
+    // is not to be applied, and `changes` is empty.
+    bool worse = false;
+    bool broughtInside = false; // the start was outside the bounds and brought inside
 };
 
 // Raised when there is nothing to fit: no row with a target, or no group chosen, or nothing in
 // the groups to vary (every hole absent), or segments L[first]..L[last] too short for the holes
-// between them. what() says it in English; the kind lets a front end say it in its own words.
+// between them, or a start outside the bounds that the user has not chosen to bring inside
+// (the fields in `violations`). what() says it in English; the kind lets a front end say it in
+// its own words.
 class FitError : public std::runtime_error
 {
 public:
-    enum class Kind { NoTargets, NoGroups, NothingToVary, TooShort };
+    enum class Kind { NoTargets, NoGroups, NothingToVary, TooShort, OutOfBounds };
     explicit FitError(Kind kind, int first = 0, int last = 0);
+    explicit FitError(std::vector<BoundViolation> violations);
     Kind kind() const { return m_kind; }
     int first() const { return m_first; }
     int last() const { return m_last; }
+    const std::vector<BoundViolation> &violations() const { return m_violations; }
 
 private:
     Kind m_kind;
     int m_first, m_last;
+    std::vector<BoundViolation> m_violations;
 };
 
-// Fits; `params` is only read. A fault of the instrument as it stands (a row with a target
-// that does not compute) raises it as the FloatFault of that row; faults met during the search
-// only make that design a bad one. `progress` is called after each evaluation, on the thread
-// that runs the fit; a set `cancel` ends the search (result.cancelled, no changes).
+// Fits; `params` is only read. The result is never worse than the start: when the search
+// ends worse, `worse` is set and there are no changes. A fault of the instrument as it stands (a
+// row with a target that does not compute) raises it as the FloatFault of that row; faults met
+// during the search only make that design a bad one. `progress` is called after each evaluation, on
+// the thread that runs the fit; a set `cancel` ends the search (result.cancelled, no changes).
 FitResult fit(const ParameterSet &params, const TuningTable &table, const FitSettings &settings,
     ModelOptions options, const std::function<void(const FitProgress &)> &progress = {},
     const std::atomic<bool> *cancel = nullptr);
+
+// The search's own view of the design, for tests and fuzzing: the number of variables for these
+// settings, and the fields written for variables u (each from 0 to 1, clamped), as `fit`
+// writes its result. Raise FitError as `fit` does when there is nothing to vary.
+std::size_t fitVariableCount(const ParameterSet &params, const FitSettings &settings);
+std::vector<std::pair<int, std::string>> fitDesign(
+    const ParameterSet &params, const FitSettings &settings, const std::vector<double> &u);
 
 } // namespace ovrin

@@ -51,12 +51,14 @@ TuningWindow::TuningWindow(TForm1 &form)
     top->addWidget(m_register);
     top->addStretch();
     auto *buttons = new QHBoxLayout;
+    std::vector<QPushButton *> rowButtons;
     auto button = [&](const char *text, const char *name,
                       const std::function<void(std::vector<TuningRow> &, int &)> &edit) {
         auto *b = new QPushButton(QString::fromUtf8(text), this);
         b->setObjectName(name);
         connect(b, &QPushButton::clicked, this, [this, edit] { editRows(edit); });
         buttons->addWidget(b);
+        rowButtons.push_back(b);
     };
     button("Добавить", "add", [this](std::vector<TuningRow> &rows, int &current) {
         const TuningRow row { fingeringText(m_form.currentFingering()), "", 1 };
@@ -90,9 +92,12 @@ TuningWindow::TuningWindow(TForm1 &form)
     layout->addWidget(m_fit);
     resize(640, 24 * (fontMetrics().height() + 6));
 
-    connect(m_fit, &FitPanel::fittingChanged, this, [this](bool fitting) {
+    // While a fit runs, the table it fits to stays as it is.
+    connect(m_fit, &FitPanel::fittingChanged, this, [this, rowButtons](bool fitting) {
         for (QWidget *w : std::initializer_list<QWidget *> { m_table, m_a4, m_register })
             w->setEnabled(!fitting);
+        for (QPushButton *b : rowButtons)
+            b->setEnabled(!fitting);
     });
     connect(m_a4, &QDoubleSpinBox::valueChanged, this, &TuningWindow::referenceChanged);
     connect(m_register, &QComboBox::currentIndexChanged, this, &TuningWindow::referenceChanged);

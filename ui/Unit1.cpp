@@ -468,7 +468,7 @@ void TForm1::closeEvent(QCloseEvent *event)
 void TForm1::dragEnterEvent(QDragEnterEvent *event)
 {
     const QList<QUrl> urls = event->mimeData()->urls();
-    if (urls.size() == 1 && urls[0].isLocalFile())
+    if (urls.size() == 1 && urls[0].isLocalFile() && !m_document->isLocked())
         event->acceptProposedAction();
 }
 
@@ -611,6 +611,7 @@ void TForm1::setEditingBlocked(bool blocked)
 {
     centralWidget()->setEnabled(!blocked);
     menuBar()->setEnabled(!blocked);
+    m_document->setLocked(blocked);
 }
 
 void TForm1::tuningClick()

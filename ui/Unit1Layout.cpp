@@ -293,17 +293,24 @@ void TForm1::createEditMenu(QMenu *edit)
     undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
     undo->setShortcutContext(Qt::ApplicationShortcut); // also from the "Строй" window
     undo->setEnabled(false);
-    connect(undo, &QAction::triggered, history, &QUndoStack::undo);
+    InstrumentDocument *document = m_document;
+    connect(undo, &QAction::triggered, document, &InstrumentDocument::undo);
     QAction *redo = edit->addAction("Повторить");
     redo->setShortcuts(
         { QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y) });
     redo->setEnabled(false);
-    connect(redo, &QAction::triggered, history, &QUndoStack::redo);
+    connect(redo, &QAction::triggered, document, &InstrumentDocument::redo);
     auto name = [](QAction *action, const QString &word, const QString &step) {
         action->setText(step.isEmpty() ? word : word + ": " + step);
     };
-    connect(history, &QUndoStack::canUndoChanged, undo, &QAction::setEnabled);
-    connect(history, &QUndoStack::canRedoChanged, redo, &QAction::setEnabled);
+    // While a fit runs the history stays as it is.
+    auto enable = [=] {
+        undo->setEnabled(history->canUndo() && !document->isLocked());
+        redo->setEnabled(history->canRedo() && !document->isLocked());
+    };
+    connect(history, &QUndoStack::canUndoChanged, undo, enable);
+    connect(history, &QUndoStack::canRedoChanged, redo, enable);
+    connect(document, &InstrumentDocument::lockedChanged, undo, enable);
     connect(history, &QUndoStack::undoTextChanged, undo,
         [=](const QString &step) { name(undo, "Отменить", step); });
     connect(history, &QUndoStack::redoTextChanged, redo,

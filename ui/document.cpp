@@ -61,6 +61,36 @@ void InstrumentDocument::record(const QString &what, StepKind kind)
     m_undo->push(new EditCommand([this](const InstrumentState &state) { applyState(state); },
         m_committed, now, what, kind, m_run));
     m_committed = std::move(now);
+    ++m_revision;
+}
+
+void InstrumentDocument::undo()
+{
+    if (!m_locked)
+        m_undo->undo();
+}
+
+void InstrumentDocument::redo()
+{
+    if (!m_locked)
+        m_undo->redo();
+}
+
+void InstrumentDocument::setLocked(bool locked)
+{
+    if (locked == m_locked)
+        return;
+    m_locked = locked;
+    emit lockedChanged(locked);
+}
+
+bool InstrumentDocument::refuseWhileLocked()
+{
+    if (m_locked)
+        m_prompts.showBox(QMessageBox::Warning,
+            "Идёт подгонка: инструмент нельзя менять, пока она не закончится или не будет "
+            "отменена.");
+    return m_locked;
 }
 
 void InstrumentDocument::applyState(const InstrumentState &state)
@@ -71,6 +101,7 @@ void InstrumentDocument::applyState(const InstrumentState &state)
         m_view.recompute();
     });
     m_committed = state;
+    ++m_revision;
 }
 
 bool InstrumentDocument::isModified() const
@@ -147,7 +178,7 @@ void InstrumentDocument::openFile(const QString &path)
 
 void InstrumentDocument::open()
 {
-    if (!maybeSave())
+    if (refuseWhileLocked() || !maybeSave())
         return;
     m_view.guarded([this] {
         const QString path = m_prompts.chooseOpenFile();
@@ -158,17 +189,21 @@ void InstrumentDocument::open()
 
 void InstrumentDocument::openFromCommandLine(const QString &path)
 {
+    if (refuseWhileLocked())
+        return;
     m_view.guarded([&] { openFile(path); });
 }
 
 void InstrumentDocument::openDropped(const QString &path)
 {
-    if (maybeSave())
+    if (!refuseWhileLocked() && maybeSave())
         m_view.guarded([&] { openFile(path); });
 }
 
 void InstrumentDocument::openRecent(const QString &path)
 {
+    if (refuseWhileLocked())
+        return;
     const QFileInfo info(path);
     if (!info.exists() && !info.isSymLink()) {
         QStringList files = recentFiles();

@@ -42,6 +42,16 @@ public:
     InstrumentDocument(InstrumentView &view, Prompts &prompts, QObject *parent = nullptr);
 
     QUndoStack *undoStack() const { return m_undo; }
+    void undo(); // nothing while locked
+    void redo();
+
+    // While locked (a fit runs on a copy of the instrument), nothing may change it: no undo or
+    // redo, no file opened. Saving stays possible.
+    void setLocked(bool locked);
+    bool isLocked() const { return m_locked; }
+    // Bumped by every change of the instrument that the history sees: work done on a copy
+    // applies only while the revision it started from is still the current one.
+    int revision() const { return m_revision; }
 
     // --- Undo steps ---
     // The instrument as it stands becomes the start of the history (after start-up's file).
@@ -86,6 +96,7 @@ signals:
     void recentFilesChanged();
     // A file is about to replace the instrument (the window ends the slider's tuning).
     void opening();
+    void lockedChanged(bool locked);
 
 private:
     void addRecent(const QString &path);
@@ -97,7 +108,10 @@ private:
     QUndoStack *m_undo;
     InstrumentState m_committed; // the instrument after the last step
     int m_run = 0;
+    int m_revision = 0;
+    bool m_locked = false;
     QString m_currentFile;
+    bool refuseWhileLocked(); // true, with a message, when locked
 };
 
 // The plain instrument of a state's texts and hole states.

@@ -86,7 +86,7 @@ FitPanel::FitPanel(TForm1 &form, QWidget *parent)
     layout->addLayout(boundsRow);
     layout->addWidget(m_report);
 
-    connect(m_fit, &QPushButton::clicked, this, &FitPanel::start);
+    connect(m_fit, &QPushButton::clicked, this, [this] { start(); });
     connect(m_cancel, &QPushButton::clicked, this, &FitPanel::stop);
     connect(&m_watcher, &QFutureWatcher<Outcome>::finished, this, &FitPanel::finished);
 }
@@ -115,19 +115,22 @@ void FitPanel::setFitting(bool fitting)
     emit fittingChanged(fitting);
 }
 
-void FitPanel::start()
+void FitPanel::start(bool bringInside)
 {
     FitSettings settings;
     settings.groups = { m_groups[0]->isChecked(), m_groups[1]->isChecked(),
         m_groups[2]->isChecked(), m_groups[3]->isChecked() };
     settings.bounds = { m_bounds[0]->value(), m_bounds[1]->value(), m_bounds[2]->value(),
         m_bounds[3]->value() };
+    settings.bringInside = bringInside;
     m_table = m_form.tuning();
+    m_revision = m_form.document().revision();
     m_stop = std::make_shared<std::atomic<bool>>(false);
     m_progress->setRange(0, settings.maxEvaluations);
     m_progress->setValue(0);
     m_progress->setFormat("%v");
     setFitting(true);
+    m_cancel->setFocus(); // not into a bound's box, where a key would change it
     m_report->setText("Подгонка…");
     // Progress comes from the fit's thread: handed to this one, never touched there.
     QPointer<FitPanel> self(this);
@@ -169,6 +172,15 @@ void FitPanel::finished()
         m_form.showBox(QMessageBox::Critical, QString::fromStdString(outcome.error));
         return;
     }
+    if (outcome.refusal && outcome.refusal->kind() == FitError::Kind::OutOfBounds) {
+        const QString text = fitRefusalText(*outcome.refusal);
+        if (m_form.confirm(text + "\n\nВвести в границы и подогнать?", "Ввести в границы")) {
+            start(true);
+            return;
+        }
+        m_report->setText("Подгонка не начата: " + text);
+        return;
+    }
     if (outcome.refusal) {
         m_report->setText(fitRefusalText(*outcome.refusal));
         return;
@@ -176,6 +188,10 @@ void FitPanel::finished()
     const FitResult &r = outcome.result;
     if (r.cancelled) {
         m_report->setText("Подгонка отменена; инструмент не изменён.");
+        return;
+    }
+    if (m_form.document().revision() != m_revision) {
+        m_report->setText("Инструмент изменился во время подгонки; её результат отброшен.");
         return;
     }
     QString report
@@ -191,6 +207,13 @@ void FitPanel::finished()
             off << QString("%1 %2 ц").arg(
                 QString::fromStdString(m_table.rows[std::size_t(row)].fingering), centsText(cents));
         report += " Цель не достигнута: " + off.join(", ") + ".";
+    }
+    if (r.broughtInside)
+        report = "Начало введено в границы. " + report;
+    if (r.worse) {
+        report += " Это хуже начала: инструмент не изменён.";
+        m_report->setText(report);
+        return;
     }
     m_report->setText(report);
     m_form.applyFit(r.changes);

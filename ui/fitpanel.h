@@ -37,7 +37,8 @@ signals:
     void fittingChanged(bool fitting);
 
 private:
-    void start(); // "Подогнать"
+    // "Подогнать"; `bringInside`: the user chose to bring a start outside the bounds inside.
+    void start(bool bringInside = false);
     void finished();
     void setFitting(bool fitting);
 
@@ -58,6 +59,7 @@ private:
     };
     QFutureWatcher<Outcome> m_watcher;
     TuningTable m_table; // the rows the running fit reports on
+    int m_revision = 0; // the instrument's revision the fit started from
 };
 
 } // namespace ovrin

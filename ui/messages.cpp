@@ -2,6 +2,10 @@
 
 #include "project/profile.h"
 
+#include <QStringList>
+
+#include <cmath>
+
 namespace ovrin {
 
 namespace {
@@ -108,8 +112,24 @@ QString fitRefusalText(const FitError &refusal)
         return QString("Нечего подгонять: сегменты L[%1]..L[%2] короче, чем нужно отверстиям "
                        "между ними.")
             .arg(QString::number(refusal.first()), QString::number(refusal.last()));
+    case FitError::Kind::OutOfBounds: {
+        QStringList fields;
+        for (const BoundViolation &v : refusal.violations())
+            fields << boundViolationText(v);
+        return fields.join("\n");
+    }
     }
     return "Нечего подгонять: у выбранного нет свободных параметров.";
+}
+
+QString boundViolationText(const BoundViolation &v)
+{
+    const auto number = [](double x) { return QString::number(x, 'g', 12); };
+    const QString range = std::isfinite(v.high)
+        ? QString("от %1 до %2").arg(number(v.low), number(v.high))
+        : QString("не меньше %1").arg(number(v.low));
+    return QString("%1 выходит за границы: %2, а должно быть %3.")
+        .arg(QString::fromStdString(fieldName(v.offset)), number(v.value), range);
 }
 
 } // namespace ovrin

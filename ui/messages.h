@@ -20,6 +20,10 @@ QString tableProblemText(const TableProblem &problem);
 // Why there is nothing to fit, in Russian, with its full stop.
 QString fitRefusalText(const FitError &refusal);
 
+// A field outside the bounds of its fit, in Russian, with its full stop:
+// "L[10] выходит за границы: 16, а должно быть от 20 до 800."
+QString boundViolationText(const BoundViolation &violation);
+
 // Why a reference CSV is no curve, in Russian, without its line and full stop.
 QString csvProblemText(const CsvProblem &problem);
 

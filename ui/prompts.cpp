@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QPushButton>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -46,6 +47,14 @@ Prompts dialogPrompts(QWidget *parent, const QString &title)
     prompts.askToSave = [parent, title] {
         return QMessageBox::question(parent, title, "Сохранить изменения?",
             QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
+    };
+    prompts.confirm = [parent, title](const QString &question, const QString &yes) {
+        QMessageBox box(QMessageBox::Question, title, question, QMessageBox::NoButton, parent);
+        QPushButton *accept = box.addButton(yes, QMessageBox::AcceptRole);
+        box.addButton(QMessageBox::Cancel);
+        box.setDefaultButton(accept);
+        box.exec();
+        return box.clickedButton() == accept;
     };
     return prompts;
 }

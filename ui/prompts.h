@@ -22,6 +22,8 @@ struct Prompts
     std::function<QString(const QString &filter)> chooseExportFile;
     // "Сохранить изменения?" before unsaved changes would be lost: Save, Discard or Cancel.
     std::function<QMessageBox::StandardButton()> askToSave;
+    // A question with two answers: true for `yes` (e.g. "Ввести в границы"), false for Cancel.
+    std::function<bool(const QString &question, const QString &yes)> confirm;
 };
 
 } // namespace ovrin

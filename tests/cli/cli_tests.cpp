@@ -225,10 +225,23 @@ TEST(Cli, FitBeforeEverythingElse)
     EXPECT_EQ(bounded.status, 0) << bounded.err;
     EXPECT_NE(bounded.err.find("still off"), std::string::npos) << bounded.err;
     for (const char *bad : { "--fit-bounds 1,1,35", "--fit-bounds 1,1,35,0.5",
-             "--fit-bounds a,1,35,2", "--fit-bounds 1,1,35,2,3", "--fit-bounds 1,1,inf,2" }) {
+             "--fit-bounds a,1,35,2", "--fit-bounds 1,1,35,2,3", "--fit-bounds 1,1,inf,2",
+             "--fit-bounds 1,1,200,1e308", "--fit-bounds 0,1,200,2" }) {
         const CliRun refused = run(std::string("--fit reed ") + bad + " " + file.string());
         EXPECT_EQ(refused.status, 2) << bad;
+        EXPECT_NE(refused.err.find("--fit-bounds"), std::string::npos)
+            << bad << ": " << refused.err;
     }
+    // A start outside the bounds: refused before the search, the file left as it is.
+    const fs::path outside = scratch / "outside.txt";
+    std::string text = slurp(file);
+    text.replace(text.find("L=25.0"), 6, "L=300");
+    std::ofstream(outside) << text;
+    const CliRun out = run("--fit reed --save " + outside.string() + " " + outside.string());
+    EXPECT_EQ(out.status, 2);
+    EXPECT_NE(out.err.find("L[-1] is outside its bounds: 300 not in [0, 200]"), std::string::npos)
+        << out.err;
+    EXPECT_EQ(slurp(outside), text);
 
     const CliRun untargeted = run("--fit reed " + root + "/Ovrin.ini");
     EXPECT_EQ(untargeted.status, 2);

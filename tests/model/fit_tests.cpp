@@ -8,7 +8,9 @@
 #include <charconv>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <optional>
+#include <random>
 
 using namespace ovrin;
 
@@ -195,6 +197,205 @@ TEST(Fit, RefusesWhatCannotBeFittedAndStopsWhenCancelled)
     EXPECT_FALSE(parseFitGroups("positions,holes", groups, reason));
     EXPECT_NE(reason.find("holes"), std::string::npos);
     EXPECT_FALSE(parseFitGroups("", groups, reason));
+}
+
+// The weighted squares that the fit minimises, of an instrument as written.
+double objective(const Instrument &instrument, const TuningTable &table, ModelOptions options = {})
+{
+    double sum = 0;
+    const std::vector<RowResult> rows = computeTable(instrument, table, options, 2);
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (table.rows[i].weight > 0 && rows[i].targetHz)
+            sum += table.rows[i].weight * std::pow(rows[i].deviation.value_or(1e4), 2);
+    return sum;
+}
+
+// Every segment at or above its minimum: the bound, and the holes present at both its ends
+// (the bore's diameter there when the diameters vary, as the fit reserves it).
+void expectSegmentsWithinBounds(
+    const Instrument &fitted, const FitSettings &settings, const std::string &what)
+{
+    for (int j = 0; j < offsets::segments; ++j) {
+        double minimum = settings.bounds.minSegment;
+        for (int joint : { j, j + 1 })
+            if (joint >= 1 && joint <= offsets::holes
+                && fitted.holeState(offsets::holeState(joint - 1)) != HoleState::None)
+                minimum = std::max(minimum,
+                    parseNumber(
+                        fitted.text(settings.groups.diameters ? offsets::diameter(joint)
+                                                              : offsets::holeDiameter(joint - 1))));
+        const double l = parseNumber(fitted.text(offsets::length(j)));
+        EXPECT_GE(l, minimum) << what << ": L[" << j << "] = " << fitted.text(offsets::length(j));
+    }
+}
+
+// Positions and length together: a short last segment can no longer take the others below
+// their minimum (holes 12 mm apart, L[10] = 400, with the diameters too, which once wrote
+// L[10] = -16 mm).
+TEST(Fit, PositionsAndLengthKeepEverySegment)
+{
+    Instrument start;
+    for (int j = 1; j < offsets::segments - 1; ++j)
+        start.setText(offsets::length(j), "12");
+    start.setText(offsets::length(10), "400");
+    for (int k = 0; k < offsets::holes; ++k)
+        start.setText(offsets::holeDiameter(k), "6");
+    TuningTable table;
+    table.rows = defaultRows(start);
+    for (TuningRow &row : table.rows)
+        row.target = "C7"; // far above: the search shortens everything it can
+    FitSettings settings;
+    settings.maxEvaluations = 600;
+    for (const FitGroups groups :
+        { FitGroups { true, false, true, false }, FitGroups { true, true, true, false } }) {
+        settings.groups = groups;
+        settings.bringInside = true; // 12 mm is shorter than the bore a hole may grow to
+        const std::string what
+            = groups.diameters ? "positions+diameters+length" : "positions+length";
+        const FitResult result = fit(start, table, settings, {});
+        EXPECT_FALSE(result.worse);
+        expectSegmentsWithinBounds(applied(start, result), settings, what);
+        // Every design the search can reach, its corners first: the length at its least
+        // with the holes anywhere.
+        const std::size_t n = fitVariableCount(start, settings);
+        std::mt19937 random(7);
+        for (int trial = 0; trial < 200; ++trial) {
+            std::vector<double> u(n);
+            for (double &x : u)
+                x = trial < 2 ? trial : std::uniform_real_distribution<double>(0, 1)(random);
+            Instrument design = start;
+            for (const auto &[offset, value] : fitDesign(start, settings, u))
+                design.setText(offset, value);
+            expectSegmentsWithinBounds(design, settings, what);
+        }
+    }
+}
+
+// A start outside the bounds is refused with every field that is out, until the user brings
+// it inside; the result is then compared with the start brought inside.
+TEST(Fit, AStartOutsideTheBoundsIsReportedFirst)
+{
+    Instrument start;
+    const TuningTable table = ownTargets(start);
+    start.setText(offsets::reedLength, "300");
+    start.setText(offsets::holeDiameter(2), "20"); // wider than the bore
+    FitSettings settings;
+    settings.groups = { false, true, false, true };
+    settings.maxEvaluations = 200;
+    try {
+        fit(start, table, settings, {});
+        ADD_FAILURE() << "a start outside the bounds fitted";
+    } catch (const FitError &e) {
+        EXPECT_EQ(e.kind(), FitError::Kind::OutOfBounds);
+        const std::vector<BoundViolation> expected { { offsets::reedLength, 300, 0, 200 },
+            { offsets::holeDiameter(2), 20, 1, 16 } };
+        EXPECT_EQ(e.violations(), expected);
+        EXPECT_STREQ(e.what(),
+            "L[-1] is outside its bounds: 300 not in [0, 200]; d[2] is outside its bounds: 20 "
+            "not in [1, 16]");
+    }
+    settings.bringInside = true;
+    const FitResult result = fit(start, table, settings, {});
+    EXPECT_TRUE(result.broughtInside);
+    EXPECT_FALSE(result.worse);
+    const Instrument fitted = applied(start, result);
+    EXPECT_LE(parseNumber(fitted.text(offsets::reedLength)), 200);
+    EXPECT_LE(parseNumber(fitted.text(offsets::holeDiameter(2))), 16);
+    EXPECT_LE(result.after.worst, result.before.worst);
+}
+
+TEST(Fit, BoundsMustBeFiguresAMakerCouldMean)
+{
+    const struct
+    {
+        FitBounds bounds;
+        const BoundRange *broken;
+    } cases[] = {
+        { {}, nullptr },
+        { { 0.1, 0.1, 0, 1 }, nullptr },
+        { { 100, 50, 1000, 10 }, nullptr },
+        { { 0, 1, 200, 2 }, &segmentRange },
+        { { 1, 51, 200, 2 }, &holeRange },
+        { { 1, 1, -1, 2 }, &reedRange },
+        { { 1, 1, 200, 1e308 }, &factorRange },
+        { { 1, 1, std::numeric_limits<double>::infinity(), 2 }, &reedRange },
+        { { std::numeric_limits<double>::quiet_NaN(), 1, 200, 2 }, &segmentRange },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(invalidBound(c.bounds), c.broken)
+            << c.bounds.minSegment << "," << c.bounds.minHole << "," << c.bounds.maxReed << ","
+            << c.bounds.maxLengthFactor;
+}
+
+// Random instruments inside their bounds and random targets, for every combination of the
+// groups: the written result keeps every segment and hole within its bounds, holds only finite
+// numbers, and is never worse than the start.
+TEST(Fit, RandomFitsHoldTheirBoundsAndNeverMakeThingsWorse)
+{
+    std::mt19937 random(20261217);
+    auto uniform = [&](double lo, double hi) {
+        return std::uniform_real_distribution<double>(lo, hi)(random);
+    };
+    auto text = [](double v) { return formatFixed1(v); };
+    for (int combination = 1; combination < 16; ++combination) {
+        for (int trial = 0; trial < 3; ++trial) {
+            Instrument start;
+            for (int j = 0; j < offsets::joints; ++j)
+                start.setText(offsets::diameter(j), text(uniform(12, 18)));
+            start.setText(offsets::length(0), text(uniform(19, 40)));
+            for (int j = 1; j < offsets::segments - 1; ++j)
+                start.setText(offsets::length(j), text(uniform(19, 60)));
+            start.setText(offsets::length(10), text(uniform(20, 400)));
+            for (int k = 0; k < offsets::holes; ++k) {
+                const double bore = parseNumber(start.text(offsets::diameter(k + 1)));
+                start.setText(offsets::holeDiameter(k), text(uniform(3, std::min(10.0, bore - 1))));
+                if (uniform(0, 1) < 0.15)
+                    start.setHoleState(offsets::holeState(k), HoleState::None);
+            }
+            start.setText(offsets::reedLength, text(uniform(0, 80)));
+            TuningTable table;
+            table.rows = defaultRows(start);
+            const std::vector<RowResult> own = computeTable(start, table, {}, 2);
+            for (std::size_t i = 0; i < table.rows.size(); ++i) {
+                table.rows[i].target = hz(own[i].F[0] * std::exp2(uniform(-200, 200) / 1200));
+                table.rows[i].weight = uniform(0.1, 5);
+            }
+            FitSettings settings;
+            settings.groups = { bool(combination & 1), bool(combination & 2), bool(combination & 4),
+                bool(combination & 8) };
+            settings.maxEvaluations = 40;
+            const std::string what
+                = "groups " + std::to_string(combination) + ", trial " + std::to_string(trial);
+            FitResult result;
+            try {
+                result = fit(start, table, settings, {});
+            } catch (const FitError &e) {
+                // Only an instrument that has nothing the groups can vary.
+                EXPECT_EQ(e.kind(), FitError::Kind::NothingToVary) << what << ": " << e.what();
+                continue;
+            }
+            for (const auto &[offset, value] : result.changes)
+                EXPECT_TRUE(exactNumber(value))
+                    << what << ": " << fieldName(offset) << "=" << value;
+            const Instrument fitted = applied(start, result);
+            if (result.worse) {
+                EXPECT_TRUE(result.changes.empty()) << what;
+            }
+            EXPECT_LE(objective(fitted, table), objective(start, table) * (1 + 1e-12)) << what;
+            expectSegmentsWithinBounds(fitted, settings, what);
+            for (int k = 0; k < offsets::holes; ++k) {
+                const double d = parseNumber(fitted.text(offsets::holeDiameter(k)));
+                if (settings.groups.diameters
+                    && fitted.holeState(offsets::holeState(k)) != HoleState::None) {
+                    EXPECT_GE(d, settings.bounds.minHole) << what << ": d[" << k << "]";
+                    EXPECT_LE(d, parseNumber(fitted.text(offsets::diameter(k + 1))))
+                        << what << ": d[" << k << "]";
+                }
+            }
+            const double reed = parseNumber(fitted.text(offsets::reedLength));
+            EXPECT_TRUE(reed >= 0 && reed <= settings.bounds.maxReed) << what;
+        }
+    }
 }
 
 } // namespace

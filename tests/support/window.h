@@ -82,6 +82,10 @@ public:
             ++questions;
             return answer;
         };
+        form->confirm = [this](const QString &question, const QString &) {
+            confirmations.push_back(question);
+            return confirmAnswer;
+        };
         form->show();
         QApplication::setActiveWindow(form.get());
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
@@ -122,6 +126,8 @@ public:
     std::vector<Box> boxes;
     int questions = 0; // "Сохранить изменения?" asked
     QMessageBox::StandardButton answer = QMessageBox::Discard; // and answered
+    std::vector<QString> confirmations; // two-answer questions asked
+    bool confirmAnswer = false; // and answered
 
 private:
     QWidget *childByIndex(int index) const

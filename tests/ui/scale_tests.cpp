@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QHeaderView>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTableView>
 #include <QUndoStack>
@@ -341,6 +342,103 @@ private slots:
             QString("Нечего подгонять: сегменты L[0]..L[10] короче, чем нужно отверстиям между "
                     "ними."));
         QCOMPARE(w.field(offsets::length(0))->text(), QString("5"));
+    }
+
+    // While a fit runs nothing can change the instrument it fits: a file dropped on the
+    // window (delivered by the event loop), undo, the table's buttons. A fit whose instrument
+    // changed all the same is discarded with a word.
+    void aFitBelongsToItsInstrument()
+    {
+        Window w;
+        TuningWindow *scale = openScale(w);
+        TuningTable unreachable = w.form->tuning();
+        for (TuningRow &row : unreachable.rows)
+            row.target = "C7";
+        w.form->setTuning(unreachable, true);
+        const QString other = w.path("other.txt");
+        QFile file(other);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[Segment 0]\nL=55\n");
+        file.close();
+        for (const char *group : { "diameters", "length", "reed" })
+            QTest::mouseClick(scale->findChild<QCheckBox *>(group), Qt::LeftButton);
+        QTest::mouseClick(scale->findChild<QPushButton *>("fit"), Qt::LeftButton);
+        QVERIFY(scale->fitting());
+
+        auto *data = new QMimeData; // owned by the events' sender, alive until they are done
+        data->setUrls({ QUrl::fromLocalFile(other) });
+        auto *enter = new QDragEnterEvent(
+            QPoint(10, 10), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::postEvent(w.form.get(), enter);
+        QApplication::postEvent(w.form.get(),
+            new QDropEvent(QPointF(10, 10), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier));
+        QTest::qWait(50);
+        QVERIFY(scale->fitting());
+        QCOMPARE(w.field(offsets::length(0))->text(), QString("20.0"));
+        QVERIFY(w.form->document().currentFile().isEmpty());
+        for (const char *button : { "add", "remove", "up", "down" })
+            QVERIFY(!scale->findChild<QPushButton *>(button)->isEnabled());
+        const int steps = w.form->document().undoStack()->index();
+        QTest::keyClick(scale, Qt::Key_Z, Qt::ControlModifier);
+        menuAction(*w.form, "Правка",
+            w.form->document().undoStack()->undoText().isEmpty()
+                ? "Отменить"
+                : "Отменить: " + w.form->document().undoStack()->undoText())
+            ->trigger();
+        QCOMPARE(w.form->document().undoStack()->index(), steps);
+
+        // Changed behind the lock's back: the result is not written over it.
+        TuningTable changed = unreachable;
+        changed.a4 = 442;
+        w.form->setTuning(changed, true);
+        QTest::mouseClick(scale->findChild<QPushButton *>("cancelFit"), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!scale->fitting(), 20000);
+        delete data;
+        QCOMPARE(w.field(offsets::reedLength)->text(), QString("40.0"));
+        QVERIFY(w.form->centralWidget()->isEnabled());
+        QVERIFY(scale->findChild<QPushButton *>("add")->isEnabled());
+
+        w.form->document().undoStack()->clear();
+        QTest::mouseClick(scale->findChild<QCheckBox *>("diameters"), Qt::LeftButton); // off
+        QTest::mouseClick(scale->findChild<QCheckBox *>("length"), Qt::LeftButton); // off
+        auto *report = scale->findChild<QLabel *>("report");
+        auto *fitButton = scale->findChild<QPushButton *>("fit");
+        QTest::mouseClick(fitButton, Qt::LeftButton);
+        w.form->setTuning(unreachable, true); // the table back as it was: still a change
+        QTRY_VERIFY_WITH_TIMEOUT(!scale->fitting(), 20000);
+        QVERIFY2(report->text().contains("изменился"), qPrintable(report->text()));
+        QCOMPARE(w.field(offsets::reedLength)->text(), QString("40.0"));
+    }
+
+    // A start outside the bounds is named before the search; the user brings it inside or
+    // leaves the instrument as it is.
+    void aStartOutsideTheBoundsIsAsked()
+    {
+        Window w;
+        TuningWindow *scale = openScale(w);
+        targetTheInstrumentsOwnNotes(w);
+        QTest::mouseClick(scale->findChild<QCheckBox *>("positions"), Qt::LeftButton); // off
+        QTest::mouseClick(scale->findChild<QCheckBox *>("reed"), Qt::LeftButton); // on
+        auto *maxReed = scale->findChild<QDoubleSpinBox *>("maxReed");
+        maxReed->setValue(35); // the reed is 40
+        auto *report = scale->findChild<QLabel *>("report");
+        auto *fitButton = scale->findChild<QPushButton *>("fit");
+        QTest::mouseClick(fitButton, Qt::LeftButton);
+        QTRY_VERIFY(!scale->fitting());
+        QCOMPARE(w.confirmations.size(), std::size_t(1));
+        QVERIFY2(w.confirmations[0].startsWith(
+                     "L[-1] выходит за границы: 40, а должно быть от 0 до 35."),
+            qPrintable(w.confirmations[0]));
+        QVERIFY(report->text().startsWith("Подгонка не начата"));
+        QCOMPARE(w.field(offsets::reedLength)->text(), QString("40.0"));
+
+        w.confirmAnswer = true;
+        QTest::mouseClick(fitButton, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!scale->fitting(), 20000);
+        QCOMPARE(w.confirmations.size(), std::size_t(2));
+        QVERIFY2(
+            report->text().startsWith("Начало введено в границы."), qPrintable(report->text()));
+        QCOMPARE(w.field(offsets::reedLength)->text(), QString("35.00"));
     }
 
     // The bounds are the user's: a reed no longer than 35 mm cannot reach notes that need 40,
