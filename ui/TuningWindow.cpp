@@ -109,6 +109,12 @@ TuningWindow::TuningWindow(TForm1 &form)
         if (isVisible())
             recompute();
     });
+    connect(&m_form, &TForm1::recomputeFaulted, this, [this](const QString &fault) {
+        if (!isVisible())
+            return;
+        cancel();
+        m_model->markNotComputed(fault);
+    });
     connect(&m_form, &TForm1::tuningChanged, this, [this] {
         if (isVisible())
             reload();

@@ -204,7 +204,13 @@ void TForm1::Button3Click()
         QWidget *view;
         ~Repaint() { view->update(); } // also the partial picture of a faulted sweep
     } repaint { Image1 };
-    const Readouts readouts = ovrin::recompute(*this, m_plot, m_options);
+    Readouts readouts;
+    try {
+        readouts = ovrin::recompute(*this, m_plot, m_options);
+    } catch (const std::exception &e) {
+        emit recomputeFaulted(errorText(e)); // nothing computed from here on is current
+        throw;
+    }
     Panel3->setText(QString::fromStdString(readouts[0]));
     Panel4->setText(QString::fromStdString(readouts[1]));
     Panel5->setText(QString::fromStdString(readouts[2]));

@@ -80,6 +80,7 @@ public:
 
 signals:
     void recomputed(); // a recomputation completed: the figures are fresh
+    void recomputeFaulted(const QString &fault); // one ended with a fault, its text given
     void tuningChanged(); // the table was edited, undone or loaded
 
 public slots:

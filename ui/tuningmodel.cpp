@@ -96,8 +96,16 @@ void TuningModel::markPending()
     figuresChanged();
 }
 
+void TuningModel::markNotComputed(const QString &fault)
+{
+    m_fault = fault;
+    m_pending = false;
+    figuresChanged();
+}
+
 void TuningModel::setResults(std::vector<RowResult> results)
 {
+    m_fault.clear();
     const std::vector<RowResult> old = std::exchange(m_results, std::move(results));
     m_pending = false;
     editableChanged(m_table, old);
@@ -167,6 +175,15 @@ QVariant TuningModel::data(const QModelIndex &index, int role) const
         QFont font;
         font.setBold(true);
         return font;
+    }
+    if (!m_fault.isEmpty()) {
+        if (role == Qt::DisplayRole)
+            return column == F1 ? QString("не вычислено") : QString();
+        if (role == Qt::ToolTipRole)
+            return m_fault;
+        if (role == Qt::ForegroundRole)
+            return QBrush(QApplication::palette().color(QPalette::Disabled, QPalette::Text));
+        return {};
     }
     if (m_pending) {
         if (role == Qt::ForegroundRole)

@@ -26,6 +26,10 @@ public:
     // The figures are being recomputed: shown greyed, with the tooltip "пересчитывается".
     void markPending();
     bool pending() const { return m_pending; }
+    // The instrument as it stands does not compute: no figure is current until the next
+    // results; each row says so, with the fault as its tooltip.
+    void markNotComputed(const QString &fault);
+    bool notComputed() const { return !m_fault.isEmpty(); }
     // Fresh figures, one per row in order.
     void setResults(std::vector<RowResult> results);
     // The main window's fingering, whose row is marked.
@@ -53,6 +57,7 @@ private:
     TuningTable m_table;
     std::vector<RowResult> m_results; // may be fewer than the rows until they are computed
     bool m_pending = false;
+    QString m_fault; // why nothing is computed; empty when the figures are
     std::string m_current;
 };
 

@@ -441,6 +441,26 @@ private slots:
         QCOMPARE(w.field(offsets::reedLength)->text(), QString("35.00"));
     }
 
+    // After an edit that faults, no row shows its old figures as current: each says it is not
+    // computed, with the fault, until the next good recomputation.
+    void aFaultLeavesNoOldFigureStanding()
+    {
+        Window w;
+        TuningWindow *scale = openScale(w);
+        const QString before = cell(scale, 0, TuningWindow::F1);
+        w.type(w.field(offsets::diameter(3)), "0");
+        QCOMPARE(w.boxes.size(), std::size_t(1));
+        QTest::qWait(20); // a late answer for the instrument before must not show either
+        for (int row = 0; row < 11; ++row) {
+            QCOMPARE(cell(scale, row, TuningWindow::F1), QString("не вычислено"));
+            QCOMPARE(cell(scale, row, TuningWindow::F2), QString());
+            QCOMPARE(toolTipOf(scale, row, TuningWindow::F1), w.boxes[0].text);
+        }
+        w.type(w.field(offsets::diameter(3)), "16.0");
+        QTRY_VERIFY(!scale->pending());
+        QCOMPARE(cell(scale, 0, TuningWindow::F1), before);
+    }
+
     // The bounds are the user's: a reed no longer than 35 mm cannot reach notes that need 40,
     // and the report says which rows stay off.
     void fitBoundsAreEditable()
