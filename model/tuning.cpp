@@ -64,6 +64,12 @@ std::string describe(const TableProblem &problem)
         return "\"" + problem.text + "\" is not a pitch from 300 to 600 Hz";
     case Kind::Register:
         return "\"" + problem.text + "\" is neither twelfth nor octave";
+    case Kind::TargetRange:
+        return "\"" + problem.text + "\" is not a frequency from 1 to 100000 Hz";
+    case Kind::WeightRange:
+        return "the weight \"" + problem.text + "\" is more than 1000000";
+    case Kind::DuplicateRow:
+        return "the key came before; read as one more row";
     }
     return {};
 }
@@ -145,9 +151,10 @@ std::optional<double> targetFrequency(std::string_view text, double a4, TablePro
             number = trimBlanks(number);
         }
     const std::optional<double> hz = exactNumber(number);
-    if (hz && *hz > 0)
+    if (hz && *hz >= minTargetHz && *hz <= maxTargetHz)
         return hz;
-    problem = { TableProblem::Kind::Target, -1, std::string(text) };
+    problem = { hz ? TableProblem::Kind::TargetRange : TableProblem::Kind::Target, -1,
+        std::string(text) };
     return std::nullopt;
 }
 
@@ -261,8 +268,10 @@ std::optional<TuningRow> parseRowText(std::string_view text, TableProblem &probl
     if (row.target == "-")
         row.target.clear();
     const std::optional<double> weight = exactNumber(text.substr(last + 1));
-    if (!weight || *weight < 0) {
-        problem = { TableProblem::Kind::Weight, -1, std::string(text.substr(last + 1)) };
+    if (!weight || *weight < 0 || *weight > maxWeight) {
+        problem = { weight && *weight > maxWeight ? TableProblem::Kind::WeightRange
+                                                  : TableProblem::Kind::Weight,
+            -1, std::string(text.substr(last + 1)) };
         return std::nullopt;
     }
     row.weight = *weight;

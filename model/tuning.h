@@ -29,6 +29,9 @@ struct TableProblem
         Weight, // `text` is not a weight of 0 or more
         Pitch, // A4 `text` is not from 300 to 600 Hz
         Register, // `text` is neither twelfth nor octave
+        TargetRange, // `text` is a frequency outside minTargetHz..maxTargetHz
+        WeightRange, // `text` is a weight above maxWeight
+        DuplicateRow, // the key of a row came before: the row is read as one more
     };
     Kind kind = Kind::None;
     int hole = -1;
@@ -52,6 +55,12 @@ std::optional<double> noteFrequency(std::string_view name, double a4);
 // A target: a note name, or a frequency in Hz ("261.63", "261.63 Hz"). Empty when the text
 // is neither (the problem given); "-" or an empty text is no target (nullopt, no problem).
 std::optional<double> targetFrequency(std::string_view text, double a4, TableProblem &problem);
+
+// What a target and a weight may be: frequencies a wind instrument could sound, and weights
+// whose squares of cents stay finite.
+constexpr double minTargetHz = 1;
+constexpr double maxTargetHz = 100000;
+constexpr double maxWeight = 1e6;
 
 constexpr double twelfthCents = 1901.955; // 1200·log2(3)
 constexpr double octaveCents = 1200;

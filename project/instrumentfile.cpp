@@ -110,9 +110,9 @@ std::optional<TuningTable> readTuning(
         return std::nullopt;
     TuningTable table;
     const std::string a4 = ini.read("Tuning", "A4", "440");
-    const double pitch = parseNumber(a4);
-    if (pitch >= 300 && pitch <= 600)
-        table.a4 = pitch;
+    const std::optional<double> pitch = exactNumber(a4); // "442,5" is no 442
+    if (pitch && *pitch >= 300 && *pitch <= 600)
+        table.a4 = *pitch;
     else
         problems.push_back({ "A4", { TableProblem::Kind::Pitch, -1, a4 } });
     const std::string reg = ini.read("Tuning", "Register", "twelfth");
@@ -120,18 +120,29 @@ std::optional<TuningTable> readTuning(
         table.octave = reg == "octave";
     else
         problems.push_back({ "Register", { TableProblem::Kind::Register, -1, reg } });
-    std::vector<std::pair<long, std::string>> rows; // RowN keys in the order of N
-    for (const std::string &key : ini.keys("Tuning"))
+    // The RowN entries in the order of N, in one pass; a repeated N keeps its place after the
+    // first, so that no row of the file is lost, and is reported.
+    struct Entry
+    {
+        long n;
+        std::string key, value;
+    };
+    std::vector<Entry> rows;
+    for (auto &[key, value] : ini.entries("Tuning"))
         if (const std::optional<long> n = rowNumber(key))
-            rows.emplace_back(*n, key);
+            rows.push_back({ *n, std::move(key), std::move(value) });
     std::stable_sort(
-        rows.begin(), rows.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
-    for (const auto &[n, key] : rows) {
+        rows.begin(), rows.end(), [](const Entry &a, const Entry &b) { return a.n < b.n; });
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const Entry &entry = rows[i];
         TableProblem problem;
-        if (std::optional<TuningRow> row = parseRowText(ini.read("Tuning", key, ""), problem))
+        if (std::optional<TuningRow> row = parseRowText(entry.value, problem)) {
             table.rows.push_back(std::move(*row));
-        else
-            problems.push_back({ key, std::move(problem) });
+            if (i > 0 && rows[i - 1].n == entry.n)
+                problems.push_back({ entry.key, { TableProblem::Kind::DuplicateRow, -1, {} } });
+        } else {
+            problems.push_back({ entry.key, std::move(problem) });
+        }
     }
     return table;
 }
@@ -143,11 +154,13 @@ void storeTuning(const TuningTable &table, bool write, Profile &ini)
     char a4[32];
     ini.write("Tuning", "A4", std::string(a4, std::to_chars(a4, a4 + sizeof a4, table.a4).ptr));
     ini.write("Tuning", "Register", table.octave ? "octave" : "twelfth");
-    for (const std::string &key : ini.keys("Tuning"))
-        if (rowNumber(key))
-            ini.remove("Tuning", key);
+    std::vector<std::pair<std::string, std::string>> rows;
+    rows.reserve(table.rows.size());
     for (std::size_t i = 0; i < table.rows.size(); ++i)
-        ini.write("Tuning", "Row" + std::to_string(i + 1), rowText(table.rows[i]));
+        rows.emplace_back("Row" + std::to_string(i + 1), rowText(table.rows[i]));
+    ini.replaceEntries(
+        "Tuning", [](std::string_view key) { return rowNumber(std::string(key)).has_value(); },
+        rows);
 }
 
 ModelOptions readModelOptions(const Profile &ini)
@@ -218,7 +231,11 @@ void storeInstrument(const ParameterSet &params, Profile &ini)
 void saveInstrument(const ParameterSet &params, const std::string &path,
     const ModelOptions &options, const TuningTable *tuning, bool customTuning)
 {
-    const std::string unreadable = unreadableField(params);
+    std::string unreadable = unreadableField(params);
+    // A row of the table too long to come back whole is refused as a field is.
+    for (std::size_t i = 0; tuning && unreadable.empty() && i < tuning->rows.size(); ++i)
+        if (rowText(tuning->rows[i]).size() > maxValueLength)
+            unreadable = "Row" + std::to_string(i + 1);
     if (!unreadable.empty())
         throw FileError(path, FileOperation::Write, FileProblem::ValueTooLong, unreadable);
     Profile ini = readProfileFile(path);

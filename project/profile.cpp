@@ -265,6 +265,78 @@ std::vector<std::string> Profile::keys(std::string_view section) const
     return found;
 }
 
+std::vector<std::pair<std::string, std::string>> Profile::entries(std::string_view section) const
+{
+    std::vector<std::pair<std::string, std::string>> found;
+    bool inSection = false;
+    for (const std::string &line : m_lines) {
+        std::string_view name, k, v;
+        if (sectionName(line, name)) {
+            if (inSection)
+                break;
+            inSection = sameName(name, section);
+        } else if (inSection && entry(line, k, v)) {
+            found.emplace_back(k, v.substr(0, maxValueLength));
+        }
+    }
+    return found;
+}
+
+void Profile::replaceEntries(std::string_view section,
+    const std::function<bool(std::string_view key)> &drop,
+    const std::vector<std::pair<std::string, std::string>> &added)
+{
+    std::vector<std::string> lines;
+    lines.reserve(m_lines.size() + added.size() + 1);
+    // The new entries go after the section's last line that is not blank, before the blank
+    // lines that part it from the next section, as write() adds a key.
+    auto addAfter = [&](std::size_t lastContent) {
+        std::vector<std::string> tail(
+            std::make_move_iterator(lines.begin() + std::ptrdiff_t(lastContent) + 1),
+            std::make_move_iterator(lines.end()));
+        lines.resize(lastContent + 1);
+        for (const auto &[key, value] : added) {
+            std::string line = key + "=" + value;
+            std::replace(line.begin(), line.end(), '\r', ' ');
+            std::replace(line.begin(), line.end(), '\n', ' ');
+            lines.push_back(std::move(line));
+        }
+        std::move(tail.begin(), tail.end(), std::back_inserter(lines));
+    };
+    bool inSection = false, done = false;
+    std::size_t lastContent = 0; // in `lines`: the header or last entry of the section
+    for (std::string &line : m_lines) {
+        std::string_view name, k, v;
+        if (sectionName(line, name)) {
+            if (inSection) {
+                addAfter(lastContent);
+                inSection = false;
+                done = true;
+            }
+            if (!done && sameName(name, section)) {
+                inSection = true;
+                lastContent = lines.size();
+            }
+        } else if (inSection && entry(line, k, v)) {
+            if (drop(k))
+                continue;
+            lastContent = lines.size();
+        } else if (inSection && !trimBlanks(line).empty()) {
+            lastContent = lines.size();
+        }
+        lines.push_back(std::move(line));
+    }
+    if (inSection) {
+        addAfter(lastContent);
+    } else if (!done) {
+        std::string header(1, '[');
+        (header += section) += ']';
+        lines.push_back(std::move(header));
+        addAfter(lines.size() - 1);
+    }
+    m_lines = std::move(lines);
+}
+
 bool Profile::hasSection(std::string_view section) const
 {
     std::string_view name;

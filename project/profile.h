@@ -5,6 +5,7 @@
 // comments, blanks around names and values. Section and key
 // names match without regard to ASCII letter case; the first of duplicates counts.
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -70,6 +71,15 @@ public:
 
     // The keys of the first section of that name, in file order (empty when there is none).
     std::vector<std::string> keys(std::string_view section) const;
+    // Every entry of the first section of that name in file order, repeated keys included,
+    // each value as read() gives it; one pass over the file.
+    std::vector<std::pair<std::string, std::string>> entries(std::string_view section) const;
+    // In one pass: removes the entries of the first section of that name whose key `drop`
+    // accepts, and adds `added` after the section's last entry (the section is added at the
+    // end when there is none).
+    void replaceEntries(std::string_view section,
+        const std::function<bool(std::string_view key)> &drop,
+        const std::vector<std::pair<std::string, std::string>> &added);
     bool hasSection(std::string_view section) const;
     // Removes a key's line from the first section of that name; nothing when it is not there.
     void remove(std::string_view section, std::string_view key);

@@ -44,6 +44,7 @@ InstrumentDocument::InstrumentDocument(InstrumentView &view, Prompts &prompts, Q
     , m_prompts(prompts)
     , m_undo(new QUndoStack(this))
 {
+    m_undo->setUndoLimit(maxUndoSteps);
     connect(m_undo, &QUndoStack::cleanChanged, this,
         [this](bool clean) { emit modifiedChanged(!clean); });
 }
@@ -58,8 +59,10 @@ void InstrumentDocument::record(const QString &what, StepKind kind)
     InstrumentState now = m_view.captureState();
     if (now == m_committed)
         return;
+    StateChange change = StateChange::between(m_committed, now);
     m_undo->push(new EditCommand([this](const InstrumentState &state) { applyState(state); },
-        m_committed, now, what, kind, m_run));
+        [this]() -> const InstrumentState & { return m_committed; }, std::move(change), what, kind,
+        m_run));
     m_committed = std::move(now);
     ++m_revision;
 }

@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QUndoStack;
@@ -38,6 +39,9 @@ class InstrumentDocument : public QObject
     Q_OBJECT
 public:
     static constexpr int maxRecentFiles = 8;
+    // The oldest steps go beyond this. A step keeps only what it changed (a table edit its
+    // rows that differ), so that the whole history stays within a few megabytes.
+    static constexpr int maxUndoSteps = 10000;
 
     InstrumentDocument(InstrumentView &view, Prompts &prompts, QObject *parent = nullptr);
 

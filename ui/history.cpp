@@ -2,12 +2,134 @@
 
 namespace ovrin {
 
-EditCommand::EditCommand(Apply apply, InstrumentState before, InstrumentState after,
-    const QString &text, StepKind kind, int run)
+TableChange TableChange::between(
+    const TuningTable &a, bool customA, const TuningTable &b, bool customB)
+{
+    TableChange change;
+    change.a4Before = a.a4;
+    change.a4After = b.a4;
+    change.octaveBefore = a.octave;
+    change.octaveAfter = b.octave;
+    change.customBefore = customA;
+    change.customAfter = customB;
+    const std::size_t n = std::min(a.rows.size(), b.rows.size());
+    std::size_t prefix = 0, suffix = 0;
+    while (prefix < n && a.rows[prefix] == b.rows[prefix])
+        ++prefix;
+    while (suffix < n - prefix
+        && a.rows[a.rows.size() - 1 - suffix] == b.rows[b.rows.size() - 1 - suffix])
+        ++suffix;
+    change.prefix = prefix;
+    change.before.assign(
+        a.rows.begin() + std::ptrdiff_t(prefix), a.rows.end() - std::ptrdiff_t(suffix));
+    change.after.assign(
+        b.rows.begin() + std::ptrdiff_t(prefix), b.rows.end() - std::ptrdiff_t(suffix));
+    return change;
+}
+
+namespace {
+
+void replaceRows(std::vector<TuningRow> &rows, std::size_t prefix, std::size_t count,
+    const std::vector<TuningRow> &with)
+{
+    const auto from = rows.begin() + std::ptrdiff_t(prefix);
+    rows.erase(from, from + std::ptrdiff_t(count));
+    rows.insert(rows.begin() + std::ptrdiff_t(prefix), with.begin(), with.end());
+}
+
+} // namespace
+
+void TableChange::applyBefore(TuningTable &table, bool &custom) const
+{
+    table.a4 = a4Before;
+    table.octave = octaveBefore;
+    custom = customBefore;
+    replaceRows(table.rows, prefix, after.size(), before);
+}
+
+void TableChange::applyAfter(TuningTable &table, bool &custom) const
+{
+    table.a4 = a4After;
+    table.octave = octaveAfter;
+    custom = customAfter;
+    replaceRows(table.rows, prefix, before.size(), after);
+}
+
+StateChange StateChange::between(const InstrumentState &before, const InstrumentState &after)
+{
+    StateChange change;
+    for (std::size_t i = 0; i < before.texts.size(); ++i)
+        if (before.texts[i] != after.texts[i])
+            change.texts.emplace(i, std::make_pair(before.texts[i], after.texts[i]));
+    change.holesBefore = before.holes;
+    change.holesAfter = after.holes;
+    change.optionsBefore = before.options;
+    change.optionsAfter = after.options;
+    if (before.tuning != after.tuning || before.customRows != after.customRows)
+        change.tuning = TableChange::between(
+            before.tuning, before.customRows, after.tuning, after.customRows);
+    return change;
+}
+
+void StateChange::applyBefore(InstrumentState &state) const
+{
+    for (const auto &[i, pair] : texts)
+        state.texts[i] = pair.first;
+    state.holes = holesBefore;
+    state.options = optionsBefore;
+    if (tuning)
+        tuning->applyBefore(state.tuning, state.customRows);
+}
+
+void StateChange::applyAfter(InstrumentState &state) const
+{
+    for (const auto &[i, pair] : texts)
+        state.texts[i] = pair.second;
+    state.holes = holesAfter;
+    state.options = optionsAfter;
+    if (tuning)
+        tuning->applyAfter(state.tuning, state.customRows);
+}
+
+void StateChange::followedBy(const StateChange &next, const InstrumentState &current)
+{
+    if (tuning || next.tuning) {
+        InstrumentState first = current, last = current;
+        applyBefore(first);
+        next.applyAfter(last);
+        tuning = TableChange::between(first.tuning, first.customRows, last.tuning, last.customRows);
+    }
+    for (const auto &[i, pair] : next.texts) {
+        const auto [it, inserted] = texts.emplace(i, pair);
+        if (!inserted)
+            it->second.second = pair.second;
+    }
+    holesAfter = next.holesAfter;
+    optionsAfter = next.optionsAfter;
+}
+
+bool StateChange::empty() const
+{
+    for (const auto &[i, pair] : texts)
+        if (pair.first != pair.second)
+            return false;
+    const bool sameTable = !tuning
+        || (tuning->a4Before == tuning->a4After && tuning->octaveBefore == tuning->octaveAfter
+            && tuning->customBefore == tuning->customAfter && tuning->before == tuning->after);
+    return holesBefore == holesAfter && optionsBefore == optionsAfter && sameTable;
+}
+
+std::size_t StateChange::storedRows() const
+{
+    return tuning ? tuning->before.size() + tuning->after.size() : 0;
+}
+
+EditCommand::EditCommand(
+    Apply apply, Current current, StateChange change, const QString &text, StepKind kind, int run)
     : QUndoCommand(text)
     , m_apply(std::move(apply))
-    , m_before(std::move(before))
-    , m_after(std::move(after))
+    , m_current(std::move(current))
+    , m_change(std::move(change))
     , m_kind(kind)
     , m_run(run)
     , m_field(text)
@@ -16,14 +138,18 @@ EditCommand::EditCommand(Apply apply, InstrumentState before, InstrumentState af
 
 void EditCommand::undo()
 {
-    m_apply(m_before);
+    InstrumentState state = m_current();
+    m_change.applyBefore(state);
+    m_apply(state);
 }
 
 void EditCommand::redo()
 {
     if (std::exchange(m_done, false))
         return;
-    m_apply(m_after);
+    InstrumentState state = m_current();
+    m_change.applyAfter(state);
+    m_apply(state);
 }
 
 bool EditCommand::mergeWith(const QUndoCommand *other)
@@ -31,8 +157,8 @@ bool EditCommand::mergeWith(const QUndoCommand *other)
     const auto *next = static_cast<const EditCommand *>(other);
     if (next->m_run != m_run || next->m_field != m_field)
         return false;
-    m_after = next->m_after;
-    setObsolete(m_after == m_before); // typed and deleted again: no step at all
+    m_change.followedBy(next->m_change, m_current());
+    setObsolete(m_change.empty()); // typed and deleted again: no step at all
     return true;
 }
 

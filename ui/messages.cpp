@@ -72,6 +72,12 @@ QString tableProblemText(const TableProblem &problem)
         return QString("%1 — не высота от 300 до 600 Гц").arg(text);
     case Kind::Register:
         return QString("%1 — ни twelfth, ни octave").arg(text);
+    case Kind::TargetRange:
+        return QString("%1 — не частота от 1 до 100000 Гц").arg(text);
+    case Kind::WeightRange:
+        return QString("Вес %1 — больше 1000000").arg(text);
+    case Kind::DuplicateRow:
+        return "ключ уже встречался; строка прочитана как ещё одна";
     }
     return {};
 }

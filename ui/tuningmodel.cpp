@@ -262,7 +262,7 @@ bool TuningModel::setData(const QModelIndex &index, const QVariant &value, int r
     case Weight: {
         bool ok = false;
         const double weight = QString(text).replace(',', '.').toDouble(&ok);
-        if (!ok || weight < 0 || !std::isfinite(weight))
+        if (!ok || weight < 0 || !(weight <= maxWeight))
             return false;
         row.weight = weight;
         break;

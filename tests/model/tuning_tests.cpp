@@ -1,3 +1,4 @@
+#include "model/number.h"
 #include "model/tuning.h"
 #include "tests/support/support.h"
 
@@ -38,6 +39,8 @@ TEST(Tuning, NoteNamesAndTargets)
         { "A4x", 440, 0 },
         { "0", 440, 0 },
         { "-5", 440, 0 },
+        { "5e-324 Hz", 440, 0 },
+        { "100001", 440, 0 },
         { "1e999", 440, 0 },
         { "nan", 440, 0 },
     };
@@ -47,7 +50,12 @@ TEST(Tuning, NoteNamesAndTargets)
         const std::optional<double> hz = targetFrequency(c.text, c.a4, problem);
         if (c.hz == 0) {
             EXPECT_FALSE(hz);
-            EXPECT_EQ(problem, (TableProblem { TableProblem::Kind::Target, -1, c.text }));
+            // A number is a frequency out of range; anything else no target at all.
+            const std::string_view text = c.text;
+            const std::string_view number = text.substr(0, text.find(' '));
+            const auto kind = exactNumber(number) ? TableProblem::Kind::TargetRange
+                                                  : TableProblem::Kind::Target;
+            EXPECT_EQ(problem, (TableProblem { kind, -1, c.text }));
         } else {
             ASSERT_TRUE(hz) << describe(problem);
             EXPECT_NEAR(*hz, c.hz, 1e-9 * c.hz);

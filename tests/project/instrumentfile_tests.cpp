@@ -415,4 +415,55 @@ TEST_F(TempDir, TuningSectionRoundTrip)
     EXPECT_EQ(extras.problems, problems);
 }
 
+// Nothing of a table is lost silently: a repeated key is read as one more row and reported,
+// an A4 that reads as another number is reported, a row too long to come back is refused at
+// Save with its key, and a table that keeps its comments and other keys is rewritten in place.
+TEST_F(TempDir, TuningRowsAreNeverLost)
+{
+    const fs::path file = dir / "tuning.txt";
+    Instrument loaded;
+    std::ofstream(file) << "[Tuning]\nA4=442,5\nRow1=cccccccccc D4 1\nRow2=ccccccccco E4 1\n"
+                           "row1=ccccccccoo F4 1\n";
+    FileExtras extras = LoadFromIni(loaded, file.string());
+    ASSERT_TRUE(extras.tuning);
+    EXPECT_EQ(extras.tuning->a4, 440);
+    std::vector<std::string> fingerings;
+    for (const TuningRow &row : extras.tuning->rows)
+        fingerings.push_back(row.fingering);
+    EXPECT_EQ(fingerings, (std::vector<std::string> { "cccccccccc", "ccccccccoo", "ccccccccco" }));
+    using Kind = TableProblem::Kind;
+    const std::vector<std::pair<std::string, TableProblem>> problems {
+        { "A4", { Kind::Pitch, -1, "442,5" } },
+        { "row1", { Kind::DuplicateRow, -1, "" } },
+    };
+    EXPECT_EQ(extras.problems, problems);
+    const Instrument instrument;
+    saveInstrument(instrument, file.string(), {}, &*extras.tuning, true);
+    EXPECT_EQ(LoadFromIni(loaded, file.string()).tuning->rows, extras.tuning->rows);
+
+    TuningTable table;
+    table.rows = { { "cccccccccc", "D4", 1 }, { "ccccccccco", std::string(250, '1') + " Hz", 1 } };
+    std::ofstream(file) << "[Notes]\nkept=1\n";
+    try {
+        saveInstrument(instrument, file.string(), {}, &table, true);
+        ADD_FAILURE() << "a row that cannot come back was saved";
+    } catch (const FileError &e) {
+        EXPECT_EQ(e.problem(), FileProblem::ValueTooLong);
+        EXPECT_EQ(e.detail(), "Row2");
+    }
+    EXPECT_EQ(slurp(file), "[Notes]\nkept=1\n");
+
+    // The rows are replaced where they stand: other keys, comments and the next section stay.
+    std::ofstream(file) << "[Tuning]\n; mine\nRow1=cccccccccc D4 1\nNote=kept\nRow2=ooooooooo - 1\n"
+                           "\n[Other]\nx=1\n";
+    table.rows.pop_back();
+    table.rows.push_back({ "oooooooooo", "A4", 2 });
+    saveInstrument(instrument, file.string(), {}, &table, true);
+    const std::string text = slurp(file);
+    EXPECT_NE(text.find("[Tuning]\n; mine\nNote=kept\nA4=440\nRegister=twelfth\n"
+                        "Row1=cccccccccc D4 1\nRow2=oooooooooo A4 2\n\n[Other]\nx=1\n"),
+        std::string::npos)
+        << text;
+}
+
 } // namespace

@@ -181,6 +181,60 @@ private slots:
         QVERIFY(f.document.isModified());
     }
 
+    // A step keeps what it changed: nothing of a large table for a hole, one row before and
+    // after for a cell, the row alone for an added one; undo and redo bring every table back.
+    // The history keeps its newest steps up to its limit.
+    void stepsKeepWhatChanged()
+    {
+        Fixture f;
+        f.view.state.customRows = true;
+        for (int i = 0; i < 5000; ++i)
+            f.view.state.tuning.rows.push_back(
+                { "cccccccccc", std::to_string(100 + i) + " Hz", 1 });
+        f.document.record("Строй");
+        const TuningTable big = f.view.state.tuning;
+        auto stored = [&](int i) {
+            return static_cast<const EditCommand *>(f.document.undoStack()->command(i))
+                ->change()
+                .storedRows();
+        };
+        QCOMPARE(stored(0), std::size_t(5000)); // the table's first rows: nothing to share
+        f.view.state.holes[3] = HoleState::Closed;
+        f.document.record("s[3]");
+        QCOMPARE(stored(1), std::size_t(0));
+        f.view.state.tuning.rows[2500].target = "A4";
+        f.document.record("Строй");
+        QCOMPARE(stored(2), std::size_t(2));
+        f.view.state.tuning.rows.insert(
+            f.view.state.tuning.rows.begin() + 10, { "oooooooooo", "", 1 });
+        f.view.state.tuning.a4 = 442;
+        f.document.record("Строй");
+        QCOMPARE(stored(3), std::size_t(1));
+        const InstrumentState last = f.view.state;
+
+        f.document.undo();
+        f.document.undo();
+        QCOMPARE(f.view.state.tuning.rows.size(), std::size_t(5000));
+        QCOMPARE(f.view.state.tuning.a4, 440.0);
+        QCOMPARE(f.view.state.tuning.rows[2500].target, std::string("2600 Hz"));
+        QVERIFY(f.view.state.tuning == big);
+        f.document.undo();
+        f.document.undo();
+        QVERIFY(f.view.state.tuning.rows.empty());
+        QVERIFY(!f.view.state.customRows);
+        for (int i = 0; i < 4; ++i)
+            f.document.redo();
+        QVERIFY(f.view.state == last);
+
+        Fixture many;
+        for (int i = 0; i < InstrumentDocument::maxUndoSteps + 5; ++i)
+            many.edit(offsets::length(1), std::to_string(i), StepKind::Other);
+        QCOMPARE(many.document.undoStack()->count(), InstrumentDocument::maxUndoSteps);
+        while (many.document.undoStack()->canUndo())
+            many.document.undo();
+        QCOMPARE(many.view.text(offsets::length(1)), std::string("4")); // the oldest kept
+    }
+
     // The list keeps the eight newest, newest first, without repeats; a file that is gone
     // leaves it with a warning and nothing is opened.
     void recentFilesKeepTheNewestEight()
