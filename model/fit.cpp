@@ -334,10 +334,12 @@ struct Evaluation
 
 constexpr double farOff = 1e4; // cents: a design whose row does not compute
 
-Evaluation evaluate(const ParameterSet &design, const TuningTable &targets, ModelOptions options)
+Evaluation evaluate(const ParameterSet &design, const TuningTable &targets, ModelOptions options,
+    const model::ThreadFactory &factory)
 {
     Evaluation e;
-    const std::vector<RowResult> rows = computeTable(design, targets, options, 2, nullptr, 1);
+    const std::vector<RowResult> rows
+        = computeTable(design, targets, options, 2, nullptr, 1, factory);
     double squares = 0;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const RowResult &r = rows[i];
@@ -439,8 +441,8 @@ FitResult fit(const ParameterSet &params, const TuningTable &table, const FitSet
 
     // The start: the instrument as it stands, or the design inside the bounds nearest to it.
     const Evaluation before = result.broughtInside
-        ? evaluate(design.at(design.start(), false), targets, options)
-        : evaluate(params, targets, options);
+        ? evaluate(design.at(design.start(), false), targets, options, settings.threadFactory)
+        : evaluate(params, targets, options, settings.threadFactory);
     if (before.fault)
         throw FloatFault(*before.fault);
     result.before = before.quality;
@@ -463,20 +465,21 @@ FitResult fit(const ParameterSet &params, const TuningTable &table, const FitSet
         Design &design;
         const TuningTable &targets;
         ModelOptions options;
+        const model::ThreadFactory &factory;
         const std::function<void(const FitProgress &)> &progress;
         const std::atomic<bool> *cancel;
         nlopt::opt &opt;
         int evaluations;
         double best;
         double &bestWorst;
-    } context { design, targets, options, progress, cancel, opt, 0,
+    } context { design, targets, options, settings.threadFactory, progress, cancel, opt, 0,
         std::numeric_limits<double>::max(), bestWorst };
     opt.set_min_objective(
         [](const std::vector<double> &u, std::vector<double> &, void *data) {
             auto &c = *static_cast<Context *>(data);
             if (c.cancel && c.cancel->load())
                 c.opt.force_stop();
-            const Evaluation e = evaluate(c.design.at(u, false), c.targets, c.options);
+            const Evaluation e = evaluate(c.design.at(u, false), c.targets, c.options, c.factory);
             ++c.evaluations;
             if (e.objective < c.best) {
                 c.best = e.objective;
@@ -509,7 +512,7 @@ FitResult fit(const ParameterSet &params, const TuningTable &table, const FitSet
     // What the table will show: the design with its fields as written; never worse than the
     // start.
     result.changes = design.changes(u);
-    const Evaluation after = evaluate(design.at(u, true), targets, options);
+    const Evaluation after = evaluate(design.at(u, true), targets, options, settings.threadFactory);
     result.after = after.quality;
     if (!(after.objective <= before.objective)) {
         result.worse = true;

@@ -62,6 +62,8 @@ struct FitSettings
     FitBounds bounds;
     int maxEvaluations = 3000;
     double offCents = 1; // a row further from its target than this is reported as off
+    // Starts the threads of each evaluation (empty: std::thread); see model/threads.h.
+    model::ThreadFactory threadFactory;
     // A start outside the bounds is refused with FitError::Kind::OutOfBounds unless the user
     // chose to bring it inside: then the search starts from the nearest design inside them.
     bool bringInside = false;

@@ -271,7 +271,8 @@ std::vector<double> columnOmegas(int width, double firstHz, double stepFactor)
 // The columns are handed out in chunks, as each thread is free, because their costs differ
 // (the boundary layers of low frequencies cost more) and the helper starts late. Columns are
 // independent, so the split changes no figure.
-template<class Fill> void forColumns(std::size_t n, int threads, Fill fill)
+template<class Fill>
+void forColumns(std::size_t n, int threads, const ThreadFactory &factory, Fill fill)
 {
     if (threads < 2 || n <= 64) {
         fill(0, n);
@@ -279,25 +280,19 @@ template<class Fill> void forColumns(std::size_t n, int threads, Fill fill)
     }
     constexpr std::size_t chunk = 32;
     std::atomic<std::size_t> next = 0;
-    auto work = [&] {
-        for (std::size_t from = next.fetch_add(chunk); from < n; from = next.fetch_add(chunk))
-            fill(from, std::min(from + chunk, n));
-    };
-    std::optional<std::thread> helper;
-    try {
-        helper.emplace(work);
-    } catch (const std::system_error &) {
-        // No thread to be had: this one does every chunk.
-    }
-    work();
-    if (helper)
-        helper->join();
+    runShared(
+        std::min(threads, 2),
+        [&] {
+            for (std::size_t from = next.fetch_add(chunk); from < n; from = next.fetch_add(chunk))
+                fill(from, std::min(from + chunk, n));
+        },
+        factory);
 }
 
 } // namespace
 
-LossyColumns::LossyColumns(
-    const LossyBore &bore, int width, double firstHz, double stepFactor, int threads)
+LossyColumns::LossyColumns(const LossyBore &bore, int width, double firstHz, double stepFactor,
+    int threads, const ThreadFactory &factory)
     : m_columns(columnOmegas(width, firstHz, stepFactor))
     , m_steps(bore.m_steps.size())
 {
@@ -310,7 +305,7 @@ LossyColumns::LossyColumns(
     m_openEndMass = bore.m_openEndMass;
     m_transfers.resize(m_columns.size() * m_segmentCount);
     m_branches.resize(m_columns.size() * 2 * m_steps.size());
-    forColumns(m_columns.size(), threads, [&](std::size_t from, std::size_t to) {
+    forColumns(m_columns.size(), threads, factory, [&](std::size_t from, std::size_t to) {
         for (std::size_t x = from; x < to; ++x) {
             const Frequency at = frequency(m_columns[x], bore.m_air);
             for (std::size_t i = 0; i < m_segmentCount; ++i)
@@ -379,7 +374,7 @@ std::vector<Complex> zinLossyColumns(
 {
     const std::vector<double> w = columnOmegas(width, firstHz, stepFactor);
     std::vector<Complex> z(w.size());
-    forColumns(w.size(), threads, [&](std::size_t from, std::size_t to) {
+    forColumns(w.size(), threads, {}, [&](std::size_t from, std::size_t to) {
         for (std::size_t x = from; x < to; ++x)
             z[x] = zinLossy(w[x], bore);
     });

@@ -6,6 +6,7 @@
 #include "model/air.h"
 #include "model/boundary_layer.h"
 #include "model/parameters.h"
+#include "model/threads.h"
 
 #include <array>
 #include <complex>
@@ -115,8 +116,8 @@ class LossyColumns
 {
 public:
     // Columns 0..width of the sweep that starts at firstHz·stepFactor, on up to two threads.
-    LossyColumns(
-        const LossyBore &bore, int width, double firstHz, double stepFactor, int threads = 1);
+    LossyColumns(const LossyBore &bore, int width, double firstHz, double stepFactor,
+        int threads = 1, const ThreadFactory &factory = {});
     Complex zin(int x, const Fingering &holes) const;
     int width() const { return int(m_columns.size()) - 1; }
 

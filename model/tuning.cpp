@@ -207,7 +207,8 @@ RowResult computeRow(const ParameterSet &params, const TuningRow &row, const Tun
 }
 
 std::vector<RowResult> computeTable(const ParameterSet &params, const TuningTable &table,
-    ModelOptions options, int threads, const std::atomic<bool> *cancel, int resonances)
+    ModelOptions options, int threads, const std::atomic<bool> *cancel, int resonances,
+    const model::ThreadFactory &factory)
 {
     std::vector<RowResult> results(table.rows.size());
     // With losses most of a row's work is the bore's, the same for every fingering.
@@ -215,8 +216,8 @@ std::vector<RowResult> computeTable(const ParameterSet &params, const TuningTabl
     if (options.losses && table.rows.size() > 1) {
         try {
             const model::Air air = model::readAir(params);
-            columns.emplace(
-                model::LossyBore(params, air), plotWidth, sweepStartHz, sweepStepFactor, threads);
+            columns.emplace(model::LossyBore(params, air), plotWidth, sweepStartHz, sweepStepFactor,
+                threads, factory);
         } catch (const FloatFault &) {
             // Each row meets the fault itself.
         }
@@ -234,13 +235,8 @@ std::vector<RowResult> computeTable(const ParameterSet &params, const TuningTabl
                 params, table.rows[i], table, options, resonances, columns ? &*columns : nullptr);
         }
     };
-    std::vector<std::thread> helpers;
-    const std::size_t extra = std::min(std::size_t(std::max(threads, 1) - 1), results.size());
-    for (std::size_t t = 1; t <= extra; ++t)
-        helpers.emplace_back(work);
-    work();
-    for (std::thread &helper : helpers)
-        helper.join();
+    model::runShared(
+        int(std::min(std::size_t(std::max(threads, 1)), results.size())), work, factory);
     return results;
 }
 

@@ -4,6 +4,7 @@
 #include "model/fault.h"
 #include "model/parameters.h"
 #include "model/sweep.h"
+#include "model/threads.h"
 
 #include <array>
 #include <atomic>
@@ -109,11 +110,12 @@ class LossyColumns;
 RowResult computeRow(const ParameterSet &params, const TuningRow &row, const TuningTable &table,
     ModelOptions options, int resonances = 3, const model::LossyColumns *columns = nullptr);
 
-// Every row, on up to `threads` threads; a set `cancel` stops between rows (the rows not done
-// are left empty). With losses the bore's columns are computed once for all the rows.
+// Every row, on up to `threads` threads (started by `factory`; fewer when no more can be had);
+// a set `cancel` stops between rows (the rows not done are left empty). With losses the bore's
+// columns are computed once for all the rows.
 std::vector<RowResult> computeTable(const ParameterSet &params, const TuningTable &table,
     ModelOptions options, int threads = 1, const std::atomic<bool> *cancel = nullptr,
-    int resonances = 3);
+    int resonances = 3, const model::ThreadFactory &factory = {});
 
 // The [Tuning] section's values: "cccccccccc D4 1" (fingering, target or "-", weight).
 std::string rowText(const TuningRow &row);

@@ -29,22 +29,32 @@ std::string columnsCsv(const ResponsePlot &plot, bool losses)
     return text;
 }
 
+namespace {
+
+// A field of a CSV line by RFC 4180: quoted, its quotes doubled, when it holds a comma, a quote
+// or a line break. Other separators take the text as it is.
+std::string field(const std::string &text, char separator)
+{
+    if (separator != ',' || text.find_first_of(",\"\r\n") == std::string::npos)
+        return text;
+    std::string quoted = "\"";
+    for (char ch : text)
+        quoted += ch == '"' ? std::string("\"\"") : std::string(1, ch);
+    return quoted + "\"";
+}
+
+} // namespace
+
 std::string tuningLines(
     const TuningTable &table, const std::vector<RowResult> &results, char separator)
 {
     std::string text;
     for (std::size_t i = 0; i < results.size() && i < table.rows.size(); ++i) {
         const RowResult &r = results[i];
-        text += table.rows[i].fingering;
+        text += field(table.rows[i].fingering, separator);
         if (!r.computed()) {
-            std::string message = r.invalid ? describe(r.invalid) : r.fault + ".";
-            if (separator == ',' && message.find_first_of(",\"") != std::string::npos) {
-                std::string quoted = "\"";
-                for (char ch : message)
-                    quoted += ch == '"' ? std::string("\"\"") : std::string(1, ch);
-                message = quoted + "\"";
-            }
-            (text += separator) += message;
+            (text += separator)
+                += field(r.invalid ? describe(r.invalid) : r.fault + ".", separator);
             text += '\n';
             continue;
         }

@@ -1,3 +1,4 @@
+#include "model/fit.h"
 #include "model/number.h"
 #include "model/tuning.h"
 #include "tests/support/support.h"
@@ -5,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <system_error>
+#include <thread>
 
 using namespace ovrin;
 
@@ -193,6 +196,56 @@ TEST(Tuning, FaultsStayInTheirRow)
     const std::vector<RowResult> none = computeTable(instrument, table, {}, 2, &cancel);
     EXPECT_EQ(none.size(), 4u);
     EXPECT_EQ(none[1].F[0], 0.0) << "cancelled before it began";
+}
+
+} // namespace
+
+namespace {
+
+// A system out of threads: every start fails as std::thread's does.
+std::thread noThread(std::function<void()>)
+{
+    throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+}
+
+// Without a thread to be had, the table and the fit do the work on the caller's thread, with
+// the same figures, instead of ending the program.
+TEST(Tuning, NoThreadToBeHadLeavesTheWorkToTheCaller)
+{
+    Instrument instrument;
+    TuningTable table;
+    table.rows = defaultRows(instrument);
+    table.rows[0].target = "D3";
+    int started = 0;
+    const model::ThreadFactory counting = [&](std::function<void()> work) {
+        ++started;
+        return std::thread(std::move(work));
+    };
+    for (const bool losses : { false, true }) {
+        SCOPED_TRACE(losses ? "with losses" : "lossless");
+        const ModelOptions options { losses };
+        const std::vector<RowResult> alone = computeTable(instrument, table, options, 1);
+        const std::vector<RowResult> helped
+            = computeTable(instrument, table, options, 2, nullptr, 3, counting);
+        const std::vector<RowResult> none
+            = computeTable(instrument, table, options, 2, nullptr, 3, noThread);
+        ASSERT_EQ(none.size(), alone.size());
+        for (std::size_t i = 0; i < alone.size(); ++i) {
+            EXPECT_EQ(none[i].F, alone[i].F) << i;
+            EXPECT_EQ(helped[i].F, alone[i].F) << i;
+        }
+    }
+    EXPECT_GT(started, 0); // the factory is the one used
+
+    FitSettings settings;
+    settings.groups.reed = true;
+    settings.maxEvaluations = 50;
+    instrument.setText(offsets::reedLength, "30");
+    const FitResult usual = fit(instrument, table, settings, {});
+    settings.threadFactory = noThread;
+    const FitResult alone = fit(instrument, table, settings, {});
+    EXPECT_EQ(alone.changes, usual.changes);
+    EXPECT_EQ(alone.evaluations, usual.evaluations);
 }
 
 } // namespace

@@ -1,0 +1,30 @@
+#include "plot/export.h"
+
+#include <gtest/gtest.h>
+
+using namespace ovrin;
+
+// The tuning table's CSV: fields that hold a comma, a quote or a line break are quoted by RFC
+// 4180, their quotes doubled; every other field stands as it is, and the tab-separated lines
+// of the command line are left alone.
+TEST(Export, TuningCsvQuotesByRfc4180)
+{
+    TuningTable table;
+    table.rows = { { "cccccccccc", "D3", 1 }, { "cc,ccccccc", "", 1 }, { "\"c\"cccccccc", "", 1 },
+        { "cccccccccc", "Q9", 1 } };
+    std::vector<RowResult> results(4);
+    results[0].F = { 146.5, 440.25, 733 };
+    results[0].targetHz = 146.83;
+    results[0].deviation = -3.9;
+    results[1].invalid = { TableProblem::Kind::FingeringLength, -1, {} };
+    results[2].invalid = { TableProblem::Kind::HoleLetter, 0, "\"" };
+    results[3].fault = "Floating point overflow";
+    EXPECT_EQ(tuningCsv(table, results),
+        "fingering,f1_hz,f2_hz,f3_hz,target_hz,deviation_cents,register_deviation_cents\n"
+        "cccccccccc,146.50,440.25,733.00,146.83,-3.9,\n"
+        "\"cc,ccccccc\",\"a fingering has ten characters, one per hole: o, c or x\"\n"
+        "\"\"\"c\"\"cccccccc\",\"hole 0 is '\"\"', not o (open), c (closed) or x (no hole)\"\n"
+        "cccccccccc,Floating point overflow.\n");
+    EXPECT_NE(
+        tuningLines(table, results, '\t').find("\ncc,ccccccc\ta fingering"), std::string::npos);
+}
