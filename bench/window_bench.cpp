@@ -1,6 +1,7 @@
 // A paired slider move in the real window, offscreen: two field writes, two recomputations and
 // the plot repainted.
 #include "tests/support/support.h"
+#include "model/tuning.h"
 #include "ui/Unit1.h"
 
 #include <QApplication>
@@ -66,6 +67,41 @@ BENCHMARK(BM_PairedSliderMove)
         if (const char *n = std::getenv("OVRIN_BENCH_ITERATIONS"))
             b->Iterations(std::atoll(n));
     });
+
+// One keystroke in a bore field with the "Строй" window open on 1,000 rows: what the window's
+// thread spends (the rows are computed off it, and their answer is not waited for).
+void BM_KeystrokeWithThousandRows(benchmark::State &state)
+{
+    QTemporaryDir folder;
+    QDir::setCurrent(folder.path());
+    QFile::copy(
+        QString::fromStdString(ovrin::testing::sourceFile("Ovrin.ini").string()), "Ovrin.ini");
+    TForm1 form;
+    form.show();
+    QApplication::setActiveWindow(&form);
+    if (!QTest::qWaitForWindowExposed(&form))
+        state.SkipWithError("window not shown");
+    TuningTable table;
+    for (int i = 0; i < 1000; ++i)
+        table.rows.push_back({ i % 2 ? "cccccccccc" : "ccccccccco", "D4", 1 });
+    form.setTuning(table, true);
+    for (QAction *top : form.menuBar()->actions())
+        if (top->text() == "Модель")
+            for (QAction *action : top->menu()->actions())
+                if (action->text() == "Строй")
+                    action->trigger();
+    QApplication::setActiveWindow(&form);
+    auto *field = form.findChild<QLineEdit *>("Edit31");
+    QTest::mouseClick(field, Qt::LeftButton);
+    QTest::keyClick(field, Qt::Key_End);
+    bool add = true;
+    for (auto _ : state) {
+        QTest::keyClick(field, add ? Qt::Key_1 : Qt::Key_Backspace);
+        add = !add;
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(BM_KeystrokeWithThousandRows)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

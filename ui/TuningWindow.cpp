@@ -39,6 +39,9 @@ TuningWindow::TuningWindow(TForm1 &form)
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);
     m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // Columns fit the rows in view and those near them, not every row of a long table at
+    // every change of its figures.
+    m_table->horizontalHeader()->setResizeContentsPrecision(50);
     m_table->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     m_table->setToolTip("Аппликатура: o открыто, c закрыто, x нет отверстия; цель: нота (A4, "
                         "F#4, Bb3) или частота в Гц");

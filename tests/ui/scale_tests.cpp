@@ -461,6 +461,33 @@ private slots:
         QCOMPARE(cell(scale, 0, TuningWindow::F1), before);
     }
 
+    // A long table works as a short one: an edit of the bore recomputes every row, an edit of
+    // a cell far down is one step, and the last rows show their own figures.
+    void aThousandRows()
+    {
+        Window w;
+        TuningTable table;
+        for (int i = 0; i < 1000; ++i)
+            table.rows.push_back({ i % 2 ? "cccccccccc" : "oooooooooo", "", 1 });
+        w.form->setTuning(table, true);
+        TuningWindow *scale = openScale(w);
+        QVERIFY(scale);
+        QCOMPARE(tableOf(scale)->model()->rowCount(), 1000);
+        const QString closed = cell(scale, 999, TuningWindow::F1);
+        w.type(w.field(offsets::length(10)), "90");
+        QVERIFY(scale->pending());
+        QTRY_VERIFY(!scale->pending());
+        QVERIFY(cell(scale, 999, TuningWindow::F1) != closed);
+        QCOMPARE(cell(scale, 997, TuningWindow::F1), cell(scale, 1, TuningWindow::F1));
+        tableOf(scale)->scrollToBottom();
+        const int steps = w.form->document().undoStack()->count();
+        typeInto(scale, 998, TuningWindow::Target, "C5");
+        QCOMPARE(w.form->document().undoStack()->count(), steps + 1);
+        QTRY_VERIFY(!scale->pending());
+        QVERIFY(!cell(scale, 998, TuningWindow::Deviation).isEmpty());
+        QCOMPARE(w.form->tuning().rows[998].target, std::string("C5"));
+    }
+
     // The bounds are the user's: a reed no longer than 35 mm cannot reach notes that need 40,
     // and the report says which rows stay off.
     void fitBoundsAreEditable()
