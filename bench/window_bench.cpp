@@ -1,7 +1,7 @@
 // A paired slider move in the real window, offscreen: two field writes, two recomputations and
 // the plot repainted.
-#include "tests/support/support.h"
 #include "model/tuning.h"
+#include "tests/support/support.h"
 #include "ui/Unit1.h"
 
 #include <QApplication>

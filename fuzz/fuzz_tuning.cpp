@@ -1,13 +1,89 @@
 // A [Tuning] section and a --fit group list from any bytes, then the table's rows over the
-// default instrument: a bad row is reported, never a crash, an infinity or a NaN.
+// default instrument: a bad row is reported, never a crash, an infinity or a NaN. Then a fit of
+// a few evaluations of the bore the bytes describe: what it writes reads back as finite
+// numbers inside the fit's bounds.
 #include "model/fit.h"
+#include "model/number.h"
 #include "model/tuning.h"
 #include "project/instrumentfile.h"
+#include "project/profile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+
+namespace {
+
+double value(const ovrin::ParameterSet &params, int offset)
+{
+    return ovrin::parseNumber(params.text(offset));
+}
+
+void fitAndReadBack(const std::string &content, const ovrin::TuningTable &rows,
+    const ovrin::FitGroups &groups, ovrin::ModelOptions options, bool bringInside)
+{
+    using namespace ovrin;
+    Instrument start;
+    const Profile ini(content);
+    loadProfile(start, ini);
+    FitSettings settings;
+    settings.groups = groups;
+    settings.maxEvaluations = 6;
+    settings.bringInside = bringInside;
+    FitResult result;
+    try {
+        result = fit(start, rows, settings, options);
+    } catch (const FitError &) {
+        return;
+    } catch (const FloatFault &) {
+        return;
+    }
+    Instrument fitted = start;
+    for (const auto &[offset, text] : result.changes) {
+        const std::optional<double> number = exactNumber(text);
+        if (!number || !std::isfinite(*number))
+            std::abort();
+        fitted.setText(offset, text);
+    }
+    if (result.changes.empty())
+        return;
+    // Written and read back as a file is.
+    Profile written;
+    storeInstrument(fitted, written);
+    Instrument back = start;
+    loadProfile(back, Profile(written.text()));
+    const FitBounds &b = settings.bounds;
+    auto present = [&](int k) { return back.holeState(offsets::holeState(k)) != HoleState::None; };
+    if (groups.reed
+        && !(
+            value(back, offsets::reedLength) >= 0 && value(back, offsets::reedLength) <= b.maxReed))
+        std::abort();
+    for (int k = 0; groups.diameters && k < offsets::holes; ++k) {
+        const double d = value(back, offsets::holeDiameter(k));
+        const double bore = value(back, offsets::diameter(k + 1));
+        if (present(k) && bore > b.minHole && !(d >= b.minHole && d <= bore))
+            std::abort();
+    }
+    // Every length the fit writes keeps its minimum.
+    for (const auto &[offset, text] : result.changes)
+        for (int j = 0; j < offsets::segments; ++j) {
+            if (offset != offsets::length(j))
+                continue;
+            double minimum = b.minSegment;
+            for (int joint : { j, j + 1 })
+                if (joint >= 1 && joint <= offsets::holes && present(joint - 1))
+                    minimum = std::max(minimum,
+                        value(back,
+                            groups.diameters ? offsets::diameter(joint)
+                                             : offsets::holeDiameter(joint - 1)));
+            if (!(value(back, offsets::length(j)) >= minimum))
+                std::abort();
+        }
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
@@ -42,5 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         if (r.computed() && r.targetHz && r.F[0] > 0 && !r.deviation)
             std::abort();
     }
+    if (groups.any())
+        fitAndReadBack(content, rows, groups, options, (data[0] & 2) != 0);
     return 0;
 }

@@ -161,13 +161,14 @@ public:
                     interval.minimum.push_back(
                         std::max({ bounds.minSegment, holeAt(j), holeAt(j + 1) }));
                 }
-                for (int j = first; j < joint; ++j) {
-                    const double minimum = interval.minimum[std::size_t(j - first)];
-                    if (value(params, offsets::length(j)) < minimum)
-                        m_violations.push_back({ offsets::length(j),
-                            value(params, offsets::length(j)), minimum, infinity });
-                }
                 if (joint - first > 1) {
+                    // Only the segments the fit places have its bounds.
+                    for (int j = first; j < joint; ++j) {
+                        const double minimum = interval.minimum[std::size_t(j - first)];
+                        if (value(params, offsets::length(j)) < minimum)
+                            m_violations.push_back({ offsets::length(j),
+                                value(params, offsets::length(j)), minimum, infinity });
+                    }
                     const double free = freeLength(interval, -1);
                     if (free < 0)
                         throw FitError(FitError::Kind::TooShort, first, joint - 1);
@@ -216,9 +217,20 @@ public:
             char buffer[64];
             return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, v).ptr);
         };
-        for (std::size_t i = 0; i < m_variables.size(); ++i)
-            if (m_offsets[i] >= offsets::first)
-                m_instrument.setText(m_offsets[i], text(real(i)));
+        for (std::size_t i = 0; i < m_variables.size(); ++i) {
+            if (m_offsets[i] < offsets::first)
+                continue;
+            double v = real(i);
+            if (written) {
+                // Two decimals that stay inside the bounds when any do.
+                const Variable &bounds = m_variables[i];
+                const double low = std::ceil(bounds.lo * 100) / 100;
+                const double high = std::floor(bounds.hi * 100) / 100;
+                if (low <= high)
+                    v = std::clamp(std::round(v * 100) / 100, low, high);
+            }
+            m_instrument.setText(m_offsets[i], text(v));
+        }
         const double length10 = m_lengthVariable >= 0 ? real(std::size_t(m_lengthVariable)) : -1;
         for (const Interval &interval : m_intervals) {
             const double free = freeLength(interval, length10);
@@ -229,7 +241,7 @@ public:
             std::vector<long long> minimum(std::size_t(n), 0), tail(std::size_t(n) + 1, 0);
             for (int j = n - 1; j >= 0; --j) {
                 minimum[std::size_t(j)]
-                    = std::llround(std::ceil(interval.minimum[std::size_t(j)] * 100 - 1e-6));
+                    = std::llround(std::ceil(interval.minimum[std::size_t(j)] * 100));
                 tail[std::size_t(j)] = tail[std::size_t(j) + 1] + minimum[std::size_t(j)];
             }
             double total = 0;
