@@ -1,11 +1,13 @@
 #include "model/lossy.h"
 
 #include "model/number.h"
+#include "model/radiation.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <limits>
+#include <numbers>
 #include <optional>
 #include <system_error>
 #include <thread>
@@ -110,8 +112,8 @@ Complex rootNearOne(Complex a)
 
 } // namespace
 
-LossyTransfer lossyTransfer(
-    const Frequency &f, const LossySegment &s, const AirState &air, const WideTube &wide)
+LossyTransfer lossyTransfer(const Frequency &f, const LossySegment &s, const AirState &air,
+    const WideTube &wide, bool losses)
 {
     // Zv = jωρ/S·A and Yt = jωS/(ρc²)·B, A = 1/(1 − Fv): Γ = j(ω/c)·√(A·B) and
     // Zc = ρc/S·√(A/B). With P = √((1 − Fv)·B), √(A/B) = 1/P and √(A·B) = B/P (both factors
@@ -119,7 +121,9 @@ LossyTransfer lossyTransfer(
     // roots), k = −jΓ gives kl = (ω/c)·l·B/P, and ρc is scaled by 1/P.
     const double xv = s.rEq * f.kv;
     Complex P, invP, BoverP;
-    if (xv >= WideTube::from) {
+    if (!losses) {
+        P = invP = BoverP = 1.0;
+    } else if (xv >= WideTube::from) {
         // |c_k| (B/P's the largest) is 3.0 at k = 6, 8.0 at k = 7 and 250 at k = 10, so the
         // first neglected term, |c_k|/x_v^k, stays below 1e-13 with fewer powers as x_v grows.
         const double v = 1 / xv;
@@ -167,20 +171,21 @@ Complex carryLossy(
     return carry(z, lossyTransfer(f, s, air, wide));
 }
 
-Complex openHoleAdmittance(const Frequency &f, double h, double d, const AirState &air)
+Complex openHoleAdmittance(const Frequency &f, double h, double d, const AirState &air, bool losses)
 {
     // 1/(jm·(h/(1 − F) + δ)) = (1 − F)/(jm·(h + δ·(1 − F))), δ = π·d/4.
     const double S = double(pi) * d * d * 0.25;
     const double mass = f.w * air.rho / S; // ωρ/S per metre of tube, Pa·s/m⁴
-    const Complex oneMinusF = 1.0 - boundaryLayerRatio(d / 2 * f.kv);
+    const Complex oneMinusF = losses ? 1.0 - boundaryLayerRatio(d / 2 * f.kv) : 1.0;
     return quotient(oneMinusF, j * mass * (h + d * double(pi) * 0.25 * oneMinusF));
 }
 
-Complex closedHoleAdmittance(const Frequency &f, double h, double d, const AirState &air)
+Complex closedHoleAdmittance(
+    const Frequency &f, double h, double d, const AirState &air, bool losses)
 {
     const double S = double(pi) * d * d * 0.25;
     const double compliance = f.w * S * h / (air.rho * air.c * air.c); // ωV/(ρc²), m³/(Pa·s)
-    return j * compliance * thermalFactor(f, d / 2, air);
+    return losses ? j * compliance * thermalFactor(f, d / 2, air) : j * compliance;
 }
 
 namespace {
@@ -209,18 +214,30 @@ struct Quotient
         }
     }
     void shunt(Complex g) { d += g * n; }
+    void series(Complex z) { n += z * d; }
+    // A hole: half its series term, its shunt, the other half (none for the basic model).
+    void hole(const HoleBranch &branch, bool withSeries)
+    {
+        if (withSeries)
+            series(branch.seriesHalf);
+        shunt(branch.shunt);
+        if (withSeries)
+            series(branch.seriesHalf);
+    }
     Complex value() const { return quotient(n, d); }
 };
 
 } // namespace
 
-LossyBore::LossyBore(const ParameterSet &params, const Air &air)
-    : m_air(lossAir(air))
+LossyBore::LossyBore(const ParameterSet &params, const Air &air, ModelOptions options)
+    : m_options(options)
+    , m_air(lossAir(air))
     , m_wide(wideTube(m_air))
 {
     const double dEnd = metres(params, offsets::diameter(11));
     m_openEndMass
         = m_air.rho * (dEnd * 4.0 / (3.0 * double(pi))) / (double(pi) * dEnd * dEnd * 0.25);
+    m_endRadius = dEnd / 2;
     auto segmentIndex = [&](const LossySegment &segment) {
         const auto end = m_segments.begin() + std::ptrdiff_t(m_segmentCount);
         const auto found = std::find(m_segments.begin(), end, segment);
@@ -236,10 +253,11 @@ LossyBore::LossyBore(const ParameterSet &params, const Air &air)
         const HoleState state = params.holeState(offsets::holeState(k - 1));
         step.t = metres(params, offsets::holeDepth(k - 1));
         step.d = metres(params, offsets::holeDiameter(k - 1));
+        step.a = metres(params, offsets::diameter(k)) / 2;
         step.branch = -1;
         const bool open = state == HoleState::Open && step.d != 0;
-        if (open || (state == HoleState::Closed && step.t != 0 && step.d != 0)) {
-            const Branch branch { open, step.t, step.d };
+        if (open || (state == HoleState::Closed && closedHoleActs(step.t, step.d))) {
+            const Branch branch { open, step.t, step.d, step.a };
             const auto end = m_branches.begin() + std::ptrdiff_t(m_branchCount);
             const auto found = std::find(m_branches.begin(), end, branch);
             if (found == end)
@@ -250,6 +268,34 @@ LossyBore::LossyBore(const ParameterSet &params, const Air &air)
     m_segment0 = segmentIndex(
         makeLossySegment(metres(params, offsets::length(0)) + metres(params, offsets::reedLength),
             area(params, offsets::diameter(0)), area(params, offsets::diameter(1))));
+}
+
+bool LossyBore::closedHoleActs(double t, double d) const
+{
+    // The basic closed hole is its chimney's volume; Lefebvre and Scavone's keeps its inner
+    // and series corrections with no chimney at all.
+    return d != 0 && (t != 0 || m_options.toneHoles == ToneHoles::LefebvreScavone2012);
+}
+
+HoleBranch LossyBore::branch(const Frequency &f, bool open, double t, double d, double a) const
+{
+    if (m_options.toneHoles == ToneHoles::LefebvreScavone2012)
+        return lefebvreScavoneHole(f, a, d / 2, t, open, m_air, m_options.losses);
+    return { 0.0,
+        open ? openHoleAdmittance(f, t, d, m_air, m_options.losses)
+             : closedHoleAdmittance(f, t, d, m_air, m_options.losses) };
+}
+
+Complex LossyBore::endImpedance(const Frequency &f) const
+{
+    if (m_options.end == OpenEnd::Mass)
+        return j * (f.w * m_openEndMass);
+    // ρc/(πa²) times Silva et al.'s Zr/Zc at ka, a the far radius of the last segment.
+    const double a = m_endRadius;
+    const double Z0 = m_air.rho * m_air.c / (std::numbers::pi * a * a);
+    return Z0
+        * radiationRatio(
+            f.w / m_air.c * a, m_options.end == OpenEnd::Flanged ? flangedPipe : unflangedPipe);
 }
 
 namespace {
@@ -298,26 +344,29 @@ LossyColumns::LossyColumns(const LossyBore &bore, int width, double firstHz, dou
 {
     for (std::size_t i = 0; i < bore.m_steps.size(); ++i) {
         const LossyBore::Step &step = bore.m_steps[i];
-        m_steps[i] = { step.segment, step.t, step.d };
+        m_steps[i] = { step.segment, step.t, step.d, step.a, bore.closedHoleActs(step.t, step.d) };
     }
     m_segment0 = bore.m_segment0;
     m_segmentCount = bore.m_segmentCount;
-    m_openEndMass = bore.m_openEndMass;
+    m_options = bore.m_options;
+    m_series = m_options.toneHoles != ToneHoles::Basic;
+    m_ends.resize(m_columns.size());
     m_transfers.resize(m_columns.size() * m_segmentCount);
     m_branches.resize(m_columns.size() * 2 * m_steps.size());
     forColumns(m_columns.size(), threads, factory, [&](std::size_t from, std::size_t to) {
         for (std::size_t x = from; x < to; ++x) {
             const Frequency at = frequency(m_columns[x], bore.m_air);
+            m_ends[x] = bore.endImpedance(at);
             for (std::size_t i = 0; i < m_segmentCount; ++i)
-                m_transfers[x * m_segmentCount + i]
-                    = lossyTransfer(at, bore.m_segments[i], bore.m_air, bore.m_wide);
+                m_transfers[x * m_segmentCount + i] = lossyTransfer(
+                    at, bore.m_segments[i], bore.m_air, bore.m_wide, m_options.losses);
             for (std::size_t i = 0; i < m_steps.size(); ++i) {
                 const Step &step = m_steps[i];
-                Complex *branch = &m_branches[(x * m_steps.size() + i) * 2];
+                HoleBranch *branch = &m_branches[(x * m_steps.size() + i) * 2];
                 if (step.d != 0)
-                    branch[0] = openHoleAdmittance(at, step.t, step.d, bore.m_air);
-                if (step.t != 0 && step.d != 0)
-                    branch[1] = closedHoleAdmittance(at, step.t, step.d, bore.m_air);
+                    branch[0] = bore.branch(at, true, step.t, step.d, step.a);
+                if (step.closedActs)
+                    branch[1] = bore.branch(at, false, step.t, step.d, step.a);
             }
         }
     });
@@ -326,19 +375,18 @@ LossyColumns::LossyColumns(const LossyBore &bore, int width, double firstHz, dou
 Complex LossyColumns::zin(int x, const Fingering &holes) const
 {
     const std::size_t column = std::size_t(x);
-    const double w = m_columns[column];
     const LossyTransfer *transfers = &m_transfers[column * m_segmentCount];
-    Quotient z { j * (w * m_openEndMass), 1.0 };
+    Quotient z { m_ends[column], 1.0 };
     for (std::size_t i = 0; i < m_steps.size(); ++i) {
         const Step &step = m_steps[i];
         z.carry(transfers[step.segment]);
         // Step i is segment 10 − i, the hole at its near joint hole 9 − i.
         const HoleState state = holes[m_steps.size() - 1 - i];
-        const Complex *branch = &m_branches[(column * m_steps.size() + i) * 2];
+        const HoleBranch *branch = &m_branches[(column * m_steps.size() + i) * 2];
         if (state == HoleState::Open && step.d != 0)
-            z.shunt(branch[0]);
-        else if (state == HoleState::Closed && step.t != 0 && step.d != 0)
-            z.shunt(branch[1]);
+            z.hole(branch[0], m_series);
+        else if (state == HoleState::Closed && step.closedActs)
+            z.hole(branch[1], m_series);
     }
     z.carry(transfers[m_segment0]);
     return z.value();
@@ -352,18 +400,19 @@ Complex zinLossy(double w, const LossyBore &bore)
     const Frequency f = frequency(w, bore.m_air);
     std::array<LossyTransfer, 11> transfers;
     for (std::size_t i = 0; i < bore.m_segmentCount; ++i)
-        transfers[i] = lossyTransfer(f, bore.m_segments[i], bore.m_air, bore.m_wide);
-    std::array<Complex, 10> branches;
+        transfers[i]
+            = lossyTransfer(f, bore.m_segments[i], bore.m_air, bore.m_wide, bore.m_options.losses);
+    std::array<HoleBranch, 10> branches;
     for (std::size_t i = 0; i < bore.m_branchCount; ++i) {
         const LossyBore::Branch &branch = bore.m_branches[i];
-        branches[i] = branch.open ? openHoleAdmittance(f, branch.t, branch.d, bore.m_air)
-                                  : closedHoleAdmittance(f, branch.t, branch.d, bore.m_air);
+        branches[i] = bore.branch(f, branch.open, branch.t, branch.d, branch.a);
     }
-    Quotient z { j * (w * bore.m_openEndMass), 1.0 };
+    const bool series = bore.m_options.toneHoles != ToneHoles::Basic;
+    Quotient z { bore.endImpedance(f), 1.0 };
     for (const LossyBore::Step &step : bore.m_steps) {
         z.carry(transfers[step.segment]);
         if (step.branch >= 0)
-            z.shunt(branches[std::size_t(step.branch)]);
+            z.hole(branches[std::size_t(step.branch)], series);
     }
     z.carry(transfers[bore.m_segment0]);
     return z.value();

@@ -6,7 +6,9 @@
 #include "model/air.h"
 #include "model/boundary_layer.h"
 #include "model/parameters.h"
+#include "model/sweep.h"
 #include "model/threads.h"
+#include "model/toneholes.h"
 
 #include <array>
 #include <complex>
@@ -59,23 +61,28 @@ struct LossyTransfer
 {
     Complex a, beta, b, alfa;
 };
-LossyTransfer lossyTransfer(
-    const Frequency &f, const LossySegment &segment, const AirState &air, const WideTube &wide);
+// Without `losses` the loss factors are 1: the lossless cone in the same complex form.
+LossyTransfer lossyTransfer(const Frequency &f, const LossySegment &segment, const AirState &air,
+    const WideTube &wide, bool losses = true);
 Complex carry(Complex z, const LossyTransfer &t);
 
 // Tone holes as short lossy tubes (depth h, diameter d), as the admittances (m³/(Pa·s)) that
 // the walk adds in parallel: an open hole is the inverse of the series impedance of its
 // chimney, Zv·h, plus the lossless mass of its end correction π·d/4; a closed hole is the
-// compliance of its volume with the thermal losses of its walls, Yt·h.
-Complex openHoleAdmittance(const Frequency &f, double h, double d, const AirState &air);
-Complex closedHoleAdmittance(const Frequency &f, double h, double d, const AirState &air);
+// compliance of its volume with the thermal losses of its walls, Yt·h. Without `losses`, the
+// chimney's mass and the volume's compliance alone.
+Complex openHoleAdmittance(
+    const Frequency &f, double h, double d, const AirState &air, bool losses = true);
+Complex closedHoleAdmittance(
+    const Frequency &f, double h, double d, const AirState &air, bool losses = true);
 
-// The instrument's fields for the lossy walk, parsed once. The lossless walk of the same
-// column decides every fault before these values are used.
+// The instrument's fields for the complex walk, parsed once, with the model's options: wall
+// losses, the tone holes' model and the open end's. The lossless walk of the same column
+// decides every fault before these values are used.
 class LossyBore
 {
 public:
-    LossyBore(const ParameterSet &params, const Air &air);
+    LossyBore(const ParameterSet &params, const Air &air, ModelOptions options = { true });
     friend Complex zinLossy(double w, const LossyBore &bore);
     friend class LossyColumns;
 
@@ -85,17 +92,25 @@ private:
     {
         std::size_t segment; // into m_segments
         double t, d; // the hole's depth and diameter
+        double a; // the bore's radius at the hole's joint
         int branch; // into m_branches, −1 where this fingering's hole adds none
     };
     struct Branch
     {
         bool open;
-        double t, d;
+        double t, d, a;
         bool operator==(const Branch &) const = default;
     };
+    bool closedHoleActs(double t, double d) const; // a closed hole adds a branch
+    // A hole's series and shunt terms at a frequency, by the options' model.
+    HoleBranch branch(const Frequency &f, bool open, double t, double d, double a) const;
+    // The impedance that loads the last segment: the open end's mass or its radiation.
+    Complex endImpedance(const Frequency &f) const;
+    ModelOptions m_options;
     AirState m_air;
     WideTube m_wide;
     double m_openEndMass = 0; // ρ·(4d/(3π))/S of the open end, per rad/s
+    double m_endRadius = 0; // m, of the open end
     std::array<Step, 10> m_steps;
     std::size_t m_segment0 = 0;
     std::array<LossySegment, 11> m_segments;
@@ -120,19 +135,23 @@ public:
         int threads = 1, const ThreadFactory &factory = {});
     Complex zin(int x, const Fingering &holes) const;
     int width() const { return int(m_columns.size()) - 1; }
+    const ModelOptions &options() const { return m_options; }
 
 private:
     struct Step
     {
         std::size_t segment; // index into the bore's distinct segments
-        double t, d;
+        double t, d, a;
+        bool closedActs; // the hole closed adds a branch
     };
+    ModelOptions m_options;
+    bool m_series = false; // the holes' model has series terms
     std::vector<double> m_columns; // ω of each column
     std::vector<Step> m_steps;
     std::size_t m_segment0 = 0, m_segmentCount = 0;
-    double m_openEndMass = 0;
+    std::vector<Complex> m_ends; // per column: the open end's impedance
     std::vector<LossyTransfer> m_transfers; // per column, per distinct segment
-    std::vector<Complex> m_branches; // per column, per step: open and closed admittances
+    std::vector<HoleBranch> m_branches; // per column, per step: the open and the closed hole
 };
 
 // zinLossy of one fingering at columns 0..width of the sweep that starts at

@@ -61,13 +61,13 @@ double reactanceZero(double lo, double a, double hi, double b, const model::Loss
 // fingering) when given, else, for the whole plot, from all columns computed first on both
 // cores. A sweep that stops after its first resonances computes its columns as it goes.
 Resonances sweepLossy(const ParameterSet &params, ColumnConsumer &consumer, int width,
-    int stopAfter, const model::LossyColumns *shared)
+    int stopAfter, ModelOptions options, const model::LossyColumns *shared)
 {
     const model::Air air = model::readAir(params);
     consumer.start();
 
     const BoreSnapshot bore(params, air);
-    const model::LossyBore lossy(params, air);
+    const model::LossyBore lossy(params, air, options);
     const model::Fingering states = holes(params);
     std::vector<model::Complex> plot;
     if (!shared && stopAfter == 0)
@@ -104,8 +104,8 @@ Resonances sweepLossy(const ParameterSet &params, ColumnConsumer &consumer, int 
 Resonances sweep(const ParameterSet &params, ColumnConsumer &consumer, int width,
     ModelOptions options, int stopAfter)
 {
-    if (options.losses)
-        return sweepLossy(params, consumer, width, stopAfter, nullptr);
+    if (options.complexWalk())
+        return sweepLossy(params, consumer, width, stopAfter, options, nullptr);
     using namespace checked;
     const model::Air air = model::readAir(params);
     consumer.start();
@@ -139,7 +139,7 @@ Resonances sweep(const ParameterSet &params, ColumnConsumer &consumer, int width
 Resonances sweepLossyFingering(const ParameterSet &params, const model::LossyColumns &columns,
     ColumnConsumer &consumer, int width, int stopAfter)
 {
-    return sweepLossy(params, consumer, width, stopAfter, &columns);
+    return sweepLossy(params, consumer, width, stopAfter, columns.options(), &columns);
 }
 
 double columnFrequency(int x)

@@ -28,11 +28,26 @@ public:
     }
 };
 
+// How a tone hole is modelled: the mass of its chimney and one end correction (open) or the
+// compliance of its volume (closed); or Lefebvre & Scavone 2012 with a radiating open hole.
+enum class ToneHoles { Basic, LefebvreScavone2012 };
+// How the open end is modelled: a mass (8a/3π), or radiating as Silva et al. 2009 give it for
+// an unflanged or a flanged pipe.
+enum class OpenEnd { Mass, Unflanged, Flanged };
+
 // The model's options beyond the lossless bore.
 struct ModelOptions
 {
     bool losses = false; // visco-thermal losses in the bore's and the holes' walls
+    ToneHoles toneHoles = ToneHoles::Basic;
+    OpenEnd end = OpenEnd::Mass;
     bool operator==(const ModelOptions &) const = default;
+    // Impedances with a real part: the complex walk, and the readouts where Im Z falls through
+    // zero. With every option off, the lossless walk of the description.
+    bool complexWalk() const
+    {
+        return losses || toneHoles != ToneHoles::Basic || end != OpenEnd::Mass;
+    }
 };
 
 using Resonances = std::array<double, 3>; // Hz, increasing; 0.0 where none was found
@@ -57,8 +72,8 @@ namespace model {
 class LossyColumns;
 }
 
-// The sweep with wall losses of a fingering of a bore whose columns were computed once for
-// all its fingerings (model::LossyColumns of the same fields and air): the same figures, to
+// The complex sweep of a fingering of a bore whose columns were computed once for all its
+// fingerings (model::LossyColumns of the same fields, air and options): the same figures, to
 // the bit, at a fraction of the work.
 Resonances sweepLossyFingering(const ParameterSet &params, const model::LossyColumns &columns,
     ColumnConsumer &consumer, int width = plotWidth, int stopAfter = 0);

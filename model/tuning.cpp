@@ -190,7 +190,7 @@ RowResult computeRow(const ParameterSet &params, const TuningRow &row, const Tun
     try {
         Discard discard;
         const Fingered fingered(params, *fingering);
-        result.F = columns && options.losses
+        result.F = columns && options.complexWalk()
             ? sweepLossyFingering(fingered, *columns, discard, plotWidth, resonances)
             : sweep(fingered, discard, plotWidth, options, resonances);
     } catch (const FloatFault &e) {
@@ -213,11 +213,11 @@ std::vector<RowResult> computeTable(const ParameterSet &params, const TuningTabl
     std::vector<RowResult> results(table.rows.size());
     // With losses most of a row's work is the bore's, the same for every fingering.
     std::optional<model::LossyColumns> columns;
-    if (options.losses && table.rows.size() > 1) {
+    if (options.complexWalk() && table.rows.size() > 1) {
         try {
             const model::Air air = model::readAir(params);
-            columns.emplace(model::LossyBore(params, air), plotWidth, sweepStartHz, sweepStepFactor,
-                threads, factory);
+            columns.emplace(model::LossyBore(params, air, options), plotWidth, sweepStartHz,
+                sweepStepFactor, threads, factory);
         } catch (const FloatFault &) {
             // Each row meets the fault itself.
         }
