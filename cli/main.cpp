@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -21,7 +22,7 @@ using namespace ovrin;
 namespace {
 
 const char *const usage
-    = R"(Usage: ovrin-cli [--holes S] [--losses] [--air T[,RH[,CO2]]] [--fit GROUPS]
+    = R"(Usage: ovrin-cli [--holes S] [--losses] [--tone-holes M] [--end E] [--air T[,RH[,CO2]]] [--fit GROUPS]
                  [--fit-bounds S,H,R,F] [--tuning] [--tuning-csv PATH] [--log] [--csv] [--png PATH] [--save PATH] FILE...
 
 Loads each instrument FILE over the window's default texts, exactly as the window loads its
@@ -33,6 +34,13 @@ Options:
                (default: all open, as at start-up)
   --losses     compute with visco-thermal losses in the walls (also when a FILE's
                [Model] section has Losses=1)
+  --tone-holes basic|lefebvre-scavone
+               the tone holes' model: the mass of the chimney and its end correction (the
+               default), or Lefebvre & Scavone 2012 with radiating open holes; also over a
+               FILE's [Model] ToneHoles key
+  --end mass|unflanged|flanged
+               the open end: a mass (the default), or radiating as an unflanged or flanged
+               pipe (Silva et al. 2009); also over a FILE's [Model] End key
   --air T[,RH[,CO2]]
                set the speed of sound and the air density from the temperature T (°C,
                -20..60), relative humidity RH (%, 0..100, default 50) and CO2 (ppm,
@@ -57,7 +65,8 @@ Options:
                write the same rows as CSV, as the window's export of the table does
   --log        logarithmic bar scale for --png
   --csv        after the readouts line, a header x,frequency_hz,reactance and one line per
-               plot column (17 significant digits); with losses a resistance column follows
+               plot column (17 significant digits); with losses, modern holes or a radiating
+               end a resistance column follows
   --png PATH   write the 929 x 200 plot picture as PNG (with several FILEs, the last one's)
   --save PATH  write the loaded instrument as the window's Save As does
   --help       show this text
@@ -72,6 +81,8 @@ struct Options
 {
     std::string holes = "oooooooooo";
     bool losses = false;
+    std::optional<ToneHoles> toneHoles;
+    std::optional<OpenEnd> end;
     bool air = false;
     double temperature = 20, humidity = 50, co2 = 420;
     bool log = false;
@@ -183,6 +194,24 @@ bool parseArguments(int argc, char **argv, Options &options, std::string &error)
             }
         } else if (arg == "--losses") {
             options.losses = true;
+        } else if (arg == "--tone-holes" || arg == "--end") {
+            std::string text;
+            if (!value(text))
+                return false;
+            if (arg == "--tone-holes" && (text == "basic" || text == "lefebvre-scavone")) {
+                options.toneHoles
+                    = text == "basic" ? ToneHoles::Basic : ToneHoles::LefebvreScavone2012;
+            } else if (arg == "--end"
+                && (text == "mass" || text == "unflanged" || text == "flanged")) {
+                options.end = text == "mass" ? OpenEnd::Mass
+                    : text == "unflanged"    ? OpenEnd::Unflanged
+                                             : OpenEnd::Flanged;
+            } else {
+                error = arg == "--end"
+                    ? "--end takes mass, unflanged or flanged, not \"" + text + "\""
+                    : "--tone-holes takes basic or lefebvre-scavone, not \"" + text + "\"";
+                return false;
+            }
         } else if (arg == "--air") {
             std::string text;
             if (!value(text) || !parseAir(text, options, error))
@@ -325,7 +354,14 @@ int main(int argc, char **argv)
             for (const auto &[key, problem] : extras.problems)
                 std::cerr << "ovrin-cli: " << file << ": [Tuning] " << key << ": "
                           << describe(problem) << " (skipped)\n";
+            for (const auto &[key, value] : extras.unknownOptions)
+                std::cerr << "ovrin-cli: " << file << ": [Model] " << key << ": \"" << value
+                          << "\" is none of its choices (the default is used)\n";
             model.losses = model.losses || options.losses;
+            if (options.toneHoles)
+                model.toneHoles = *options.toneHoles;
+            if (options.end)
+                model.end = *options.end;
             if (options.air) {
                 const model::AirState air
                     = model::airState(options.temperature, options.humidity, options.co2);
@@ -355,7 +391,7 @@ int main(int argc, char **argv)
             const Readouts readouts = recompute(instrument, plot, model);
             std::cout << readouts[0] << '\t' << readouts[1] << '\t' << readouts[2] << '\n';
             if (options.csv)
-                std::cout << columnsCsv(plot, model.losses);
+                std::cout << columnsCsv(plot, model.complexWalk());
         } catch (const FloatFault &e) {
             std::cerr << e.what() << ".\n";
             if (status == 0)

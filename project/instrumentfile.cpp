@@ -3,6 +3,7 @@
 #include "model/number.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 
 namespace ovrin {
@@ -81,7 +82,7 @@ FileExtras LoadFromIni(ParameterSet &params, const std::string &inifile)
     const Profile ini = readProfileFile(inifile);
     loadProfile(params, ini);
     FileExtras extras;
-    extras.options = readModelOptions(ini);
+    extras.options = readModelOptions(ini, &extras.unknownOptions);
     extras.tuning = readTuning(ini, extras.problems);
     return extras;
 }
@@ -163,18 +164,75 @@ void storeTuning(const TuningTable &table, bool write, Profile &ini)
         rows);
 }
 
-ModelOptions readModelOptions(const Profile &ini)
+const char *toneHolesName(ToneHoles model)
+{
+    return model == ToneHoles::LefebvreScavone2012 ? "LefebvreScavone2012" : "Basic";
+}
+
+const char *openEndName(OpenEnd end)
+{
+    switch (end) {
+    case OpenEnd::Unflanged:
+        return "Unflanged";
+    case OpenEnd::Flanged:
+        return "Flanged";
+    case OpenEnd::Mass:
+        break;
+    }
+    return "Mass";
+}
+
+namespace {
+
+bool sameWord(std::string_view a, std::string_view b)
+{
+    const auto lower = [](char ch) { return ch >= 'A' && ch <= 'Z' ? char(ch - 'A' + 'a') : ch; };
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) {
+        return lower(x) == lower(y);
+    });
+}
+
+// The choice of `key` whose name the file's value is; the default when the key is missing, or,
+// reported, when the value is none of them.
+template<class Choice, std::size_t N>
+Choice readChoice(const Profile &ini, const char *key, const std::array<Choice, N> &choices,
+    const char *(*name)(Choice), std::vector<std::pair<std::string, std::string>> *unknown)
+{
+    const std::string missing = "\x01"; // no value a file can hold
+    const std::string value = ini.read("Model", key, missing);
+    if (value == missing)
+        return choices[0];
+    for (Choice choice : choices)
+        if (sameWord(trimBlanks(value), name(choice)))
+            return choice;
+    if (unknown)
+        unknown->emplace_back(key, value);
+    return choices[0];
+}
+
+} // namespace
+
+ModelOptions readModelOptions(
+    const Profile &ini, std::vector<std::pair<std::string, std::string>> *unknown)
 {
     ModelOptions options;
     options.losses = parseNumber(ini.read("Model", "Losses", "0")) != 0;
+    options.toneHoles = readChoice(ini, "ToneHoles",
+        std::array { ToneHoles::Basic, ToneHoles::LefebvreScavone2012 }, toneHolesName, unknown);
+    options.end = readChoice(ini, "End",
+        std::array { OpenEnd::Mass, OpenEnd::Unflanged, OpenEnd::Flanged }, openEndName, unknown);
     return options;
 }
 
 void storeModelOptions(const ModelOptions &options, Profile &ini)
 {
-    const bool present = ini.read("Model", "Losses", "?") != "?";
-    if (options.losses || present)
+    const auto present = [&](const char *key) { return ini.read("Model", key, "\x01") != "\x01"; };
+    if (options.losses || present("Losses"))
         ini.write("Model", "Losses", options.losses ? "1" : "0");
+    if (options.toneHoles != ToneHoles::Basic || present("ToneHoles"))
+        ini.write("Model", "ToneHoles", toneHolesName(options.toneHoles));
+    if (options.end != OpenEnd::Mass || present("End"))
+        ini.write("Model", "End", openEndName(options.end));
 }
 
 namespace {

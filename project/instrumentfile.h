@@ -5,6 +5,8 @@
 //   [Segment 0]   D, L             D[0] and L[0]
 //   [Segments]    dr, t, D, L      lists of ten: d[k], t[k], D[k+1], L[k+1]; Do: D[11]
 //   [Model]       Losses           1: wall losses on (a missing section: off)
+//                 ToneHoles        Basic or LefebvreScavone2012
+//                 End              Mass, Unflanged or Flanged
 //   [Tuning]      A4, Register, Row1, Row2, ...: the tuning table (a missing section: the
 //                 default rows)
 // Hole states are not stored.
@@ -30,6 +32,8 @@ struct FileExtras
     std::optional<TuningTable> tuning; // none when the file has no [Tuning] section
     // What was skipped: the key ("Row3", "A4", "Register") and why.
     std::vector<std::pair<std::string, TableProblem>> problems;
+    // Keys of [Model] whose value is none of its choices, with that value: the default is used.
+    std::vector<std::pair<std::string, std::string>> unknownOptions;
 };
 FileExtras LoadFromIni(ParameterSet &params, const std::string &inifile);
 void loadProfile(ParameterSet &params, const Profile &ini);
@@ -39,11 +43,18 @@ void loadProfile(ParameterSet &params, const Profile &ini);
 // empty item written as 0, so that no later item shifts into another slot.
 void storeInstrument(const ParameterSet &params, Profile &ini);
 
-// The [Model] section, after the bore's keys. Losses=1 is written when losses are on, and
-// Losses=0 only over a file that already has the key, so that a file saved with every option
-// off has exactly the bore's keys.
-ModelOptions readModelOptions(const Profile &ini);
+// The [Model] section, after the bore's keys. Each key is written when its option is not the
+// default (Losses=1, ToneHoles=LefebvreScavone2012, End=Unflanged ...), or over a file that
+// already has the key, so that a file saved with every option off has exactly the bore's keys.
+// A value that is none of a key's choices (matched without case) is reported in `unknown` with
+// its key, and the default is used.
+ModelOptions readModelOptions(
+    const Profile &ini, std::vector<std::pair<std::string, std::string>> *unknown = nullptr);
 void storeModelOptions(const ModelOptions &options, Profile &ini);
+
+// The names of the options' choices as the file and the command line write them.
+const char *toneHolesName(ToneHoles model); // "Basic", "LefebvreScavone2012"
+const char *openEndName(OpenEnd end); // "Mass", "Unflanged", "Flanged"
 
 // The [Tuning] section: A4 (Hz), Register (twelfth or octave) and one RowN per row in order.
 // A bad row is skipped and reported in `problems`; a bad A4 or Register keeps its default and

@@ -634,6 +634,26 @@ void TForm1::applyOptions(const ModelOptions &options)
     m_options = options;
     const QSignalBlocker quiet(m_lossesAction);
     m_lossesAction->setChecked(options.losses);
+    m_toneHoleActions[std::size_t(options.toneHoles)]->setChecked(true);
+    m_endActions[std::size_t(options.end)]->setChecked(true);
+}
+
+void TForm1::toneHolesClick(ToneHoles model)
+{
+    if (model == m_options.toneHoles)
+        return;
+    m_options.toneHoles = model;
+    guarded([this] { Button3Click(); });
+    record("Отверстия: " + m_toneHoleActions[std::size_t(model)]->text());
+}
+
+void TForm1::openEndClick(OpenEnd end)
+{
+    if (end == m_options.end)
+        return;
+    m_options.end = end;
+    guarded([this] { Button3Click(); });
+    record("Открытый конец: " + m_endActions[std::size_t(end)]->text());
 }
 
 void TForm1::airClick()

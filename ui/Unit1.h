@@ -174,6 +174,10 @@ private:
     QString m_aboutText; // Memo1
     ModelOptions m_options;
     QAction *m_lossesAction = nullptr;
+    std::vector<QAction *> m_toneHoleActions; // in the order of ToneHoles
+    std::vector<QAction *> m_endActions; // in the order of OpenEnd
+    void toneHolesClick(ToneHoles model); // "Отверстия" → a model
+    void openEndClick(OpenEnd end); // "Открытый конец" → a model
     TuningTable m_tuning; // rows empty while m_customRows is false
     bool m_customRows = false;
     std::optional<int> m_typedField; // the field the user is typing into, until it recomputes

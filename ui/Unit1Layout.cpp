@@ -8,6 +8,7 @@
 #include "ui/reference.h"
 #include "ui/widgets.h"
 
+#include <QActionGroup>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -279,6 +280,34 @@ void TForm1::createMenus()
     m_lossesAction = model->addAction("Потери в стенках");
     m_lossesAction->setCheckable(true);
     connect(m_lossesAction, &QAction::toggled, this, &TForm1::lossesClick);
+    // The tone holes' and the open end's models: exclusive choices, each one step.
+    QMenu *holes = model->addMenu("Отверстия");
+    auto *holeGroup = new QActionGroup(holes);
+    const std::pair<const char *, ToneHoles> holeChoices[]
+        = { { "Простая модель", ToneHoles::Basic },
+              { "Лефевр–Скавоне (2012)", ToneHoles::LefebvreScavone2012 } };
+    for (const auto &[text, choice] : holeChoices) {
+        QAction *action = holeGroup->addAction(QString::fromUtf8(text));
+        action->setCheckable(true);
+        holes->addAction(action);
+        m_toneHoleActions.push_back(action);
+        connect(
+            action, &QAction::triggered, this, [this, choice = choice] { toneHolesClick(choice); });
+    }
+    QMenu *end = model->addMenu("Открытый конец");
+    auto *endGroup = new QActionGroup(end);
+    const std::pair<const char *, OpenEnd> endChoices[] = { { "Масса", OpenEnd::Mass },
+        { "Без фланца", OpenEnd::Unflanged }, { "С фланцем", OpenEnd::Flanged } };
+    for (const auto &[text, choice] : endChoices) {
+        QAction *action = endGroup->addAction(QString::fromUtf8(text));
+        action->setCheckable(true);
+        end->addAction(action);
+        m_endActions.push_back(action);
+        connect(
+            action, &QAction::triggered, this, [this, choice = choice] { openEndClick(choice); });
+    }
+    m_toneHoleActions[0]->setChecked(true);
+    m_endActions[0]->setChecked(true);
     model->addSeparator();
     connect(model->addAction("Строй"), &QAction::triggered, this, &TForm1::tuningClick);
     QMenu *help = menuBar()->addMenu("Справка");

@@ -130,11 +130,22 @@ InstrumentState InstrumentDocument::readFile(const QString &path, FileExtras &ex
 
 void InstrumentDocument::reportProblems(const FileExtras &extras, bool deferred)
 {
-    if (extras.problems.empty())
+    if (extras.problems.empty() && extras.unknownOptions.empty())
         return;
-    QString text = "Не всё в разделе [Tuning] прочитано; пропущено:";
-    for (const auto &[key, problem] : extras.problems)
-        text += "\n" + QString::fromStdString(key) + ": " + tableProblemText(problem);
+    QString text;
+    if (!extras.problems.empty()) {
+        text = "Не всё в разделе [Tuning] прочитано; пропущено:";
+        for (const auto &[key, problem] : extras.problems)
+            text += "\n" + QString::fromStdString(key) + ": " + tableProblemText(problem);
+    }
+    if (!extras.unknownOptions.empty()) {
+        if (!text.isEmpty())
+            text += "\n\n";
+        text += "В разделе [Model] неизвестные значения; взято по умолчанию:";
+        for (const auto &[key, value] : extras.unknownOptions)
+            text
+                += "\n" + QString::fromStdString(key) + ": «" + QString::fromStdString(value) + "»";
+    }
     if (deferred)
         QTimer::singleShot(
             0, this, [this, text] { m_prompts.showBox(QMessageBox::Warning, text); });

@@ -38,7 +38,7 @@ void Exports::picture()
 void Exports::columns()
 {
     exportTo("Таблицы *.csv (*.csv)",
-        [this] { return columnsCsv(m_plot, m_view.captureState().options.losses); });
+        [this] { return columnsCsv(m_plot, m_view.captureState().options.complexWalk()); });
 }
 
 void Exports::tuning()

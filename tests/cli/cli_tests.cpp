@@ -122,6 +122,39 @@ TEST(Cli, LossesAndAirOptions)
     }
 }
 
+// --tone-holes and --end as --losses: over a FILE's [Model] keys, saved with it; a value that is
+// no choice is refused, and a FILE's unknown value is reported with the default used.
+TEST(Cli, ToneHoleAndEndModels)
+{
+    fs::create_directories(scratch);
+    const std::string ini = root + "/Ovrin.ini";
+    const CliRun plain = run(ini);
+    const fs::path saved = scratch / "modern.txt";
+    const CliRun modern
+        = run("--tone-holes lefebvre-scavone --end unflanged --save " + saved.string() + " " + ini);
+    ASSERT_EQ(modern.status, 0) << modern.err;
+    EXPECT_NE(modern.out, plain.out);
+    EXPECT_NE(slurp(saved).find("[Model]\nToneHoles=LefebvreScavone2012\nEnd=Unflanged\n"),
+        std::string::npos)
+        << slurp(saved);
+    EXPECT_EQ(run(saved.string()).out, modern.out);
+    EXPECT_EQ(run("--tone-holes basic --end mass " + saved.string()).out, plain.out);
+    const CliRun csv = run("--end flanged --csv " + ini);
+    EXPECT_NE(csv.out.find("x,frequency_hz,reactance,resistance\n"), std::string::npos);
+
+    for (const char *bad : { "--tone-holes modern", "--end open", "--end", "--tone-holes" }) {
+        const CliRun r = run(std::string(bad) + " " + ini);
+        EXPECT_EQ(r.status, 2) << bad;
+        EXPECT_TRUE(r.out.empty()) << bad;
+    }
+    const fs::path odd = scratch / "odd-model.txt";
+    std::ofstream(odd) << slurp(ini) << "[Model]\nEnd=Trumpet\n";
+    const CliRun r = run(odd.string());
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, plain.out);
+    EXPECT_NE(r.err.find("[Model] End: \"Trumpet\""), std::string::npos) << r.err;
+}
+
 // A FILE that is no instrument file is reported with its reason and counted; the FILEs around
 // it are still done.
 TEST(Cli, HostileFilesAreRefusedAndTheOthersDone)

@@ -466,4 +466,52 @@ TEST_F(TempDir, TuningRowsAreNeverLost)
         << text;
 }
 
+// [Model]: each key read without case, a value that is none of its choices reported with its
+// key and the default used; each key written when it is not the default or was there before.
+TEST(ModelSection, OptionsRoundTrip)
+{
+    using Unknown = std::vector<std::pair<std::string, std::string>>;
+    const struct
+    {
+        const char *text;
+        ModelOptions options;
+        Unknown unknown;
+    } cases[] = {
+        { "", {}, {} },
+        { "[Model]\nLosses=1\n", { true }, {} },
+        { "[Model]\nToneHoles=LefebvreScavone2012\nEnd=Flanged\n",
+            { false, ToneHoles::LefebvreScavone2012, OpenEnd::Flanged }, {} },
+        { "[model]\ntoneholes= lefebvrescavone2012 \nEND=unflanged\n",
+            { false, ToneHoles::LefebvreScavone2012, OpenEnd::Unflanged }, {} },
+        { "[Model]\nToneHoles=Modern\nEnd=\nLosses=1\n", { true },
+            { { "ToneHoles", "Modern" }, { "End", "" } } },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        Unknown unknown;
+        EXPECT_EQ(readModelOptions(Profile(c.text), &unknown), c.options);
+        EXPECT_EQ(unknown, c.unknown);
+    }
+    const struct
+    {
+        const char *before;
+        ModelOptions options;
+        const char *after;
+    } writes[] = {
+        { "", {}, "" },
+        { "", { false, ToneHoles::LefebvreScavone2012, OpenEnd::Mass },
+            "[Model]\nToneHoles=LefebvreScavone2012\n" },
+        { "", { true, ToneHoles::Basic, OpenEnd::Unflanged },
+            "[Model]\nLosses=1\nEnd=Unflanged\n" },
+        { "[Model]\nEnd=Flanged\n", {}, "[Model]\nEnd=Mass\n" },
+    };
+    for (const auto &w : writes) {
+        SCOPED_TRACE(w.before);
+        Profile ini(w.before);
+        storeModelOptions(w.options, ini);
+        EXPECT_EQ(ini.text(), w.after);
+        EXPECT_EQ(readModelOptions(ini), w.options);
+    }
+}
+
 } // namespace

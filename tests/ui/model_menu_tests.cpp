@@ -1,6 +1,8 @@
 // The "Модель" menu: the air from temperature, humidity and CO2, and wall losses.
 #include "tests/support/window.h"
 
+#include <QUndoStack>
+
 #include "model/air.h"
 #include "plot/notes.h"
 #include "ui/AirDialog.h"
@@ -145,6 +147,73 @@ private slots:
         QVERIFY(other.form->modelOptions().losses);
         QVERIFY(menuAction(*other.form, "Модель", "Потери в стенках")->isChecked());
         QCOMPARE(other.readout(0), QString("A#5 +27   (947.40 Гц)"));
+    }
+
+    // "Отверстия" and "Открытый конец": exclusive choices, chosen by clicks in their menus;
+    // each is one step of undo and one recomputation, and goes into the file.
+    void holeAndEndModelsAreChosenFromTheMenu()
+    {
+        Window w;
+        const auto choose = [&](const QString &submenu, const QString &text) {
+            QMenu *model = nullptr;
+            for (QAction *top : w.form->menuBar()->actions())
+                if (top->text() == "Модель")
+                    model = top->menu();
+            model->popup(w.form->mapToGlobal(QPoint(10, 10)));
+            QVERIFY(QTest::qWaitForWindowExposed(model));
+            QMenu *sub = nullptr;
+            for (QAction *action : model->actions())
+                if (action->text() == submenu)
+                    sub = action->menu();
+            QVERIFY(sub);
+            model->setActiveAction(sub->menuAction());
+            QTest::keyClick(model, Qt::Key_Right); // opens the submenu, as a user does
+            QTRY_VERIFY(sub->isVisible());
+            QAction *choice = nullptr;
+            for (QAction *action : sub->actions())
+                if (action->text() == text)
+                    choice = action;
+            QVERIFY(choice && choice->isCheckable());
+            QTest::mouseClick(sub, Qt::LeftButton, {}, sub->actionGeometry(choice).center());
+            QVERIFY(choice->isChecked());
+        };
+        const QString plain = w.readout(0);
+        const int count = w.form->recomputations();
+        choose("Отверстия", "Лефевр–Скавоне (2012)");
+        QCOMPARE(w.form->modelOptions().toneHoles, ToneHoles::LefebvreScavone2012);
+        QCOMPARE(w.form->recomputations(), count + 1);
+        QCOMPARE(w.form->document().undoStack()->undoText(),
+            QString("Отверстия: Лефевр–Скавоне (2012)"));
+        choose("Открытый конец", "Без фланца");
+        QCOMPARE(w.form->modelOptions().end, OpenEnd::Unflanged);
+        QCOMPARE(w.form->recomputations(), count + 2);
+        const QString modern = w.readout(0);
+        QVERIFY(modern != plain);
+        choose("Открытый конец", "Без фланца"); // already chosen: nothing happens
+        QCOMPARE(w.form->recomputations(), count + 2);
+        QCOMPARE(w.form->document().undoStack()->count(), 2);
+
+        const QString path = w.path("modern.txt");
+        w.form->chooseSaveFile = [&] { return path; };
+        menuAction(*w.form, "Файл", "Сохранить как...")->trigger();
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll().endsWith("[Model]\nToneHoles=LefebvreScavone2012\nEnd=Unflanged\n"));
+
+        QTest::keyClick(w.form.get(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(w.form->modelOptions().end, OpenEnd::Mass);
+        QTest::keyClick(w.form.get(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(w.form->modelOptions().toneHoles, ToneHoles::Basic);
+        QCOMPARE(w.readout(0), plain);
+        QVERIFY(menuAction(*w.form, "Модель", "Отверстия")->menu()->actions()[0]->isChecked());
+
+        Window other;
+        other.form->chooseOpenFile = [&] { return path; };
+        menuAction(*other.form, "Файл", "Открыть...")->trigger();
+        QCOMPARE(other.form->modelOptions().end, OpenEnd::Unflanged);
+        QCOMPARE(other.readout(0), modern);
+        QVERIFY(
+            menuAction(*other.form, "Модель", "Открытый конец")->menu()->actions()[1]->isChecked());
     }
 };
 
