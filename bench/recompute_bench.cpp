@@ -73,15 +73,31 @@ Instrument variedBore()
     return instrument;
 }
 
+// The options of arguments (losses, modern): wall losses; Lefebvre–Scavone holes with an
+// unflanged radiating end.
+ModelOptions optionsOf(const benchmark::State &state)
+{
+    ModelOptions options;
+    options.losses = state.range(0) != 0;
+    if (state.range(1) != 0) {
+        options.toneHoles = ToneHoles::LefebvreScavone2012;
+        options.end = OpenEnd::Unflanged;
+    }
+    return options;
+}
+
 void BM_RecomputeVariedBore(benchmark::State &state)
 {
     const Instrument instrument = variedBore();
     ResponsePlot plot;
-    const ModelOptions options { state.range(0) != 0 };
+    const ModelOptions options = optionsOf(state);
     for (auto _ : state)
         benchmark::DoNotOptimize(recompute(instrument, plot, options));
 }
-BENCHMARK(BM_RecomputeVariedBore)->Arg(0)->Arg(1)->ArgName("losses")->Apply(fixedIterations);
+BENCHMARK(BM_RecomputeVariedBore)
+    ->ArgsProduct({ { 0, 1 }, { 0, 1 } })
+    ->ArgNames({ "losses", "modern" })
+    ->Apply(fixedIterations);
 
 // One edit with the tuning table open: the recomputation and the eleven default rows, on the
 // machine's two cores (the window computes the rows off its own thread).
@@ -91,16 +107,15 @@ void BM_EditWithTuningTable(benchmark::State &state)
     TuningTable table;
     table.rows = defaultRows(instrument);
     ResponsePlot plot;
-    const ModelOptions options { state.range(0) != 0 };
+    const ModelOptions options = optionsOf(state);
     for (auto _ : state) {
         benchmark::DoNotOptimize(recompute(instrument, plot, options));
         benchmark::DoNotOptimize(computeTable(instrument, table, options, 2));
     }
 }
 BENCHMARK(BM_EditWithTuningTable)
-    ->Arg(0)
-    ->Arg(1)
-    ->ArgName("losses")
+    ->ArgsProduct({ { 0, 1 }, { 0, 1 } })
+    ->ArgNames({ "losses", "modern" })
     ->UseRealTime()
     ->Apply(fixedIterations);
 

@@ -112,14 +112,10 @@ Complex rootNearOne(Complex a)
 
 } // namespace
 
-LossyTransfer lossyTransfer(const Frequency &f, const LossySegment &s, const AirState &air,
-    const WideTube &wide, bool losses)
+LossFactors lossFactors(
+    const Frequency &f, double r, const AirState &air, const WideTube &wide, bool losses)
 {
-    // Zv = jωρ/S·A and Yt = jωS/(ρc²)·B, A = 1/(1 − Fv): Γ = j(ω/c)·√(A·B) and
-    // Zc = ρc/S·√(A/B). With P = √((1 − Fv)·B), √(A/B) = 1/P and √(A·B) = B/P (both factors
-    // are within a quarter turn of 1, so the root of the product is the product of the
-    // roots), k = −jΓ gives kl = (ω/c)·l·B/P, and ρc is scaled by 1/P.
-    const double xv = s.rEq * f.kv;
+    const double xv = r * f.kv;
     Complex P, invP, BoverP;
     if (!losses) {
         P = invP = BoverP = 1.0;
@@ -132,11 +128,22 @@ LossyTransfer lossyTransfer(const Frequency &f, const LossySegment &s, const Air
         invP = horner(wide.invP, v, terms);
         BoverP = horner(wide.bOverP, v, terms);
     } else {
-        const Complex B = thermalFactor(f, s.rEq, air);
+        const Complex B = thermalFactor(f, r, air);
         P = rootNearOne((1.0 - boundaryLayerRatio(xv)) * B);
         invP = inverse(P);
         BoverP = B * invP;
     }
+    return { P, invP, BoverP };
+}
+
+LossyTransfer lossyTransfer(const Frequency &f, const LossySegment &s, const AirState &air,
+    const WideTube &wide, bool losses)
+{
+    // Zv = jωρ/S·A and Yt = jωS/(ρc²)·B, A = 1/(1 − Fv): Γ = j(ω/c)·√(A·B) and
+    // Zc = ρc/S·√(A/B). With P = √((1 − Fv)·B), √(A/B) = 1/P and √(A·B) = B/P (both factors
+    // are within a quarter turn of 1, so the root of the product is the product of the
+    // roots), k = −jΓ gives kl = (ω/c)·l·B/P, and ρc is scaled by 1/P.
+    const auto [P, invP, BoverP] = lossFactors(f, s.rEq, air, wide, losses);
     const double rhoC = air.rho * air.c;
     const Complex y = rhoC * invP; // ρc times Zc/(ρc/S)
     const Complex kl = (f.w / air.c * s.l) * BoverP;
@@ -253,11 +260,13 @@ LossyBore::LossyBore(const ParameterSet &params, const Air &air, ModelOptions op
         const HoleState state = params.holeState(offsets::holeState(k - 1));
         step.t = metres(params, offsets::holeDepth(k - 1));
         step.d = metres(params, offsets::holeDiameter(k - 1));
-        step.a = metres(params, offsets::diameter(k)) / 2;
+        if (options.toneHoles == ToneHoles::LefebvreScavone2012 && step.d != 0)
+            step.modern = LefebvreScavoneHole::make(
+                metres(params, offsets::diameter(k)) / 2, step.d / 2, step.t);
         step.branch = -1;
         const bool open = state == HoleState::Open && step.d != 0;
         if (open || (state == HoleState::Closed && closedHoleActs(step.t, step.d))) {
-            const Branch branch { open, step.t, step.d, step.a };
+            const Branch branch { open, step.t, step.d, step.modern };
             const auto end = m_branches.begin() + std::ptrdiff_t(m_branchCount);
             const auto found = std::find(m_branches.begin(), end, branch);
             if (found == end)
@@ -277,13 +286,20 @@ bool LossyBore::closedHoleActs(double t, double d) const
     return d != 0 && (t != 0 || m_options.toneHoles == ToneHoles::LefebvreScavone2012);
 }
 
-HoleBranch LossyBore::branch(const Frequency &f, bool open, double t, double d, double a) const
+HoleBranches LossyBore::branches(const Frequency &f, double t, double d,
+    const LefebvreScavoneHole &modern, bool open, bool closed) const
 {
-    if (m_options.toneHoles == ToneHoles::LefebvreScavone2012)
-        return lefebvreScavoneHole(f, a, d / 2, t, open, m_air, m_options.losses);
-    return { 0.0,
-        open ? openHoleAdmittance(f, t, d, m_air, m_options.losses)
-             : closedHoleAdmittance(f, t, d, m_air, m_options.losses) };
+    if (m_options.toneHoles == ToneHoles::LefebvreScavone2012) {
+        const LossFactors chimney = lossFactors(f, modern.b, m_air, m_wide, m_options.losses);
+        return lefebvreScavoneBranches(
+            modern, f.w, m_air.c, m_air.rho, chimney.invP, chimney.BoverP, open, closed);
+    }
+    HoleBranches basic;
+    if (open)
+        basic.open.shunt = openHoleAdmittance(f, t, d, m_air, m_options.losses);
+    if (closed && closedHoleActs(t, d))
+        basic.closed.shunt = closedHoleAdmittance(f, t, d, m_air, m_options.losses);
+    return basic;
 }
 
 Complex LossyBore::endImpedance(const Frequency &f) const
@@ -344,7 +360,13 @@ LossyColumns::LossyColumns(const LossyBore &bore, int width, double firstHz, dou
 {
     for (std::size_t i = 0; i < bore.m_steps.size(); ++i) {
         const LossyBore::Step &step = bore.m_steps[i];
-        m_steps[i] = { step.segment, step.t, step.d, step.a, bore.closedHoleActs(step.t, step.d) };
+        m_steps[i]
+            = { step.segment, step.t, step.d, step.modern, bore.closedHoleActs(step.t, step.d) };
+        if (m_options.toneHoles == ToneHoles::LefebvreScavone2012 && step.d != 0) {
+            m_steps[i].seriesOpen = lefebvreScavoneSeriesFactor(step.modern, true, bore.m_air.rho);
+            m_steps[i].seriesClosed
+                = lefebvreScavoneSeriesFactor(step.modern, false, bore.m_air.rho);
+        }
     }
     m_segment0 = bore.m_segment0;
     m_segmentCount = bore.m_segmentCount;
@@ -352,7 +374,7 @@ LossyColumns::LossyColumns(const LossyBore &bore, int width, double firstHz, dou
     m_series = m_options.toneHoles != ToneHoles::Basic;
     m_ends.resize(m_columns.size());
     m_transfers.resize(m_columns.size() * m_segmentCount);
-    m_branches.resize(m_columns.size() * 2 * m_steps.size());
+    m_shunts.resize(m_columns.size() * 2 * m_steps.size());
     forColumns(m_columns.size(), threads, factory, [&](std::size_t from, std::size_t to) {
         for (std::size_t x = from; x < to; ++x) {
             const Frequency at = frequency(m_columns[x], bore.m_air);
@@ -362,11 +384,12 @@ LossyColumns::LossyColumns(const LossyBore &bore, int width, double firstHz, dou
                     at, bore.m_segments[i], bore.m_air, bore.m_wide, m_options.losses);
             for (std::size_t i = 0; i < m_steps.size(); ++i) {
                 const Step &step = m_steps[i];
-                HoleBranch *branch = &m_branches[(x * m_steps.size() + i) * 2];
-                if (step.d != 0)
-                    branch[0] = bore.branch(at, true, step.t, step.d, step.a);
-                if (step.closedActs)
-                    branch[1] = bore.branch(at, false, step.t, step.d, step.a);
+                if (step.d == 0)
+                    continue;
+                const HoleBranches both = bore.branches(at, step.t, step.d, step.modern);
+                const std::size_t at2 = (x * m_steps.size() + i) * 2;
+                m_shunts[at2] = both.open.shunt;
+                m_shunts[at2 + 1] = both.closed.shunt;
             }
         }
     });
@@ -375,6 +398,7 @@ LossyColumns::LossyColumns(const LossyBore &bore, int width, double firstHz, dou
 Complex LossyColumns::zin(int x, const Fingering &holes) const
 {
     const std::size_t column = std::size_t(x);
+    const double w = m_columns[column];
     const LossyTransfer *transfers = &m_transfers[column * m_segmentCount];
     Quotient z { m_ends[column], 1.0 };
     for (std::size_t i = 0; i < m_steps.size(); ++i) {
@@ -382,11 +406,17 @@ Complex LossyColumns::zin(int x, const Fingering &holes) const
         z.carry(transfers[step.segment]);
         // Step i is segment 10 − i, the hole at its near joint hole 9 − i.
         const HoleState state = holes[m_steps.size() - 1 - i];
-        const HoleBranch *branch = &m_branches[(column * m_steps.size() + i) * 2];
-        if (state == HoleState::Open && step.d != 0)
-            z.hole(branch[0], m_series);
-        else if (state == HoleState::Closed && step.closedActs)
-            z.hole(branch[1], m_series);
+        const std::size_t at2 = (column * m_steps.size() + i) * 2;
+        const bool open = state == HoleState::Open && step.d != 0;
+        if (!open && !(state == HoleState::Closed && step.closedActs))
+            continue;
+        const Complex shunt = m_shunts[open ? at2 : at2 + 1];
+        if (m_series) {
+            const Complex half = j * (w * (open ? step.seriesOpen : step.seriesClosed));
+            z.hole({ half, shunt }, true);
+        } else {
+            z.shunt(shunt);
+        }
     }
     z.carry(transfers[m_segment0]);
     return z.value();
@@ -405,7 +435,9 @@ Complex zinLossy(double w, const LossyBore &bore)
     std::array<HoleBranch, 10> branches;
     for (std::size_t i = 0; i < bore.m_branchCount; ++i) {
         const LossyBore::Branch &branch = bore.m_branches[i];
-        branches[i] = bore.branch(f, branch.open, branch.t, branch.d, branch.a);
+        const HoleBranches both
+            = bore.branches(f, branch.t, branch.d, branch.modern, branch.open, !branch.open);
+        branches[i] = branch.open ? both.open : both.closed;
     }
     const bool series = bore.m_options.toneHoles != ToneHoles::Basic;
     Quotient z { bore.endImpedance(f), 1.0 };

@@ -61,6 +61,15 @@ struct LossyTransfer
 {
     Complex a, beta, b, alfa;
 };
+// The loss factors of a tube of radius r (m): P = √((1 − Fv)·B), 1/P and B/P, so that its
+// characteristic impedance is ρc/S·(1/P) and its wavenumber (ω/c)·B/P; all 1 without losses.
+struct LossFactors
+{
+    Complex P, invP, BoverP;
+};
+LossFactors lossFactors(
+    const Frequency &f, double r, const AirState &air, const WideTube &wide, bool losses);
+
 // Without `losses` the loss factors are 1: the lossless cone in the same complex form.
 LossyTransfer lossyTransfer(const Frequency &f, const LossySegment &segment, const AirState &air,
     const WideTube &wide, bool losses = true);
@@ -92,18 +101,20 @@ private:
     {
         std::size_t segment; // into m_segments
         double t, d; // the hole's depth and diameter
-        double a; // the bore's radius at the hole's joint
+        LefebvreScavoneHole modern; // its terms of that model, when chosen
         int branch; // into m_branches, −1 where this fingering's hole adds none
     };
     struct Branch
     {
         bool open;
-        double t, d, a;
+        double t, d;
+        LefebvreScavoneHole modern;
         bool operator==(const Branch &) const = default;
     };
     bool closedHoleActs(double t, double d) const; // a closed hole adds a branch
-    // A hole's series and shunt terms at a frequency, by the options' model.
-    HoleBranch branch(const Frequency &f, bool open, double t, double d, double a) const;
+    // A hole's series and shunt terms at a frequency, open and closed, by the options' model.
+    HoleBranches branches(const Frequency &f, double t, double d, const LefebvreScavoneHole &modern,
+        bool open = true, bool closed = true) const;
     // The impedance that loads the last segment: the open end's mass or its radiation.
     Complex endImpedance(const Frequency &f) const;
     ModelOptions m_options;
@@ -141,8 +152,10 @@ private:
     struct Step
     {
         std::size_t segment; // index into the bore's distinct segments
-        double t, d, a;
+        double t, d;
+        LefebvreScavoneHole modern;
         bool closedActs; // the hole closed adds a branch
+        double seriesOpen = 0, seriesClosed = 0; // Za/2 per rad/s, open and closed
     };
     ModelOptions m_options;
     bool m_series = false; // the holes' model has series terms
@@ -151,7 +164,9 @@ private:
     std::size_t m_segment0 = 0, m_segmentCount = 0;
     std::vector<Complex> m_ends; // per column: the open end's impedance
     std::vector<LossyTransfer> m_transfers; // per column, per distinct segment
-    std::vector<HoleBranch> m_branches; // per column, per step: the open and the closed hole
+    // Per column, per step: the open and the closed hole's shunt admittances. The series terms
+    // are masses, j·ω times the step's factors.
+    std::vector<Complex> m_shunts;
 };
 
 // zinLossy of one fingering at columns 0..width of the sweep that starts at

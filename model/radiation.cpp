@@ -11,8 +11,12 @@ std::complex<double> radiationRatio(double x, const SilvaFit &fit)
         = (1 + fit.a1 * x2) / (1 + (fit.beta + fit.a1) * x2 + fit.a2 * x4 + fit.a3 * x6);
     const double length
         = fit.eta * (1 + fit.b1 * x2) / (1 + fit.b2 * x2 + fit.b3 * x4 + fit.b4 * x6);
-    return std::complex<double>(0, 1)
-        * std::tan(std::complex<double>(x * length, 0.5 * std::log(modulus)));
+    // j·tan(p + jq), p = x·L, q = ln|R|/2: tan(p + jq) = (sin 2p + j·sinh 2q)/(cos 2p + cosh 2q),
+    // and e^(2q) = |R|, so that no logarithm and one sincos do.
+    const double e = modulus, sinh2q = 0.5 * (e - 1 / e), cosh2q = 0.5 * (e + 1 / e);
+    const double s = std::sin(2 * x * length), c = std::cos(2 * x * length);
+    const double d = c + cosh2q;
+    return { -sinh2q / d, s / d };
 }
 
 } // namespace ovrin::model

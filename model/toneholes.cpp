@@ -1,6 +1,5 @@
 #include "model/toneholes.h"
 
-#include "model/lossy.h"
 #include "model/radiation.h"
 
 #include <cmath>
@@ -13,52 +12,77 @@ namespace {
 constexpr Complex j { 0, 1 };
 constexpr double exactPi = std::numbers::pi; // not the single-precision π of the lossless walk
 
+// 1/z·a with one real division.
+Complex quotient(Complex a, Complex z)
+{
+    const double s = 1 / (z.real() * z.real() + z.imag() * z.imag());
+    return { (a.real() * z.real() + a.imag() * z.imag()) * s,
+        (a.imag() * z.real() - a.real() * z.imag()) * s };
+}
+
 } // namespace
 
-HoleBranch lefebvreScavoneHole(
-    const Frequency &f, double a, double b, double t, bool open, const AirState &air, bool losses)
+LefebvreScavoneHole LefebvreScavoneHole::make(double a, double b, double t)
 {
+    LefebvreScavoneHole hole;
+    hole.a = a;
+    hole.b = b;
     const double delta = b / a; // δ
-    const double k = f.w / air.c; // 1/m
+    const double d2 = delta * delta, d3 = d2 * delta, d4 = d3 * delta, d5 = d4 * delta;
     // Wall curvature, Nederveen, Jansen & van Hassel 1998 (L–S eq. 8): the chimney's height
     // gains t_m on the bore's side, open or closed.
-    const double tm = b * delta / 8 * (1 + 0.207 * delta * delta * delta);
-    const double h = t + tm; // m
-    // Inner length correction (L–S eq. 31), for an open hole with its frequency dependence
-    // in x = ka (L–S eq. 32).
-    const double d2 = delta * delta, d3 = d2 * delta, d4 = d3 * delta, d5 = d4 * delta;
-    double ti = b * (0.822 - 0.095 * delta - 1.566 * d2 + 2.138 * d3 - 1.640 * d4 + 0.502 * d5);
-    if (open) {
-        const double x = k * a, x2 = x * x;
-        ti *= 1
-            + (1 - 4.56 * delta + 6.55 * d2)
-                * (0.17 * x + 0.92 * x2 + 0.16 * x2 * x - 0.29 * x2 * x2);
-    }
-    // Series length correction, negative (L–S eqs. 33 open, 34 closed), as a mass in the bore.
-    const double ta = open ? (-0.35 + 0.06 * std::tanh(2.7 * t / b)) * b * d2
-                           : (-0.12 - 0.17 * std::tanh(2.4 * t / b)) * b * d2;
-    const Complex Za = j * (f.w * air.rho * ta / (exactPi * a * a));
+    hole.h = t + b * delta / 8 * (1 + 0.207 * d3);
+    // Inner length correction (L–S eq. 31).
+    hole.ti = b * (0.822 - 0.095 * delta - 1.566 * d2 + 2.138 * d3 - 1.640 * d4 + 0.502 * d5);
+    hole.openGrowth = 1 - 4.56 * delta + 6.55 * d2; // L–S eq. 32
+    // Series length corrections, negative (L–S eqs. 33 open, 34 closed).
+    hole.taOpen = (-0.35 + 0.06 * std::tanh(2.7 * t / b)) * b * d2;
+    hole.taClosed = (-0.12 - 0.17 * std::tanh(2.4 * t / b)) * b * d2;
+    return hole;
+}
 
-    // The chimney: a tube of radius b and height h, lossy (Zwikker–Kosten) or lossless.
+double lefebvreScavoneSeriesFactor(const LefebvreScavoneHole &hole, bool open, double rho)
+{
+    // Za = jωρ·t_a/(πa²), the series mass of the bore beside the hole; half of it.
+    return 0.5 * rho * (open ? hole.taOpen : hole.taClosed) / (exactPi * hole.a * hole.a);
+}
+
+HoleBranches lefebvreScavoneBranches(const LefebvreScavoneHole &hole, double w, double c,
+    double rho, Complex invP, Complex BoverP, bool open, bool closed)
+{
+    const double k = w / c; // 1/m
+    const double a = hole.a, b = hole.b;
     const double Sh = exactPi * b * b;
-    const double Zh = air.rho * air.c / Sh; // ρc/(πb²)
-    Complex Zch = Zh, khh = k * h;
-    if (losses) {
-        const LineConstants line = lineConstants(f, b, air);
-        const Complex gamma = std::sqrt(line.Zv * line.Yt); // Γ, Re Γ ≥ 0
-        Zch = std::sqrt(line.Zv / line.Yt);
-        khh = -j * gamma * h; // k = −jΓ
+    const double Zh = rho * c / Sh; // ρc/(πb²)
+
+    // The chimney, the same tube open or closed: cos and sin of kh·h from one sincos and one
+    // exponential.
+    const Complex Zch = Zh * invP;
+    const Complex khh = (k * hole.h) * BoverP;
+    const double ey = std::exp(khh.imag()), ch = 0.5 * (ey + 1 / ey), sh = 0.5 * (ey - 1 / ey);
+    const double sx = std::sin(khh.real()), cx = std::cos(khh.real());
+    const Complex C { cx * ch, -sx * sh }, S { sx * ch, cx * sh };
+    HoleBranches branches;
+    if (closed) {
+        // Zs = jωρ·t_i/(πb²) − j·Zch·cot(kh·h); 1/Zs = S/(inner·S − j·Zch·C).
+        const Complex inner = j * (w * rho * hole.ti / Sh);
+        branches.closed.seriesHalf = j * (w * lefebvreScavoneSeriesFactor(hole, false, rho));
+        branches.closed.shunt = quotient(S, inner * S - j * Zch * C);
     }
-    const Complex T = std::tan(khh);
-    Complex Zs = j * (f.w * air.rho * ti / Sh);
     if (open) {
-        // Radiation of the open hole: a flanged end of radius b (Silva et al. 2009).
+        // The inner mass grows with x = ka (L–S eq. 32); the hole radiates as a flanged end
+        // of radius b (Silva et al. 2009): Zs = inner + Zch·(Zr + j·Zch·tan)/(Zch + j·Zr·tan),
+        // tan = S/C; with D = Zch·C + j·Zr·S, 1/Zs = D/(inner·D + Zch·(Zr·C + j·Zch·S)).
+        const double x = k * a, x2 = x * x;
+        const double ti = hole.ti
+            * (1 + hole.openGrowth * (0.17 * x + 0.92 * x2 + 0.16 * x2 * x - 0.29 * x2 * x2));
+        const Complex inner = j * (w * rho * ti / Sh);
         const Complex Zr = Zh * radiationRatio(k * b, flangedPipe);
-        Zs += Zch * (Zr + j * Zch * T) / (Zch + j * Zr * T);
-    } else {
-        Zs -= j * Zch / T; // −j·Zch·cot(kh·h)
+        const Complex D = Zch * C + j * Zr * S;
+        branches.open.seriesHalf = j * (w * lefebvreScavoneSeriesFactor(hole, true, rho));
+        branches.open.shunt = quotient(D, inner * D + Zch * (Zr * C + j * Zch * S));
     }
-    return { 0.5 * Za, 1.0 / Zs };
+    return branches;
 }
 
 } // namespace ovrin::model
