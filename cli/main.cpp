@@ -10,6 +10,7 @@
 #include "plot/response.h"
 #include "project/instrumentfile.h"
 
+#include <charconv>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -362,11 +363,19 @@ int main(int argc, char **argv)
                 model.toneHoles = *options.toneHoles;
             if (options.end)
                 model.end = *options.end;
+            std::optional<AirSection> airSection = extras.air;
             if (options.air) {
                 const model::AirState air
                     = model::airState(options.temperature, options.humidity, options.co2);
                 instrument.setText(offsets::speedOfSound, formatFixed2(air.c));
                 instrument.setText(offsets::airDensity, formatFixed4(air.rho));
+                auto text = [](double v) {
+                    char buffer[32];
+                    return std::string(
+                        buffer, std::to_chars(buffer, buffer + sizeof buffer, v).ptr);
+                };
+                airSection = AirSection { text(options.temperature), text(options.humidity),
+                    text(options.co2), formatFixed2(air.c), formatFixed4(air.rho) };
             }
             if (options.fit.any()
                 && !fitInstrument(file, instrument, table, model, options.fit, options.fitBounds)) {
@@ -374,7 +383,8 @@ int main(int argc, char **argv)
                 continue;
             }
             if (!options.save.empty())
-                saveInstrument(instrument, options.save, model, table ? &*table : nullptr, true);
+                saveInstrument(instrument, options.save, model, table ? &*table : nullptr, true,
+                    airSection ? &*airSection : nullptr);
         } catch (const FloatFault &e) {
             std::cerr << "ovrin-cli: " << file << ": the fit cannot start: " << e.what() << ".\n";
             status = std::max(status, 1);

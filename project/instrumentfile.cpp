@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <charconv>
 
 namespace ovrin {
@@ -82,6 +83,15 @@ FileExtras LoadFromIni(ParameterSet &params, const std::string &inifile)
     const Profile ini = readProfileFile(inifile);
     loadProfile(params, ini);
     FileExtras extras;
+    extras.air = readAirSection(ini);
+    if (extras.air) {
+        params.setMode(1);
+        if (!extras.air->c.empty())
+            params.setText(offsets::speedOfSound, extras.air->c);
+        if (!extras.air->p.empty())
+            params.setText(offsets::airDensity, extras.air->p);
+        params.setMode(0);
+    }
     extras.options = readModelOptions(ini, &extras.unknownOptions);
     extras.tuning = readTuning(ini, extras.problems);
     return extras;
@@ -286,10 +296,55 @@ void storeInstrument(const ParameterSet &params, Profile &ini)
     ini.write("Segments", "Do", params.text(offsets::diameter(11)));
 }
 
+std::optional<AirSection> readAirSection(const Profile &ini)
+{
+    if (!ini.hasSection("Air"))
+        return std::nullopt;
+    AirSection air;
+    air.c = ini.read("Air", "c", "");
+    air.p = ini.read("Air", "p", "");
+    // The conditions only whole: a room without its three figures is no room.
+    const std::string T = ini.read("Air", "Temperature", ""), RH = ini.read("Air", "Humidity", ""),
+                      CO2 = ini.read("Air", "CO2", "");
+    if (exactNumber(T) && exactNumber(RH) && exactNumber(CO2)) {
+        air.temperature = T;
+        air.humidity = RH;
+        air.co2 = CO2;
+    }
+    return air;
+}
+
+void storeAirSection(const AirSection &air, const ParameterSet &params, Profile &ini)
+{
+    const std::string c = params.text(offsets::speedOfSound);
+    const std::string p = params.text(offsets::airDensity);
+    const bool conditions = air.fromConditions() && c == air.c && p == air.p;
+    ini.replaceEntries(
+        "Air",
+        [](std::string_view key) {
+            for (std::string_view own : { "Temperature", "Humidity", "CO2", "c", "p" })
+                if (key.size() == own.size()
+                    && std::equal(key.begin(), key.end(), own.begin(), [](char a, char b) {
+                           return std::tolower(static_cast<unsigned char>(a))
+                               == std::tolower(static_cast<unsigned char>(b));
+                       }))
+                    return true;
+            return false;
+        },
+        conditions
+            ? std::vector<std::pair<std::string, std::string>> { { "Temperature", air.temperature },
+                { "Humidity", air.humidity }, { "CO2", air.co2 }, { "c", c }, { "p", p } }
+            : std::vector<std::pair<std::string, std::string>> { { "c", c }, { "p", p } });
+}
+
 void saveInstrument(const ParameterSet &params, const std::string &path,
-    const ModelOptions &options, const TuningTable *tuning, bool customTuning)
+    const ModelOptions &options, const TuningTable *tuning, bool customTuning,
+    const AirSection *air)
 {
     std::string unreadable = unreadableField(params);
+    for (const int offset : { offsets::speedOfSound, offsets::airDensity })
+        if (air && unreadable.empty() && trimBlanks(params.text(offset)).size() > maxValueLength)
+            unreadable = fieldName(offset);
     // A row of the table too long to come back whole is refused as a field is.
     for (std::size_t i = 0; tuning && unreadable.empty() && i < tuning->rows.size(); ++i)
         if (rowText(tuning->rows[i]).size() > maxValueLength)
@@ -301,6 +356,8 @@ void saveInstrument(const ParameterSet &params, const std::string &path,
     storeModelOptions(options, ini);
     if (tuning)
         storeTuning(*tuning, customTuning, ini);
+    if (air)
+        storeAirSection(*air, params, ini);
     writeFileAtomically(path, ini.text());
 }
 

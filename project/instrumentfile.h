@@ -9,6 +9,9 @@
 //                 End              Mass, Unflanged or Flanged
 //   [Tuning]      A4, Register, Row1, Row2, ...: the tuning table (a missing section: the
 //                 default rows)
+//   [Air]         Temperature, Humidity, CO2: the room the air was set for (°C, %, ppm), and
+//                 c, p: the speed of sound and density texts (a missing section: the fields
+//                 as [Startup] or the window had them)
 // Hole states are not stored.
 #include "model/parameters.h"
 #include "model/sweep.h"
@@ -26,6 +29,17 @@ namespace ovrin {
 // defaults, list items that read as 0 become "0.0" (or "1.0" for a diameter). A file that does
 // not exist reads as empty; one that exists but cannot be read raises FileError before any
 // field changes. Returns what the file holds beyond the bore's fields.
+// The air an instrument was tuned in: the texts of the room's temperature, humidity and CO2 as
+// "Воздух…" took them (empty when the speed and density were typed by hand), and the texts of
+// the speed-of-sound and density fields.
+struct AirSection
+{
+    std::string temperature, humidity, co2;
+    std::string c, p;
+    bool fromConditions() const { return !temperature.empty(); }
+    bool operator==(const AirSection &) const = default;
+};
+
 struct FileExtras
 {
     ModelOptions options;
@@ -34,6 +48,8 @@ struct FileExtras
     std::vector<std::pair<std::string, TableProblem>> problems;
     // Keys of [Model] whose value is none of its choices, with that value: the default is used.
     std::vector<std::pair<std::string, std::string>> unknownOptions;
+    // The [Air] section, when the file has one: its c and p are already in the fields.
+    std::optional<AirSection> air;
 };
 FileExtras LoadFromIni(ParameterSet &params, const std::string &inifile);
 void loadProfile(ParameterSet &params, const Profile &ini);
@@ -64,12 +80,18 @@ std::optional<TuningTable> readTuning(
     const Profile &ini, std::vector<std::pair<std::string, TableProblem>> &problems);
 void storeTuning(const TuningTable &table, bool write, Profile &ini);
 
+// [Air]: read when the file has the section (its c and p, when present, then override
+// [Startup]'s in the fields); written when `air` is given: the conditions with the texts when
+// the fields' c and p are still the texts they gave, else the fields' texts alone.
+std::optional<AirSection> readAirSection(const Profile &ini);
+void storeAirSection(const AirSection &air, const ParameterSet &params, Profile &ini);
+
 // Save As: the file's other sections and lines stay; the file is replaced atomically.
 // Raises FileError with the reason when the file cannot be read or written, and, before
 // anything is written, when a key would not read back whole (a value beyond the 255
 // characters a profile reader returns): FileProblem::ValueTooLong, naming the field.
 void saveInstrument(const ParameterSet &params, const std::string &path,
     const ModelOptions &options = {}, const TuningTable *tuning = nullptr,
-    bool customTuning = false);
+    bool customTuning = false, const AirSection *air = nullptr);
 
 } // namespace ovrin

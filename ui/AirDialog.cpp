@@ -51,6 +51,29 @@ AirDialog::AirDialog(QWidget *parent)
     updatePreview();
 }
 
+QString AirDialog::temperatureText() const
+{
+    return m_temperature->text().trimmed();
+}
+
+QString AirDialog::humidityText() const
+{
+    return m_humidity->text().trimmed();
+}
+
+QString AirDialog::co2Text() const
+{
+    return m_co2->text().trimmed();
+}
+
+void AirDialog::setConditions(
+    const QString &temperature, const QString &humidity, const QString &co2)
+{
+    m_temperature->setText(temperature);
+    m_humidity->setText(humidity);
+    m_co2->setText(co2);
+}
+
 bool AirDialog::readInputs(double &T, double &RH, double &CO2, QString &reason) const
 {
     struct Input

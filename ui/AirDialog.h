@@ -17,6 +17,11 @@ public:
     // The texts to write into the speed-of-sound and density fields: two and four decimals.
     QString speedText() const { return m_speed; }
     QString densityText() const { return m_density; }
+    // The inputs as typed (each a number in its range once accepted), and setting them.
+    QString temperatureText() const;
+    QString humidityText() const;
+    QString co2Text() const;
+    void setConditions(const QString &temperature, const QString &humidity, const QString &co2);
 
     // Refuses an input out of its range or not a number, naming it, and stays open.
     void accept() override;

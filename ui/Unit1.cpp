@@ -503,6 +503,7 @@ InstrumentState TForm1::captureState() const
     for (int k = 0; k < offsets::holes; ++k)
         state.holes[std::size_t(k)] = holeState(offsets::holeState(k));
     state.options = m_options;
+    state.air = m_air;
     state.tuning = m_tuning;
     state.customRows = m_customRows;
     return state;
@@ -522,6 +523,7 @@ void TForm1::restoreState(const InstrumentState &state)
             setText(offset, state.texts[std::size_t(offset - offsets::first)]);
     setHoles(state.holes);
     applyOptions(state.options);
+    m_air = state.air;
     m_tuning = state.tuning;
     m_customRows = state.customRows;
     emit tuningChanged();
@@ -659,8 +661,14 @@ void TForm1::openEndClick(OpenEnd end)
 void TForm1::airClick()
 {
     AirDialog dialog(this);
+    if (m_air && m_air->fromConditions()) // the room last set
+        dialog.setConditions(QString::fromStdString(m_air->temperature),
+            QString::fromStdString(m_air->humidity), QString::fromStdString(m_air->co2));
     if (dialog.exec() != QDialog::Accepted)
         return;
+    m_air = AirSection { dialog.temperatureText().toStdString(),
+        dialog.humidityText().toStdString(), dialog.co2Text().toStdString(),
+        dialog.speedText().toStdString(), dialog.densityText().toStdString() };
     writeAsOneEdit([&] {
         setText(offsets::speedOfSound, dialog.speedText().toStdString());
         setText(offsets::airDensity, dialog.densityText().toStdString());

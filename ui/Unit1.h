@@ -178,6 +178,7 @@ private:
     std::vector<QAction *> m_endActions; // in the order of OpenEnd
     void toneHolesClick(ToneHoles model); // "Отверстия" → a model
     void openEndClick(OpenEnd end); // "Открытый конец" → a model
+    std::optional<AirSection> m_air; // the air as "Воздух…" or the file set it
     TuningTable m_tuning; // rows empty while m_customRows is false
     bool m_customRows = false;
     std::optional<int> m_typedField; // the field the user is typing into, until it recomputes

@@ -123,6 +123,7 @@ InstrumentState InstrumentDocument::readFile(const QString &path, FileExtras &ex
         if (fieldInfo(offset).kind != FieldKind::HoleState)
             state.texts[std::size_t(offset - offsets::first)] = instrument.text(offset);
     state.options = extras.options;
+    state.air = extras.air;
     state.customRows = extras.tuning.has_value();
     state.tuning = extras.tuning.value_or(TuningTable {});
     return state;
@@ -240,7 +241,7 @@ bool InstrumentDocument::saveTo(const QString &path)
         const TuningTable table = tuningOf(state);
         const bool custom = state.customRows || table.a4 != 440 || table.octave;
         saveInstrument(instrumentOf(state), QFile::encodeName(path).toStdString(), state.options,
-            &table, custom);
+            &table, custom, state.air ? &*state.air : nullptr);
         m_currentFile = path;
         emit currentFileChanged(path);
         m_undo->setClean();

@@ -65,6 +65,8 @@ StateChange StateChange::between(const InstrumentState &before, const Instrument
     change.holesAfter = after.holes;
     change.optionsBefore = before.options;
     change.optionsAfter = after.options;
+    change.airBefore = before.air;
+    change.airAfter = after.air;
     if (before.tuning != after.tuning || before.customRows != after.customRows)
         change.tuning = TableChange::between(
             before.tuning, before.customRows, after.tuning, after.customRows);
@@ -77,6 +79,7 @@ void StateChange::applyBefore(InstrumentState &state) const
         state.texts[i] = pair.first;
     state.holes = holesBefore;
     state.options = optionsBefore;
+    state.air = airBefore;
     if (tuning)
         tuning->applyBefore(state.tuning, state.customRows);
 }
@@ -87,6 +90,7 @@ void StateChange::applyAfter(InstrumentState &state) const
         state.texts[i] = pair.second;
     state.holes = holesAfter;
     state.options = optionsAfter;
+    state.air = airAfter;
     if (tuning)
         tuning->applyAfter(state.tuning, state.customRows);
 }
@@ -106,6 +110,7 @@ void StateChange::followedBy(const StateChange &next, const InstrumentState &cur
     }
     holesAfter = next.holesAfter;
     optionsAfter = next.optionsAfter;
+    airAfter = next.airAfter;
 }
 
 bool StateChange::empty() const
@@ -116,7 +121,8 @@ bool StateChange::empty() const
     const bool sameTable = !tuning
         || (tuning->a4Before == tuning->a4After && tuning->octaveBefore == tuning->octaveAfter
             && tuning->customBefore == tuning->customAfter && tuning->before == tuning->after);
-    return holesBefore == holesAfter && optionsBefore == optionsAfter && sameTable;
+    return holesBefore == holesAfter && optionsBefore == optionsAfter && airBefore == airAfter
+        && sameTable;
 }
 
 std::size_t StateChange::storedRows() const

@@ -5,6 +5,7 @@
 #include "model/parameters.h"
 #include "model/sweep.h"
 #include "model/tuning.h"
+#include "project/instrumentfile.h"
 
 #include <QUndoCommand>
 
@@ -27,6 +28,7 @@ struct InstrumentState
     ModelOptions options;
     TuningTable tuning; // its rows empty while they are the default ones
     bool customRows = false;
+    std::optional<AirSection> air; // the air as "Воздух…" or the file set it
     bool operator==(const InstrumentState &) const = default;
 };
 
@@ -56,6 +58,7 @@ struct StateChange
     std::map<std::size_t, std::pair<std::string, std::string>> texts; // before, after
     std::array<HoleState, offsets::holes> holesBefore {}, holesAfter {};
     ModelOptions optionsBefore, optionsAfter;
+    std::optional<AirSection> airBefore, airAfter;
     std::optional<TableChange> tuning;
     static StateChange between(const InstrumentState &before, const InstrumentState &after);
     // `state` as it is after this change, with its values before; or the other way round.

@@ -102,6 +102,12 @@ TEST(Cli, LossesAndAirOptions)
     const CliRun same = run("--air 20,50,420 " + ini);
     EXPECT_EQ(air.out, same.out);
     EXPECT_NE(air.out, plain.out);
+    // The air is saved with the instrument, and read back from it.
+    EXPECT_NE(slurp(saved).find("[Air]\nTemperature=20\nHumidity=50\nCO2=420\nc=343.99\n"
+                                "p=1.1993\n"),
+        std::string::npos)
+        << slurp(saved);
+    EXPECT_EQ(run(saved.string()).out, air.out);
 
     const CliRun csv = run("--losses --csv " + ini);
     std::istringstream lines(csv.out);

@@ -514,4 +514,46 @@ TEST(ModelSection, OptionsRoundTrip)
     }
 }
 
+// [Air]: the room and the texts, or the texts alone once they were typed by hand; a file
+// without the section reads as before, and its c and p otherwise override [Startup]'s.
+TEST_F(TempDir, AirSectionRoundTrip)
+{
+    const fs::path file = dir / "air.txt";
+    Instrument instrument;
+    instrument.setText(offsets::speedOfSound, "345.24");
+    instrument.setText(offsets::airDensity, "1.1905");
+    const AirSection room { "22", "50", "420", "345.24", "1.1905" };
+    std::ofstream(file) << "[Startup]\nc=340\n";
+    saveInstrument(instrument, file.string(), {}, nullptr, false, &room);
+    EXPECT_NE(slurp(file).find("[Air]\nTemperature=22\nHumidity=50\nCO2=420\nc=345.24\n"
+                               "p=1.1905\n"),
+        std::string::npos)
+        << slurp(file);
+    Instrument loaded;
+    FileExtras extras = LoadFromIni(loaded, file.string());
+    EXPECT_EQ(extras.air, room);
+    EXPECT_EQ(loaded.text(offsets::speedOfSound), "345.24"); // over [Startup]'s 340
+    EXPECT_EQ(loaded.text(offsets::airDensity), "1.1905");
+
+    instrument.setText(offsets::speedOfSound, "350"); // typed by hand since
+    saveInstrument(instrument, file.string(), {}, nullptr, false, &room);
+    const std::string text = slurp(file);
+    EXPECT_NE(text.find("[Air]\nc=350\np=1.1905\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Temperature"), std::string::npos) << text;
+    extras = LoadFromIni(loaded, file.string());
+    ASSERT_TRUE(extras.air);
+    EXPECT_FALSE(extras.air->fromConditions());
+    EXPECT_EQ(loaded.text(offsets::speedOfSound), "350");
+
+    std::ofstream(file) << "[Startup]\nc=340\n";
+    EXPECT_FALSE(LoadFromIni(loaded, file.string()).air);
+    EXPECT_EQ(loaded.text(offsets::speedOfSound), "340");
+    // A room without its three figures is no room; the texts still count.
+    std::ofstream(file) << "[Air]\nTemperature=22\nHumidity=x\nc=341\n";
+    extras = LoadFromIni(loaded, file.string());
+    ASSERT_TRUE(extras.air);
+    EXPECT_FALSE(extras.air->fromConditions());
+    EXPECT_EQ(loaded.text(offsets::speedOfSound), "341");
+}
+
 } // namespace

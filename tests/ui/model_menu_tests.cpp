@@ -149,6 +149,50 @@ private slots:
         QCOMPARE(other.readout(0), QString("A#5 +27   (947.40 Гц)"));
     }
 
+    // The air goes with the instrument: Save writes [Air] with the room and the texts, Open
+    // restores the fields, and the dialog opens on the room last set. Once c is typed by hand,
+    // the section holds the texts alone.
+    void theAirIsSavedAndOpened()
+    {
+        Window w;
+        withAirDialog(w, [](AirDialog *dialog) {
+            retype(dialog->findChild<QLineEdit *>("temperature"), "22");
+            press(dialog, QDialogButtonBox::Ok);
+        });
+        const QString c = w.field(offsets::speedOfSound)->text();
+        const QString p = w.field(offsets::airDensity)->text();
+        const QString path = w.path("warm.txt");
+        w.form->chooseSaveFile = [&] { return path; };
+        menuAction(*w.form, "Файл", "Сохранить как...")->trigger();
+        auto saved = [&] {
+            QFile file(path);
+            file.open(QIODevice::ReadOnly);
+            return QString::fromUtf8(file.readAll());
+        };
+        QVERIFY2(
+            saved().endsWith(
+                QString("[Air]\nTemperature=22\nHumidity=50\nCO2=420\nc=%1\np=%2\n").arg(c, p)),
+            qPrintable(saved()));
+        QVERIFY(!saved().contains("[Startup]"));
+
+        Window other;
+        other.form->chooseOpenFile = [&] { return path; };
+        menuAction(*other.form, "Файл", "Открыть...")->trigger();
+        QCOMPARE(other.field(offsets::speedOfSound)->text(), c);
+        QCOMPARE(other.field(offsets::airDensity)->text(), p);
+        QCOMPARE(other.readout(0), w.readout(0));
+        withAirDialog(other, [](AirDialog *dialog) {
+            QCOMPARE(dialog->findChild<QLineEdit *>("temperature")->text(), QString("22"));
+            press(dialog, QDialogButtonBox::Cancel);
+        });
+
+        other.type(other.field(offsets::speedOfSound), "345");
+        menuAction(*other.form, "Файл", "Сохранить")->trigger();
+        QVERIFY2(saved().endsWith(QString("[Air]\nc=345\np=%1\n").arg(p)), qPrintable(saved()));
+        other.form->document().undo();
+        QCOMPARE(other.field(offsets::speedOfSound)->text(), c);
+    }
+
     // "Отверстия" and "Открытый конец": exclusive choices, chosen by clicks in their menus;
     // each is one step of undo and one recomputation, and goes into the file.
     void holeAndEndModelsAreChosenFromTheMenu()
