@@ -45,13 +45,12 @@ InstrumentDocument::InstrumentDocument(InstrumentView &view, Prompts &prompts, Q
     , m_undo(new QUndoStack(this))
 {
     m_undo->setUndoLimit(maxUndoSteps);
-    connect(m_undo, &QUndoStack::cleanChanged, this,
-        [this](bool clean) { emit modifiedChanged(!clean); });
 }
 
 void InstrumentDocument::resetHistory()
 {
     m_committed = m_view.captureState();
+    markSaved();
 }
 
 void InstrumentDocument::record(const QString &what, StepKind kind)
@@ -65,6 +64,7 @@ void InstrumentDocument::record(const QString &what, StepKind kind)
         m_run));
     m_committed = std::move(now);
     ++m_revision;
+    updateModified();
 }
 
 void InstrumentDocument::undo()
@@ -105,11 +105,39 @@ void InstrumentDocument::applyState(const InstrumentState &state)
     });
     m_committed = state;
     ++m_revision;
+    updateModified();
 }
 
-bool InstrumentDocument::isModified() const
+namespace {
+
+// What Save writes of a state; equal for two states Save would write alike.
+bool sameInFile(const InstrumentState &a, const InstrumentState &b)
 {
-    return !m_undo->isClean();
+    const bool air = a.air || b.air; // c and p are saved only in [Air]
+    for (int offset = offsets::first; offset <= offsets::last; ++offset) {
+        const std::size_t i = std::size_t(offset - offsets::first);
+        if ((air || offset < offsets::speedOfSound) && a.texts[i] != b.texts[i])
+            return false;
+    }
+    return a.options == b.options && a.air == b.air && a.customRows == b.customRows
+        && a.tuning == b.tuning;
+}
+
+} // namespace
+
+void InstrumentDocument::markSaved()
+{
+    m_saved = m_committed;
+    updateModified();
+}
+
+void InstrumentDocument::updateModified()
+{
+    const bool modified = !sameInFile(m_committed, m_saved);
+    if (modified != m_modified) {
+        m_modified = modified;
+        emit modifiedChanged(modified);
+    }
 }
 
 // --- Files ---
@@ -160,6 +188,7 @@ void InstrumentDocument::startUp(const std::string &path)
     const InstrumentState state = readFile(QFile::decodeName(path.c_str()), extras);
     m_view.restoreState(state);
     m_committed = state;
+    markSaved();
     reportProblems(extras, true);
 }
 
@@ -184,6 +213,7 @@ void InstrumentDocument::openFile(const QString &path)
         {
             document->record("Открыть " + name);
             document->m_undo->setClean();
+            document->markSaved();
         }
     } step { this, info.fileName() };
     m_view.restoreState(state);
@@ -245,6 +275,8 @@ bool InstrumentDocument::saveTo(const QString &path)
         m_currentFile = path;
         emit currentFileChanged(path);
         m_undo->setClean();
+        m_saved = state;
+        updateModified();
         addRecent(path);
         saved = true;
     });

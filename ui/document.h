@@ -88,7 +88,9 @@ public:
     // Asks "Сохранить изменения?" when there are unsaved changes; false when the user cancels
     // (or the save fails).
     bool maybeSave();
-    bool isModified() const;
+    // Whether Save would change the file: the hole states, which are not saved, do not count,
+    // nor the speed and density while there is no [Air] to hold them.
+    bool isModified() const { return m_modified; }
     QString currentFile() const { return m_currentFile; } // empty before the first Open or Save
 
     // The recent-files list, newest first, as kept in the settings.
@@ -116,6 +118,11 @@ private:
     bool m_locked = false;
     QString m_currentFile;
     bool refuseWhileLocked(); // true, with a message, when locked
+    // The instrument as its file holds it now: the state at the last Open or Save.
+    void markSaved();
+    void updateModified(); // compares the instrument with the saved one; signals a change
+    InstrumentState m_saved;
+    bool m_modified = false;
 };
 
 // The plain instrument of a state's texts and hole states.

@@ -235,6 +235,33 @@ private slots:
         QCOMPARE(many.view.text(offsets::length(1)), std::string("4")); // the oldest kept
     }
 
+    // The mark of unsaved changes shows what Save would change: not the holes, which are not
+    // saved, nor the speed and density while there is no [Air] to hold them; an edit undone
+    // back to the saved instrument is no change.
+    void modifiedMeansSaveWouldChangeTheFile()
+    {
+        Fixture f;
+        std::vector<bool> signalled;
+        connect(&f.document, &InstrumentDocument::modifiedChanged, this,
+            [&](bool modified) { signalled.push_back(modified); });
+        f.view.state.holes[9] = HoleState::Closed;
+        f.document.record("s[9]");
+        QCOMPARE(f.document.undoStack()->count(), 1); // a step all the same
+        QVERIFY(!f.document.isModified());
+        f.edit(offsets::speedOfSound, "345");
+        QVERIFY(!f.document.isModified());
+        f.view.state.air = AirSection { "22", "50", "420", "345.24", "1.1905" };
+        f.document.record("Воздух");
+        QVERIFY(f.document.isModified());
+        f.document.undo();
+        QVERIFY(!f.document.isModified());
+        f.edit(offsets::length(4), "61", StepKind::Other);
+        QVERIFY(f.document.isModified());
+        f.document.undo();
+        QVERIFY(!f.document.isModified());
+        QCOMPARE(signalled, (std::vector<bool> { true, false, true, false }));
+    }
+
     // The list keeps the eight newest, newest first, without repeats; a file that is gone
     // leaves it with a warning and nothing is opened.
     void recentFilesKeepTheNewestEight()
