@@ -349,7 +349,7 @@ int main(int argc, char **argv)
         ModelOptions model;
         std::optional<TuningTable> table;
         try {
-            FileExtras extras = LoadFromIni(instrument, file);
+            FileExtras extras = LoadFromIni(instrument, file, true);
             model = extras.options;
             table = std::move(extras.tuning);
             for (const auto &[key, problem] : extras.problems)

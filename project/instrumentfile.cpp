@@ -78,9 +78,20 @@ void loadProfile(ParameterSet &params, const Profile &ini)
     params.setMode(0);
 }
 
-FileExtras LoadFromIni(ParameterSet &params, const std::string &inifile)
+bool isInstrumentProfile(const Profile &ini)
+{
+    for (const char *section :
+        { "Startup", "Segment -1", "Segment 0", "Segments", "Model", "Tuning", "Air" })
+        if (ini.hasSection(section))
+            return true;
+    return false;
+}
+
+FileExtras LoadFromIni(ParameterSet &params, const std::string &inifile, bool instrumentOnly)
 {
     const Profile ini = readProfileFile(inifile);
+    if (instrumentOnly && !isInstrumentProfile(ini))
+        throw FileError(inifile, FileOperation::Open, FileProblem::NotInstrument);
     loadProfile(params, ini);
     FileExtras extras;
     extras.air = readAirSection(ini);

@@ -51,7 +51,13 @@ struct FileExtras
     // The [Air] section, when the file has one: its c and p are already in the fields.
     std::optional<AirSection> air;
 };
-FileExtras LoadFromIni(ParameterSet &params, const std::string &inifile);
+// With `instrumentOnly`, a file with none of the sections above (a picture, a spreadsheet) is
+// refused with FileProblem::NotInstrument before any field changes; the start-up file is read
+// without it, as it always was.
+FileExtras LoadFromIni(
+    ParameterSet &params, const std::string &inifile, bool instrumentOnly = false);
+// Whether a profile holds at least one of an instrument's sections.
+bool isInstrumentProfile(const Profile &ini);
 void loadProfile(ParameterSet &params, const Profile &ini);
 
 // Writes the eight bore keys into the profile, in the order reed length, D[0], L[0], dr, t, D,

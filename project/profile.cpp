@@ -76,6 +76,8 @@ std::string englishMessage(const std::string &path, FileOperation operation, Fil
         return text + "not a regular file";
     case FileProblem::TooLarge:
         return text + "larger than " + std::to_string(maxFileSize / (1024 * 1024)) + " MB";
+    case FileProblem::NotInstrument:
+        return text + "not an instrument file (none of its sections)";
     case FileProblem::ValueTooLong:
         break;
     }

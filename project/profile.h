@@ -27,6 +27,7 @@ enum class FileProblem {
     NotRegularFile, // a folder, a FIFO, a device: nothing an instrument lives in
     TooLarge, // more than maxFileSize bytes
     ValueTooLong, // a value that would not read back whole (detail: the field's name)
+    NotInstrument, // a file with none of an instrument's sections (a picture, a spreadsheet)
 };
 
 // A failed read or write, as data: the front ends word the message in their language.

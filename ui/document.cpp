@@ -142,11 +142,12 @@ void InstrumentDocument::updateModified()
 
 // --- Files ---
 
-InstrumentState InstrumentDocument::readFile(const QString &path, FileExtras &extras) const
+InstrumentState InstrumentDocument::readFile(
+    const QString &path, FileExtras &extras, bool instrumentOnly) const
 {
     InstrumentState state = m_view.captureState();
     Instrument instrument = instrumentOf(state);
-    extras = LoadFromIni(instrument, QFile::encodeName(path).toStdString());
+    extras = LoadFromIni(instrument, QFile::encodeName(path).toStdString(), instrumentOnly);
     for (int offset = offsets::first; offset <= offsets::last; ++offset)
         if (fieldInfo(offset).kind != FieldKind::HoleState)
             state.texts[std::size_t(offset - offsets::first)] = instrument.text(offset);
@@ -185,7 +186,7 @@ void InstrumentDocument::reportProblems(const FileExtras &extras, bool deferred)
 void InstrumentDocument::startUp(const std::string &path)
 {
     FileExtras extras;
-    const InstrumentState state = readFile(QFile::decodeName(path.c_str()), extras);
+    const InstrumentState state = readFile(QFile::decodeName(path.c_str()), extras, false);
     m_view.restoreState(state);
     m_committed = state;
     markSaved();
@@ -199,7 +200,7 @@ void InstrumentDocument::openFile(const QString &path)
     if (!info.exists() && !info.isSymLink())
         throw FileError(path.toStdString(), FileOperation::Open, ENOENT);
     FileExtras extras;
-    const InstrumentState state = readFile(path, extras);
+    const InstrumentState state = readFile(path, extras, true);
     emit opening();
     m_currentFile = path;
     emit currentFileChanged(path);

@@ -107,7 +107,7 @@ signals:
 private:
     void addRecent(const QString &path);
     void reportProblems(const FileExtras &extras, bool deferred);
-    InstrumentState readFile(const QString &path, FileExtras &extras) const;
+    InstrumentState readFile(const QString &path, FileExtras &extras, bool instrumentOnly) const;
 
     InstrumentView &m_view;
     Prompts &m_prompts;

@@ -32,6 +32,8 @@ QString fileErrorText(const FileError &e)
         return text + "это не обычный файл";
     case FileProblem::TooLarge:
         return text + QString("файл больше %1 МБ").arg(maxFileSize / (1024 * 1024));
+    case FileProblem::NotInstrument:
+        return text + "это не файл инструмента (в нём нет ни одного из его разделов)";
     case FileProblem::ValueTooLong:
         break;
     }

@@ -168,9 +168,11 @@ TEST(Cli, HostileFilesAreRefusedAndTheOthersDone)
     const std::string ini = root + "/Ovrin.ini";
     fs::create_directories(scratch);
     const fs::path loopA = scratch / "loopA.ini", loopB = scratch / "loopB.ini",
-                   fifo = scratch / "fifo.ini", zero = scratch / "zero.ini";
+                   fifo = scratch / "fifo.ini", zero = scratch / "zero.ini",
+                   picture = scratch / "picture.png";
     for (const fs::path &p : { loopA, loopB, fifo, zero })
         fs::remove(p);
+    std::ofstream(picture) << "\x89PNG\r\n\x1a\n\0\0\0\rIHDR";
     fs::create_symlink(loopB, loopA);
     fs::create_symlink(loopA, loopB);
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
@@ -181,7 +183,8 @@ TEST(Cli, HostileFilesAreRefusedAndTheOthersDone)
         const char *reason;
     };
     const Case cases[] = { { loopA, "symbolic links" }, { fifo, "not a regular file" },
-        { zero, "not a regular file" }, { scratch, "Is a directory" } };
+        { zero, "not a regular file" }, { scratch, "Is a directory" },
+        { picture, "not an instrument file" } };
     for (const Case &c : cases) {
         const CliRun r = run(ini + " " + c.file.string() + " " + ini);
         EXPECT_EQ(r.status, 2) << c.file;

@@ -369,6 +369,19 @@ private slots:
         QCOMPARE(missing.readout(0), readout);
         QCOMPARE(missing.field(offsets::length(0))->text(), QString("20.0"));
 
+        // A file with none of an instrument's sections (a picture) is refused the same way,
+        // and stays out of the recent files; a text with one of them loads as ever.
+        const QString picture = missing.path("picture.png");
+        writeFile(picture, "\x89PNG\r\n\x1a\n\0\0\0\rIHDR");
+        missing.form->document().openFromCommandLine(picture);
+        QCOMPARE(missing.boxes.size(), std::size_t(2));
+        QVERIFY2(missing.boxes[1].text.endsWith(
+                     "это не файл инструмента (в нём нет ни одного из его разделов)."),
+            qPrintable(missing.boxes[1].text));
+        QCOMPARE(missing.field(offsets::length(0))->text(), QString("20.0"));
+        QVERIFY(!missing.form->document().recentFiles().contains(picture));
+        QCOMPARE(missing.caption(), QString("Ovrin"));
+
         // A drop goes the way of Open, the question included.
         const QString dropped = w.path("dropped.txt");
         writeFile(dropped, "[Segment 0]\nL=55\n");
