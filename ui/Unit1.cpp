@@ -527,6 +527,26 @@ void TForm1::restoreState(const InstrumentState &state)
     m_tuning = state.tuning;
     m_customRows = state.customRows;
     emit tuningChanged();
+    followTunedField();
+}
+
+// After undo or redo the slider stands where the tuned field's text now puts it, with its
+// range from that text, as on entering the field; a field whose text gives no range (no number
+// any more) takes the slider away, so that no move jumps from an old position.
+void TForm1::followTunedField()
+{
+    if (!m_tuned || !GroupBox1->isVisible())
+        return;
+    const int offset = *m_tuned;
+    try {
+        if (fieldInfo(offset).tag == Tag::PairedLength)
+            Edit31Enter(offset);
+        else
+            Edit33Enter(offset);
+    } catch (const std::exception &) {
+        TrackBar1Exit();
+        GroupBox1->hide();
+    }
 }
 
 void TForm1::writeAsOneEdit(const std::function<void()> &writes)

@@ -136,6 +136,7 @@ private:
     void openRange(int minimum); // "0" under the slider's left end, its minimum position
     void TrackBar1Exit();
     void endTuning(); // a file replaced the instrument: the slider goes
+    void followTunedField(); // undo or redo changed the fields: the slider follows
     void CheckBox12MouseDown(int offset, Qt::MouseButton button);
     void setAll(std::optional<int> source, const std::vector<int> &offsets);
     void placeSlider(double position);

@@ -352,6 +352,55 @@ private slots:
         QCOMPARE(shown().size(), 7);
     }
 
+    // Undo and redo carry the slider with the tuned field: after them a small move changes the
+    // field by a small step, never from the slider's old place; a field with no number left
+    // takes the slider away.
+    void theSliderFollowsUndoAndRedo()
+    {
+        Window w;
+        QLineEdit *l3 = w.field(offsets::length(3));
+        QTest::mouseClick(l3, Qt::LeftButton); // paired: L[3] and L[4], 120 mm together
+        auto *slider = w.named<QSlider>("TrackBar1");
+        auto *group = w.named<QGroupBox>("GroupBox1");
+        QVERIFY(group->isVisible());
+        QCOMPARE(slider->value(), 500);
+        slider->setFocus();
+        for (int i = 0; i < 100; ++i)
+            QTest::keyClick(slider, Qt::Key_Left);
+        QCOMPARE(l3->text(), QString("48.00"));
+        QTest::keyClick(slider, Qt::Key_Z, Qt::ControlModifier); // the whole run of moves
+        QCOMPARE(l3->text(), QString("60.0"));
+        QCOMPARE(slider->value(), 500);
+        QTest::keyClick(slider, Qt::Key_Right);
+        QCOMPARE(l3->text(), QString("60.12"));
+        QCOMPARE(w.field(offsets::length(4))->text(), QString("59.88"));
+
+        // Plain tuning of a diameter: its range follows the text undone to.
+        QLineEdit *d2 = w.field(offsets::diameter(2));
+        w.type(d2, "30");
+        QTest::mouseClick(d2, Qt::LeftButton);
+        QTest::keyClick(d2, Qt::Key_Tab); // leave the field: the typing is one step
+        QTest::mouseClick(d2, Qt::LeftButton);
+        QCOMPARE(w.named<QLineEdit>("Edit27")->text(), QString("60"));
+        w.form->document().undo();
+        QCOMPARE(d2->text(), QString("16.0"));
+        QCOMPARE(w.named<QLineEdit>("Edit27")->text(), QString("30"));
+        QCOMPARE(slider->value(), 533);
+
+        // Undone to a text with no number: the slider goes.
+        w.type(d2, "1e999");
+        QTest::keyClick(d2, Qt::Key_Tab);
+        QTest::mouseClick(d2, Qt::LeftButton);
+        w.boxes.clear();
+        w.type(d2, "20");
+        QTest::keyClick(d2, Qt::Key_Tab);
+        QTest::mouseClick(d2, Qt::LeftButton);
+        QVERIFY(group->isVisible());
+        w.form->document().undo();
+        QCOMPARE(d2->text(), QString("1e999"));
+        QVERIFY(!group->isVisible());
+    }
+
     void fileFromTheCommandLineAndDropped()
     {
         Window w;
