@@ -223,14 +223,14 @@ void TForm1::Edit31Change()
     if (mode == 0)
         guarded([this] { Button3Click(); });
     if (const std::optional<int> typed = std::exchange(m_typedField, std::nullopt))
-        record(QString::fromStdString(fieldName(*typed)), StepKind::Typing);
+        record(stepName(*typed), StepKind::Typing);
 }
 
 void TForm1::CheckBox12Click()
 {
     guarded([this] { Button3Click(); });
     if (const std::optional<int> offset = boreOffsetOf(sender()))
-        record(QString::fromStdString(fieldName(*offset)));
+        record(stepName(*offset, holeState(*offset)));
 }
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
@@ -270,7 +270,7 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
         if (info.kind == FieldKind::HoleState) {
             guarded([&] { CheckBox12MouseDown(offset, button); });
             if (button == Qt::RightButton)
-                record(QString::fromStdString(fieldName(offset)));
+                record(stepName(offset, holeState(offset)));
         } else if (style.popup == PopupMenu::Diameters)
             m_diameterSource = offset; // Edit30MouseDown
         else if (style.popup == PopupMenu::Depths)
@@ -387,7 +387,7 @@ void TForm1::TrackBar1Change()
             setText(offsets::pairedLength(tuned), formatFixed2(sub(max, v)));
     });
     if (m_tuned)
-        record(QString::fromStdString(fieldName(*m_tuned)), StepKind::Slider);
+        record(stepName(*m_tuned), StepKind::Slider);
 }
 
 void TForm1::TrackBar1Exit()
@@ -417,7 +417,7 @@ void TForm1::N1Click()
     for (int j = 11; j >= 0; --j)
         diameters.push_back(offsets::diameter(j)); // D[11], D[10], ..., D[1], then D[0]
     setAll(m_diameterSource, diameters);
-    record("Установить все D");
+    record("все диаметры канала");
 }
 
 void TForm1::N3Click()
@@ -426,7 +426,7 @@ void TForm1::N3Click()
     for (int k = 9; k >= 0; --k)
         depths.push_back(offsets::holeDepth(k));
     setAll(m_depthSource, depths);
-    record("Установить все t");
+    record("все высоты отверстий");
 }
 
 void TForm1::N6Click()

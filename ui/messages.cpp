@@ -130,6 +130,33 @@ QString fitRefusalText(const FitError &refusal)
     return "Нечего подгонять: у выбранного нет свободных параметров.";
 }
 
+QString stepName(int offset, HoleState state)
+{
+    auto number = [](int n) { return QString::number(n); };
+    switch (fieldInfo(offset).kind) {
+    case FieldKind::ReedLength:
+        return "длина трости";
+    case FieldKind::Length:
+        return "длина сегмента " + number(offset / 5);
+    case FieldKind::Diameter:
+        return "диаметр канала " + number(offset < 0 ? 0 : (offset - 1) / 5 + 1);
+    case FieldKind::HoleDiameter:
+        return "диаметр отверстия " + number((offset - 2) / 5);
+    case FieldKind::HoleDepth:
+        return "высота отверстия " + number((offset - 3) / 5);
+    case FieldKind::HoleState:
+        return "отверстие " + number((offset - 4) / 5) + ": "
+            + (state == HoleState::Closed      ? "закрыто"
+                    : state == HoleState::None ? "убрано"
+                                               : "открыто");
+    case FieldKind::SpeedOfSound:
+        return "скорость звука";
+    case FieldKind::AirDensity:
+        break;
+    }
+    return "плотность воздуха";
+}
+
 QString boundViolationText(const BoundViolation &v)
 {
     const auto number = [](double x) { return QString::number(x, 'g', 12); };

@@ -20,6 +20,10 @@ QString tableProblemText(const TableProblem &problem);
 // Why there is nothing to fit, in Russian, with its full stop.
 QString fitRefusalText(const FitError &refusal);
 
+// The name of an edit of a field, as "Правка" shows it: "длина сегмента 2", "диаметр
+// отверстия 3", "отверстие 9: закрыто" (a hole by its new state), "скорость звука".
+QString stepName(int offset, HoleState state = HoleState::Open);
+
 // A field outside the bounds of its fit, in Russian, with its full stop:
 // "L[10] выходит за границы: 16, а должно быть от 20 до 800."
 QString boundViolationText(const BoundViolation &violation);

@@ -103,15 +103,16 @@ private slots:
             std::function<void()> act;
         };
         const std::vector<Step> steps = {
-            { "typing", "Отменить: D[5]", [&] { w.type(w.field(offsets::diameter(5)), "17.5"); } },
-            { "hole click", "Отменить: s[3]",
+            { "typing", "Отменить: диаметр канала 5",
+                [&] { w.type(w.field(offsets::diameter(5)), "17.5"); } },
+            { "hole click", "Отменить: отверстие 3: закрыто",
                 [&] { QTest::mouseClick(w.hole(3), Qt::LeftButton); } },
-            { "hole removed", "Отменить: s[6]",
+            { "hole removed", "Отменить: отверстие 6: убрано",
                 [&] {
                     QTest::mousePress(w.hole(6), Qt::RightButton);
                     QTest::mouseRelease(w.hole(6), Qt::RightButton);
                 } },
-            { "bulk edit", "Отменить: Установить все D",
+            { "bulk edit", "Отменить: все диаметры канала",
                 [&] {
                     QLineEdit *d5 = w.field(offsets::diameter(5)); // 17.5 since the first step
                     QTest::mousePress(d5, Qt::RightButton);
@@ -121,7 +122,7 @@ private slots:
                     QTest::mouseClick(menu, Qt::LeftButton, {},
                         menu->actionGeometry(menu->actions().value(0)).center());
                 } },
-            { "paired slider drag", "Отменить: L[2]",
+            { "paired slider drag", "Отменить: длина сегмента 2",
                 [&] {
                     QTest::mouseClick(w.field(offsets::length(2)), Qt::LeftButton);
                     const QPoint handle = sliderHandle(slider);
@@ -190,7 +191,7 @@ private slots:
 
         QLineEdit *t2 = w.field(offsets::holeDepth(2));
         w.type(t2, "3");
-        QCOMPARE(stack->undoText(), QString("t[2]"));
+        QCOMPARE(stack->undoText(), QString("высота отверстия 2"));
         QCOMPARE(stack->index(), 2);
     }
 
