@@ -24,8 +24,8 @@ std::vector<std::string_view> fields(std::string_view line)
 
 } // namespace
 
-bool parseReferenceCsv(
-    std::string_view text, std::vector<ReferencePoint> &points, CsvProblem &problem)
+bool parseReferenceCsv(std::string_view text, std::vector<ReferencePoint> &points,
+    CsvProblem &problem, bool *resistance)
 {
     using Kind = CsvProblem::Kind;
     points.clear();
@@ -49,6 +49,8 @@ bool parseReferenceCsv(
             for (std::size_t i = 0; i < cells.size(); ++i) {
                 if (cells[i] == "frequency_hz")
                     frequency = i;
+                else if (resistance && (cells[i] == "real" || cells[i] == "resistance"))
+                    *resistance = true;
                 else if (cells[i] == "reactance" || cells[i] == "imaginary")
                     reactance = i;
             }
@@ -116,7 +118,7 @@ std::vector<double> referenceColumns(std::vector<ReferencePoint> points, int wid
     return columns;
 }
 
-Resonances referenceResonances(const std::vector<double> &columns)
+Resonances referenceResonances(const std::vector<double> &columns, bool lossy)
 {
     Resonances F { 0, 0, 0 };
     int found = 0;
@@ -124,8 +126,14 @@ Resonances referenceResonances(const std::vector<double> &columns)
     for (double a : columns) {
         const double fp = f;
         f = f * sweepStepFactor;
-        if (found < 3 && std::isfinite(ap) && std::isfinite(a) && ap > a && ap > 0)
+        if (lossy) {
+            // Only a fall through zero: with losses the reactance also falls while still
+            // positive, just below a resonance.
+            if (found < 3 && std::isfinite(ap) && std::isfinite(a) && ap > 0 && a <= 0)
+                F[std::size_t(found++)] = a < 0 ? fp + (f - fp) * ap / (ap - a) : f;
+        } else if (found < 3 && std::isfinite(ap) && std::isfinite(a) && ap > a && ap > 0) {
             F[std::size_t(found++)] = a < 0 ? fp + (f - fp) * a / (a - ap) : fp + (f - fp) * 0.5;
+        }
         ap = a;
     }
     return F;

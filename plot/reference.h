@@ -37,15 +37,18 @@ struct CsvProblem
 // (with "real" beside it, or any other columns, ignored), as ovrin-cli --csv writes it or a
 // measurement gives it. False, with the problem and its line, for anything else; at least two
 // points, frequencies above 0, numbers with a point. Lines before the header are skipped.
-bool parseReferenceCsv(
-    std::string_view text, std::vector<ReferencePoint> &points, CsvProblem &problem);
+// `resistance`, when given, tells whether the header has a resistance ("real" or "resistance")
+// beside the reactance: a curve with losses.
+bool parseReferenceCsv(std::string_view text, std::vector<ReferencePoint> &points,
+    CsvProblem &problem, bool *resistance = nullptr);
 
 // The curve at each column's frequency, interpolated linearly in the logarithm of the
 // frequency; NaN for columns outside the points' range.
 std::vector<double> referenceColumns(std::vector<ReferencePoint> points, int width = plotWidth);
 
 // The first three resonances of a curve on the columns, by the rule of the sweep: where the
-// reactance falls from a positive value between two columns.
-Resonances referenceResonances(const std::vector<double> &columns);
+// reactance falls from a positive value between two columns. A curve with losses by the rule
+// of the lossy sweep: where it falls through zero, the crossing interpolated between them.
+Resonances referenceResonances(const std::vector<double> &columns, bool lossy = false);
 
 } // namespace ovrin

@@ -85,12 +85,14 @@ void ResponsePlot::drawReference()
         if (!drawable(reference[std::size_t(x)]))
             continue;
         const int y = top(reference[std::size_t(x)]);
-        // Down or up to the next column's top, so that the line has no gaps.
+        // From the column's top down to the lower of its neighbours' tops, so that the line
+        // has no gaps and stays on the bar it belongs to: never above a bar of its own height.
         int to = y;
-        if (x + 1 < n && drawable(reference[std::size_t(x + 1)]))
-            to = top(reference[std::size_t(x + 1)]);
-        m_canvas.moveTo(x, std::min(y, to));
-        m_canvas.lineTo(x, std::max(y, to) + 1);
+        for (const int next : { x - 1, x + 1 })
+            if (next >= 0 && next < n && drawable(reference[std::size_t(next)]))
+                to = std::max(to, top(reference[std::size_t(next)]));
+        m_canvas.moveTo(x, y);
+        m_canvas.lineTo(x, to + 1);
     }
     m_canvas.setPen(colours::gray); // as the grid leaves it, for the next picture's border
 }

@@ -20,12 +20,13 @@ ReferenceCurve::ReferenceCurve(ResponsePlot &plot, QWidget &plotView, Instrument
 {
 }
 
-void ReferenceCurve::set(std::vector<double> columns)
+void ReferenceCurve::set(std::vector<double> columns, bool lossy)
 {
     m_plot.reference = std::move(columns);
+    m_lossy = lossy;
     QString tip;
     if (!m_plot.reference.empty()) {
-        const Resonances F = referenceResonances(m_plot.reference);
+        const Resonances F = referenceResonances(m_plot.reference, lossy);
         tip = "Эталон:";
         for (double f : F)
             tip += "\n" + QString::fromStdString(readoutCaption(f));
@@ -41,12 +42,13 @@ void ReferenceCurve::keep()
             QMessageBox::Critical, "Последний пересчёт не завершён: запоминать нечего.");
         return;
     }
-    set(m_plot.reactance());
+    // The curve of a recomputation with a real part carries resistance.
+    set(m_plot.reactance(), m_view.captureState().options.complexWalk());
 }
 
 void ReferenceCurve::drop()
 {
-    set({});
+    set({}, false);
 }
 
 void ReferenceCurve::load()
@@ -58,14 +60,15 @@ void ReferenceCurve::load()
         const std::string text = readTextFile(QFile::encodeName(path).toStdString());
         std::vector<ReferencePoint> points;
         CsvProblem problem;
-        if (!parseReferenceCsv(text, points, problem)) {
+        bool resistance = false;
+        if (!parseReferenceCsv(text, points, problem, &resistance)) {
             // The reference kept so far stays. One pass of arg(): a % in the path is no marker.
             m_prompts.showBox(QMessageBox::Critical,
                 QString("Эталон %1 не загружен: строка %2: %3.")
                     .arg(path, QString::number(problem.line), csvProblemText(problem)));
             return;
         }
-        set(referenceColumns(std::move(points)));
+        set(referenceColumns(std::move(points)), resistance);
     });
 }
 

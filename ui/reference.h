@@ -27,13 +27,15 @@ public:
     void load(); // "Загрузить эталон..."
 
 private:
-    void set(std::vector<double> columns); // draws it now; empty: none
+    // Draws it now (empty: none); `lossy`: it carries resistance, its readouts by that rule.
+    void set(std::vector<double> columns, bool lossy);
 
     ResponsePlot &m_plot;
     QWidget &m_plotView;
     InstrumentView &m_view;
     Prompts &m_prompts;
     std::function<bool()> m_completed;
+    bool m_lossy = false; // the curve carries resistance
 };
 
 } // namespace ovrin

@@ -86,6 +86,47 @@ private slots:
         QVERIFY(w.named<QWidget>("Image1")->toolTip().isEmpty());
     }
 
+    // A curve with losses, kept or loaded with its resistance, has the readouts of the lossy
+    // rule: the three notes of the window's readouts, not the first one thrice. Its line lies on
+    // the bars: no pixel of it above the top of its column's bar.
+    void aLossyReferenceHasTheLossyReadouts()
+    {
+        Window w;
+        menuAction(*w.form, "Модель", "Потери в стенках")->trigger();
+        for (int k = 0; k < offsets::holes; ++k)
+            QTest::mouseClick(w.hole(k), Qt::LeftButton); // all closed: a low, rich curve
+        menuAction(*w.form, "Вид", "Запомнить как эталон")->trigger();
+        const QStringList tip = w.named<QWidget>("Image1")->toolTip().split('\n');
+        QCOMPARE(tip.size(), 4);
+        // The note and its cents; the hertz from the columns, within a hundredth of the sweep's.
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(tip[i + 1].section("   ", 0, 0), w.readout(i).section("   ", 0, 0));
+
+        const Canvas &canvas = w.form->plot().canvas();
+        for (int x = 0; x < canvas.width(); ++x) {
+            int barTop = canvas.height();
+            for (int y = canvas.height() - 1; y >= 0; --y)
+                if (canvas.pixel(x, y) == colours::lightRed
+                    || canvas.pixel(x, y) == colours::lightBlue
+                    || canvas.pixel(x, y) == referenceColour)
+                    barTop = y;
+            for (int y = 0; y < barTop; ++y)
+                QVERIFY(canvas.pixel(x, y) != referenceColour);
+        }
+
+        const QString chosen = w.path("lossy.csv");
+        writeFile(
+            chosen, runCli({ "--losses", "--csv", "--holes", "cccccccccc", w.path("Ovrin.ini") }));
+        w.form->chooseReferenceFile = [&] { return chosen; };
+        menuAction(*w.form, "Вид", "Загрузить эталон...")->trigger();
+        QVERIFY(w.boxes.empty());
+        const QStringList loaded = w.named<QWidget>("Image1")->toolTip().split('\n');
+        QCOMPARE(loaded.size(), 4);
+        for (int i = 0; i < 3; ++i)
+            QVERIFY2(loaded[i + 1].section("   ", 0, 0) == w.readout(i).section("   ", 0, 0),
+                qPrintable(loaded.join(" / ") + " vs " + w.readout(i)));
+    }
+
     // A CSV of a computed or a measured curve; a bad one is refused with its line and reason,
     // and the reference before stays.
     void loadedFromCsv()
