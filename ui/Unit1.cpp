@@ -12,6 +12,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
+#include <QTextBrowser>
+#include <QVBoxLayout>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -30,17 +33,31 @@
 #include <algorithm>
 #include <cmath>
 
+// The manual and the window's other resources live in the window's static library, where
+// nothing would register them: this does, once (Q_INIT_RESOURCE works outside a namespace).
+static void initWindowResources()
+{
+    Q_INIT_RESOURCE(resources);
+}
+
 namespace ovrin {
 
 namespace {
 
-const char *const aboutText = "© 2026 Разработчики Ovrin. Свободная программа.\n"
-                              "https://ovrin.example.org\n"
-                              "\n"
-                              "Ovrin - программа моделирования духовых\n"
-                              "музыкальных инструментов c тростью\n"
-                              "\n"
-                              "v " OVRIN_VERSION;
+// The maker's notice and address, the program, its version; then the sources of its physics.
+const char *const aboutText
+    = "© 2026 Разработчики Ovrin. Свободная программа: GNU GPL версии 3 или новее.\n"
+      "https://www.gnu.org/licenses/gpl-3.0.html\n"
+      "\n"
+      "Ovrin - программа моделирования духовых\n"
+      "музыкальных инструментов c тростью\n"
+      "\n"
+      "v " OVRIN_VERSION "\n"
+      "\n"
+      "Физика: воздух — A. Ernoult, Inria 2023; потери в стенках — Zwikker & Kosten 1949,\n"
+      "D. H. Keefe, JASA 75, 1984; отверстия — A. Lefebvre & G. P. Scavone, JASA 131(4),\n"
+      "2012, и C. J. Nederveen и др., Acustica 84, 1998; излучение — F. Silva и др.,\n"
+      "JASA 125(5), 2009.";
 
 bool entersByUser(const QFocusEvent *event)
 {
@@ -432,6 +449,25 @@ void TForm1::N3Click()
 void TForm1::N6Click()
 {
     showBox(QMessageBox::NoIcon, m_aboutText);
+}
+
+void TForm1::manualClick()
+{
+    if (!m_manual) {
+        initWindowResources();
+        m_manual = new QDialog(this);
+        m_manual->setObjectName("manual");
+        m_manual->setWindowTitle("Руководство");
+        auto *browser = new QTextBrowser(m_manual);
+        browser->setObjectName("manualText");
+        browser->setSource(QUrl("qrc:/manual.html"));
+        auto *layout = new QVBoxLayout(m_manual);
+        layout->addWidget(browser);
+        m_manual->resize(640, 560);
+    }
+    m_manual->show();
+    m_manual->raise();
+    m_manual->activateWindow();
 }
 
 void TForm1::setCaptionFile(const QString &path)

@@ -19,6 +19,7 @@
 
 class QAction;
 class QCheckBox;
+class QDialog;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -100,6 +101,7 @@ private slots:
     void lossesClick(bool on); // "Потери в стенках"
     void saveClick(); // "Сохранить"
     void tuningClick(); // "Строй": the tuning table
+    void manualClick(); // "Руководство": the manual
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -189,6 +191,7 @@ private:
     std::unique_ptr<ReferenceCurve> m_reference;
     std::unique_ptr<Exports> m_exports;
     QWidget *m_tuningWindow = nullptr;
+    QDialog *m_manual = nullptr;
 };
 
 } // namespace ovrin

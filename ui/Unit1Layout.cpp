@@ -276,7 +276,9 @@ void TForm1::createMenus()
     connect(view->addAction("Загрузить эталон..."), &QAction::triggered, this,
         [reference] { reference->load(); });
     QMenu *model = menuBar()->addMenu("Модель");
-    connect(model->addAction("Воздух…"), &QAction::triggered, this, &TForm1::airClick);
+    QAction *air = model->addAction("Воздух…");
+    air->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A));
+    connect(air, &QAction::triggered, this, &TForm1::airClick);
     m_lossesAction = model->addAction("Потери в стенках");
     m_lossesAction->setCheckable(true);
     connect(m_lossesAction, &QAction::toggled, this, &TForm1::lossesClick);
@@ -309,8 +311,13 @@ void TForm1::createMenus()
     m_toneHoleActions[0]->setChecked(true);
     m_endActions[0]->setChecked(true);
     model->addSeparator();
-    connect(model->addAction("Строй"), &QAction::triggered, this, &TForm1::tuningClick);
+    QAction *scale = model->addAction("Строй");
+    scale->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+    connect(scale, &QAction::triggered, this, &TForm1::tuningClick);
     QMenu *help = menuBar()->addMenu("Справка");
+    QAction *manual = help->addAction("Руководство");
+    manual->setShortcut(QKeySequence::HelpContents);
+    connect(manual, &QAction::triggered, this, &TForm1::manualClick);
     connect(help->addAction("О программе..."), &QAction::triggered, this, &TForm1::N6Click);
 }
 

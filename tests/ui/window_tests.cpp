@@ -1,5 +1,7 @@
 // The main window driven as a user drives it: start-up, typing, holes, bulk edits, errors.
 #include "tests/support/window.h"
+
+#include <QTextBrowser>
 #include "ui/look.h"
 #include "ui/messages.h"
 
@@ -272,6 +274,7 @@ private slots:
         QVERIFY(picture() != linear);
     }
 
+    // The seven lines first, then the sources of the physics; no placeholder address.
     void aboutShowsItsSevenLines()
     {
         Window w;
@@ -280,11 +283,29 @@ private slots:
         about->trigger();
         QCOMPARE(w.boxes.size(), std::size_t(1));
         const QStringList lines = w.boxes[0].text.split('\n');
-        QCOMPARE(lines.size(), 7);
+        QVERIFY(lines.size() > 7);
+        QVERIFY(lines[0].contains("GNU GPL"));
+        QVERIFY(lines[1].startsWith("https://") && !lines[1].contains("example"));
+        QCOMPARE(lines[7], QString());
+        for (const char *source : { "Ernoult", "Keefe", "Lefebvre", "Silva" })
+            QVERIFY2(w.boxes[0].text.contains(source), source);
         QCOMPARE(lines[3], QString("Ovrin - программа моделирования духовых"));
         QCOMPARE(lines[4], QString("музыкальных инструментов c тростью"));
         QCOMPARE(lines[6], QString("v 1.09"));
         QCOMPARE(w.boxes[0].icon, QMessageBox::NoIcon);
+    }
+
+    void theManualIsInTheProgram()
+    {
+        Window w;
+        QAction *manual = menuAction(*w.form, "Справка", "Руководство");
+        QVERIFY(manual);
+        manual->trigger();
+        auto *text = w.form->findChild<QTextBrowser *>("manualText");
+        QVERIFY(text && text->isVisible());
+        for (const char *part : { "Канал", "Отверстия и аппликатуры", "Показания", "Воздух и потери",
+                 "Строй и подгонка", "Файлы и экспорт" })
+            QVERIFY2(text->toPlainText().contains(QString::fromUtf8(part)), part);
     }
 
 private:
