@@ -11,6 +11,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QPushButton>
+#include <QSettings>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
@@ -132,6 +133,8 @@ TuningWindow::TuningWindow(TForm1 &form)
 
 TuningWindow::~TuningWindow()
 {
+    if (isVisible())
+        QSettings().setValue("tuningWindow/geometry", saveGeometry());
     // No late answer, and no edit committed as the window closes, reaches a window whose
     // members are gone.
     m_watcher.disconnect(this);
@@ -154,6 +157,7 @@ void TuningWindow::showEvent(QShowEvent *event)
 
 void TuningWindow::closeEvent(QCloseEvent *event)
 {
+    QSettings().setValue("tuningWindow/geometry", saveGeometry());
     cancel(); // closing stops the work, a fit included
     m_fit->stop();
     QWidget::closeEvent(event);
@@ -199,6 +203,7 @@ void TuningWindow::recompute()
 
 void TuningWindow::rowSelected()
 {
+    m_model->setPreferredRow(m_table->currentIndex().row());
     if (m_updating)
         return;
     const int row = m_table->currentIndex().row();

@@ -12,10 +12,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QDialog>
-#include <QTextBrowser>
-#include <QVBoxLayout>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFocusEvent>
@@ -26,9 +24,12 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QSettings>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QTextBrowser>
 #include <QUndoStack>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -102,7 +103,9 @@ TForm1::TForm1(QWidget *parent)
     Prompts &prompts = *this;
     m_reference = std::make_unique<ReferenceCurve>(
         m_plot, *Image1, view, prompts, [this] { return m_completed; });
-    m_exports = std::make_unique<Exports>(m_plot, view, prompts, [this] { return m_completed; });
+    m_exports = std::make_unique<Exports>(
+        m_plot, view, prompts, [this] { return m_completed; },
+        [this] { return m_document->currentFile(); });
     createMenus();
     m_aboutText = QString::fromUtf8(aboutText);
     setAcceptDrops(true);
@@ -680,8 +683,13 @@ void TForm1::setEditingBlocked(bool blocked)
 
 void TForm1::tuningClick()
 {
-    if (!m_tuningWindow)
+    if (!m_tuningWindow) {
         m_tuningWindow = new TuningWindow(*this);
+        // Where the user left it, else beside the main window, clear of its menu bar.
+        if (!m_tuningWindow->restoreGeometry(
+                QSettings().value("tuningWindow/geometry").toByteArray()))
+            m_tuningWindow->move(frameGeometry().topRight() + QPoint(8, 0));
+    }
     m_tuningWindow->show();
     m_tuningWindow->raise();
     m_tuningWindow->activateWindow();

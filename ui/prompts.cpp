@@ -16,7 +16,7 @@ Prompts dialogPrompts(QWidget *parent, const QString &title)
         box.exec();
     };
     auto chooser = [parent](QFileDialog::AcceptMode accept, const QStringList &filters,
-                       const QString &suffix) {
+                       const QString &suffix, const QString &suggested = {}) {
         QFileDialog dialog(parent);
         dialog.setNameFilters(filters);
         dialog.setDefaultSuffix(suffix);
@@ -29,6 +29,8 @@ Prompts dialogPrompts(QWidget *parent, const QString &title)
                 .value("lastFolder",
                     QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
                 .toString());
+        if (!suggested.isEmpty())
+            dialog.selectFile(suggested);
         if (dialog.exec() != QDialog::Accepted)
             return QString();
         const QString chosen = dialog.selectedFiles().value(0);
@@ -41,8 +43,9 @@ Prompts dialogPrompts(QWidget *parent, const QString &title)
     prompts.chooseReferenceFile = [=] {
         return chooser(QFileDialog::AcceptOpen, { "Кривые *.csv (*.csv)", "Все файлы (*)" }, "csv");
     };
-    prompts.chooseExportFile = [=](const QString &filter) {
-        return chooser(QFileDialog::AcceptSave, { filter }, filter.section('.', -1).chopped(1));
+    prompts.chooseExportFile = [=](const QString &filter, const QString &suggested) {
+        return chooser(
+            QFileDialog::AcceptSave, { filter }, filter.section('.', -1).chopped(1), suggested);
     };
     prompts.askToSave = [parent, title] {
         return QMessageBox::question(parent, title, "Сохранить изменения?",

@@ -17,9 +17,10 @@ struct Prompts
     // A file to open or save an instrument; an empty result cancels.
     std::function<QString()> chooseOpenFile;
     std::function<QString()> chooseSaveFile;
-    // A reference curve to load, or a file to export to (its name filter given).
+    // A reference curve to load, or a file to export to (its name filter and a suggested file
+    // name given).
     std::function<QString()> chooseReferenceFile;
-    std::function<QString(const QString &filter)> chooseExportFile;
+    std::function<QString(const QString &filter, const QString &suggested)> chooseExportFile;
     // "Сохранить изменения?" before unsaved changes would be lost: Save, Discard or Cancel.
     std::function<QMessageBox::StandardButton()> askToSave;
     // A question with two answers: true for `yes` (e.g. "Ввести в границы"), false for Cancel.

@@ -129,9 +129,29 @@ void TuningModel::figuresChanged()
     emit headerDataChanged(Qt::Vertical, 0, rows - 1);
 }
 
+// One row is marked even when several share the fingering: the chosen one when it has it,
+// else the first that has it.
 bool TuningModel::isCurrent(int row) const
 {
-    return m_table.rows[std::size_t(row)].fingering == m_current;
+    auto matches = [&](int i) {
+        return i >= 0 && i < rowCount() && m_table.rows[std::size_t(i)].fingering == m_current;
+    };
+    if (!matches(row))
+        return false;
+    if (matches(m_preferred))
+        return row == m_preferred;
+    for (int i = 0; i < row; ++i)
+        if (matches(i))
+            return false;
+    return true;
+}
+
+void TuningModel::setPreferredRow(int row)
+{
+    if (row == m_preferred)
+        return;
+    m_preferred = row;
+    figuresChanged();
 }
 
 int TuningModel::rowCount(const QModelIndex &parent) const

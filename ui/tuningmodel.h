@@ -32,8 +32,10 @@ public:
     bool notComputed() const { return !m_fault.isEmpty(); }
     // Fresh figures, one per row in order.
     void setResults(std::vector<RowResult> results);
-    // The main window's fingering, whose row is marked.
+    // The main window's fingering, whose row is marked; of several rows with it, the preferred
+    // one (the row chosen in the view) or else the first.
     void setCurrentFingering(const std::string &fingering);
+    void setPreferredRow(int row);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -59,6 +61,7 @@ private:
     bool m_pending = false;
     QString m_fault; // why nothing is computed; empty when the figures are
     std::string m_current;
+    int m_preferred = -1;
 };
 
 } // namespace ovrin

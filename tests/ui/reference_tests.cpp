@@ -195,7 +195,11 @@ private slots:
                         items = a->menu()->actions();
         QCOMPARE(items.size(), 3);
         QString chosen = w.path("picture.png");
-        w.form->chooseExportFile = [&](const QString &) { return chosen; };
+        QStringList suggested;
+        w.form->chooseExportFile = [&](const QString &, const QString &name) {
+            suggested << name;
+            return chosen;
+        };
         // The picture as shown after start-up is the command's picture of the same file.
         items[0]->trigger();
         runCli({ "--png", w.path("cli.png"), w.path("Ovrin.ini") });
@@ -214,6 +218,10 @@ private slots:
         csv.remove(0, csv.indexOf('\n') + 1); // the readouts line
         QCOMPARE(readFile(w.path("columns.csv")), csv);
         QCOMPARE(readFile(w.path("tuning.csv")), readFile(w.path("cli-tuning.csv")));
+        // The names offered are the instrument's and the kind of export.
+        QCOMPARE(suggested,
+            QStringList(
+                { "инструмент-график.png", "инструмент-столбцы.csv", "инструмент-строй.csv" }));
 
         // A failed write says why and leaves nothing behind.
         chosen = w.path("no/such/folder/x.png");

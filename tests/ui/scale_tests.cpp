@@ -206,6 +206,11 @@ private slots:
         press("add"); // the main window's fingering, after the chosen row
         QCOMPARE(int(w.form->tuning().rows.size()), 12);
         QCOMPARE(table->model()->rowCount(), 12);
+        int marks = 0; // two rows of that fingering, one of them marked: the new one, chosen
+        for (int row = 0; row < 12; ++row)
+            marks += rowHeader(scale, row) == "▶";
+        QCOMPARE(marks, 1);
+        QCOMPARE(rowHeader(scale, 3), QString("▶"));
         QCOMPARE(cell(scale, 3, TuningWindow::Fingering), QString("ccccccccoo"));
         press("up"); // two equal rows: the same table, no step
         QCOMPARE(table->currentIndex().row(), 2);

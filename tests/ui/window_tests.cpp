@@ -1,9 +1,9 @@
 // The main window driven as a user drives it: start-up, typing, holes, bulk edits, errors.
 #include "tests/support/window.h"
 
-#include <QTextBrowser>
 #include "ui/look.h"
 #include "ui/messages.h"
+#include <QTextBrowser>
 
 #include <sys/stat.h>
 
@@ -303,8 +303,8 @@ private slots:
         manual->trigger();
         auto *text = w.form->findChild<QTextBrowser *>("manualText");
         QVERIFY(text && text->isVisible());
-        for (const char *part : { "Канал", "Отверстия и аппликатуры", "Показания", "Воздух и потери",
-                 "Строй и подгонка", "Файлы и экспорт" })
+        for (const char *part : { "Канал", "Отверстия и аппликатуры", "Показания",
+                 "Воздух и потери", "Строй и подгонка", "Файлы и экспорт" })
             QVERIFY2(text->toPlainText().contains(QString::fromUtf8(part)), part);
     }
 
