@@ -431,7 +431,7 @@ FitResult fit(const ParameterSet &params, const TuningTable &table, const FitSet
         TableProblem reason;
         const TuningRow &row = table.rows[i];
         if (row.weight > 0 && parseFingering(row.fingering, reason)
-            && targetFrequency(row.target, table.a4, reason)) {
+            && targetFrequency(row.target, table, reason)) {
             targets.rows.push_back(row);
             rowIndex.push_back(int(i));
         }

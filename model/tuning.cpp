@@ -70,13 +70,46 @@ std::string describe(const TableProblem &problem)
         return "the weight \"" + problem.text + "\" is more than 1000000";
     case Kind::DuplicateRow:
         return "the key came before; read as one more row";
+    case Kind::TemperamentName:
+        return "\"" + problem.text
+            + "\" is none of Equal, Just, Meantone, WerckmeisterIII, KirnbergerIII, Vallotti, "
+              "Custom";
+    case Kind::TonicName:
+        return "\"" + problem.text + "\" is no pitch class (C, C#, Db ... B)";
+    case Kind::CentsList:
+        return "\"" + problem.text + "\" is not twelve numbers of cents";
     }
     return {};
 }
 
-std::optional<Fingering> parseFingering(std::string_view text, TableProblem &problem)
+std::string latinFingering(std::string_view text)
 {
-    text = trimBlanks(text);
+    // UTF-8 of «о» «О» «с» «С» «х» «Х» and their Latin look-alikes.
+    static const std::pair<std::string_view, char> cyrillic[]
+        = { { "\xD0\xBE", 'o' }, { "\xD0\x9E", 'O' }, { "\xD1\x81", 'c' }, { "\xD0\xA1", 'C' },
+              { "\xD1\x85", 'x' }, { "\xD0\xA5", 'X' } };
+    std::string latin;
+    while (!text.empty()) {
+        bool replaced = false;
+        for (const auto &[letter, ascii] : cyrillic)
+            if (text.starts_with(letter)) {
+                latin += ascii;
+                text.remove_prefix(letter.size());
+                replaced = true;
+                break;
+            }
+        if (!replaced) {
+            latin += text.front();
+            text.remove_prefix(1);
+        }
+    }
+    return latin;
+}
+
+std::optional<Fingering> parseFingering(std::string_view original, TableProblem &problem)
+{
+    const std::string latin = latinFingering(original);
+    std::string_view text = trimBlanks(latin);
     if (text.size() != offsets::holes) {
         problem = { TableProblem::Kind::FingeringLength, -1, {} };
         return std::nullopt;
@@ -112,14 +145,14 @@ std::string fingeringText(const Fingering &fingering)
     return text;
 }
 
-std::optional<double> noteFrequency(std::string_view name, double a4)
+std::optional<int> noteNumber(std::string_view name)
 {
     name = trimBlanks(name);
     if (name.empty())
         return std::nullopt;
-    static constexpr int semitones[] = { 9, 11, 0, 2, 4, 5, 7 }; // A B C D E F G
+    static constexpr int semitones[] = { 9, 11, 0, 2, 4, 5, 7, 11 }; // A B C D E F G H
     const char letter = char(name.front() & ~0x20);
-    if (letter < 'A' || letter > 'G')
+    if (letter < 'A' || letter > 'H')
         return std::nullopt;
     int semitone = semitones[letter - 'A'];
     name.remove_prefix(1);
@@ -133,8 +166,137 @@ std::optional<double> noteFrequency(std::string_view name, double a4)
     if (name.empty() || error != std::errc() || end != name.data() + name.size() || octave < -1
         || octave > 10)
         return std::nullopt;
-    const int midi = (octave + 1) * 12 + semitone;
-    return a4 * std::exp2((midi - 69) / 12.0);
+    return (octave + 1) * 12 + semitone;
+}
+
+std::optional<double> noteFrequency(std::string_view name, double a4)
+{
+    const std::optional<int> midi = noteNumber(name);
+    if (!midi)
+        return std::nullopt;
+    return a4 * std::exp2((*midi - 69) / 12.0);
+}
+
+namespace {
+
+const double pureFifth = 1200 * std::log2(1.5);
+const double pythagoreanComma = 1200 * std::log2(531441.0 / 524288.0); // 3^12/2^19
+const double syntonicComma = 1200 * std::log2(81.0 / 80.0);
+const double schisma = pythagoreanComma - syntonicComma; // 32805/32768
+
+// The classes of a chain of fifths from Eb to G#, each fifth pure but for its tempering (cents
+// taken off): up C-G, G-D, D-A, A-E, E-B, B-F#, F#-C#, C#-G#; down C-F, F-Bb, Bb-Eb.
+std::array<double, 12> chainOfFifths(
+    const std::array<double, 8> &up, const std::array<double, 3> &down)
+{
+    std::array<double, 12> cents {};
+    double c = 0;
+    int pitch = 0;
+    for (double tempering : up) {
+        c += pureFifth - tempering;
+        pitch = (pitch + 7) % 12;
+        cents[std::size_t(pitch)] = c - 1200 * std::floor(c / 1200);
+    }
+    c = 0;
+    pitch = 0;
+    for (double tempering : down) {
+        c -= pureFifth - tempering;
+        pitch = (pitch + 5) % 12;
+        cents[std::size_t(pitch)] = c - 1200 * std::floor(c / 1200);
+    }
+    return cents;
+}
+
+} // namespace
+
+std::array<double, 12> temperamentCents(
+    Temperament temperament, const std::array<double, 12> &custom)
+{
+    const double pc4 = pythagoreanComma / 4, sc4 = syntonicComma / 4, pc6 = pythagoreanComma / 6;
+    switch (temperament) {
+    case Temperament::Equal:
+        break;
+    case Temperament::Just: { // 5-limit ratios from C
+        static constexpr double ratios[] = { 1.0, 16.0 / 15, 9.0 / 8, 6.0 / 5, 5.0 / 4, 4.0 / 3,
+            45.0 / 32, 3.0 / 2, 8.0 / 5, 5.0 / 3, 9.0 / 5, 15.0 / 8 };
+        std::array<double, 12> cents {};
+        for (std::size_t i = 0; i < 12; ++i)
+            cents[i] = 1200 * std::log2(ratios[i]);
+        return cents;
+    }
+    case Temperament::Meantone: // every fifth a quarter of the syntonic comma narrow
+        return chainOfFifths({ sc4, sc4, sc4, sc4, sc4, sc4, sc4, sc4 }, { sc4, sc4, sc4 });
+    case Temperament::WerckmeisterIII: // C-G-D-A and B-F# a quarter Pythagorean comma narrow
+        return chainOfFifths({ pc4, pc4, pc4, 0, 0, pc4, 0, 0 }, { 0, 0, 0 });
+    case Temperament::KirnbergerIII: // C-G-D-A-E a quarter syntonic comma, F#-C# a schisma
+        return chainOfFifths({ sc4, sc4, sc4, sc4, 0, 0, schisma, 0 }, { 0, 0, 0 });
+    case Temperament::Vallotti: // F-C-G-D-A-E-B a sixth of the Pythagorean comma narrow
+        return chainOfFifths({ pc6, pc6, pc6, pc6, pc6, 0, 0, 0 }, { pc6, 0, 0 });
+    case Temperament::Custom:
+        return custom;
+    }
+    std::array<double, 12> equal {};
+    for (std::size_t i = 0; i < 12; ++i)
+        equal[i] = 100.0 * double(i);
+    return equal;
+}
+
+const char *temperamentName(Temperament temperament)
+{
+    static const char *const names[]
+        = { "Equal", "Just", "Meantone", "WerckmeisterIII", "KirnbergerIII", "Vallotti", "Custom" };
+    return names[int(temperament)];
+}
+
+std::optional<Temperament> temperamentFromName(std::string_view name)
+{
+    for (int t = 0; t <= int(Temperament::Custom); ++t)
+        if (name == temperamentName(Temperament(t)))
+            return Temperament(t);
+    return std::nullopt;
+}
+
+std::optional<int> pitchClass(std::string_view name)
+{
+    name = trimBlanks(name);
+    const std::optional<int> midi = noteNumber(std::string(name) + "4");
+    if (!midi)
+        return std::nullopt;
+    return ((*midi % 12) + 12) % 12;
+}
+
+std::string pitchClassName(int pitchClass)
+{
+    static const char *const names[]
+        = { "C", "C#", "D", "Eb", "E", "F", "F#", "G", "Ab", "A", "Bb", "B" };
+    return names[((pitchClass % 12) + 12) % 12];
+}
+
+double TuningTable::noteHz(int m) const
+{
+    if (temperament == Temperament::Equal)
+        return a4 * std::exp2((m - 69) / 12.0);
+    // The temperament's cents above its tonic, and each class's departure from equal steps.
+    const std::array<double, 12> cents = temperamentCents(temperament, customCents);
+    auto departure = [&](int pitch) {
+        const int step = ((pitch - tonic) % 12 + 12) % 12;
+        // A table given from C, read from the tonic: cents of the tonic's class made 0.
+        const double above = temperament == Temperament::Custom
+            ? cents[std::size_t(step)]
+            : cents[std::size_t(step)] - cents[0];
+        return above - 100.0 * step;
+    };
+    const int pitch = ((m % 12) + 12) % 12;
+    return a4 * std::exp2((100.0 * (m - 69) + departure(pitch) - departure(9)) / 1200);
+}
+
+std::optional<double> targetFrequency(
+    std::string_view text, const TuningTable &table, TableProblem &problem)
+{
+    if (table.temperament != Temperament::Equal)
+        if (const std::optional<int> m = noteNumber(text))
+            return table.noteHz(*m);
+    return targetFrequency(text, table.a4, problem);
 }
 
 std::optional<double> targetFrequency(std::string_view text, double a4, TableProblem &problem)
@@ -184,7 +346,7 @@ RowResult computeRow(const ParameterSet &params, const TuningRow &row, const Tun
     const std::optional<Fingering> fingering = parseFingering(row.fingering, result.invalid);
     if (!fingering)
         return result;
-    result.targetHz = targetFrequency(row.target, table.a4, result.invalid);
+    result.targetHz = targetFrequency(row.target, table, result.invalid);
     if (result.invalid)
         return result;
     try {
@@ -259,7 +421,7 @@ std::optional<TuningRow> parseRowText(std::string_view text, TableProblem &probl
         return std::nullopt;
     }
     TuningRow row;
-    row.fingering = std::string(text.substr(0, first));
+    row.fingering = latinFingering(text.substr(0, first));
     row.target = std::string(trimBlanks(text.substr(first, last - first)));
     if (row.target == "-")
         row.target.clear();

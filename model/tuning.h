@@ -33,6 +33,9 @@ struct TableProblem
         TargetRange, // `text` is a frequency outside minTargetHz..maxTargetHz
         WeightRange, // `text` is a weight above maxWeight
         DuplicateRow, // the key of a row came before: the row is read as one more
+        TemperamentName, // `text` is none of the temperaments
+        TonicName, // `text` is no pitch class
+        CentsList, // `text` is not twelve numbers
     };
     Kind kind = Kind::None;
     int hole = -1;
@@ -43,15 +46,33 @@ struct TableProblem
 };
 std::string describe(const TableProblem &problem);
 
-// Ten characters for holes 0..9: 'o' open, 'c' closed, 'x' absent. Empty and the problem when
+// Ten characters for holes 0..9: 'o' open, 'c' closed, 'x' absent, in either case; the Cyrillic
+// «о», «с» and «х», which look the same, read as the Latin letters. Empty and the problem when
 // the text is none.
 std::optional<Fingering> parseFingering(std::string_view text, TableProblem &problem);
+// The text with the Cyrillic «о», «с», «х» (either case) written as the Latin o, c, x.
+std::string latinFingering(std::string_view text);
 std::string fingeringText(const Fingering &fingering);
 
-// A note name with its octave in the notation of the readouts: a letter A..G, an optional '#'
-// or 'b', the octave (C4 is middle C, A4 the reference): "F#4", "Bb3", "C-1". Its
-// equal-tempered frequency for the reference a4 (Hz).
+// A note name with its octave in the notation of the readouts: a letter A..G (or H, the
+// Russian and German B natural), an optional '#' or 'b', the octave (C4 is middle C, A4 the
+// reference): "F#4", "Bb3", "H4", "C-1". Its equal-tempered frequency for the reference a4 (Hz).
 std::optional<double> noteFrequency(std::string_view name, double a4);
+// Its MIDI number (A4 = 69), or none.
+std::optional<int> noteNumber(std::string_view name);
+
+// Temperaments a maker tunes to. Each is a table of cents of the twelve pitch classes above its
+// tonic, formed from exact ratios or from fifths tempered by fractions of a comma.
+enum class Temperament { Equal, Just, Meantone, WerckmeisterIII, KirnbergerIII, Vallotti, Custom };
+// The cents of C, C#, D ... B above C for a temperament whose tonic is C; `custom` for Custom.
+std::array<double, 12> temperamentCents(
+    Temperament temperament, const std::array<double, 12> &custom = {});
+// The names as [Tuning]'s Temperament= writes them: Equal, Just, Meantone, ...
+const char *temperamentName(Temperament temperament);
+std::optional<Temperament> temperamentFromName(std::string_view name);
+// A pitch class as Tonic= writes it ("C", "C#", "Eb", ...; 0 = C); none for another text.
+std::optional<int> pitchClass(std::string_view name);
+std::string pitchClassName(int pitchClass);
 
 // A target: a note name, or a frequency in Hz ("261.63", "261.63 Hz"). Empty when the text
 // is neither (the problem given); "-" or an empty text is no target (nullopt, no problem).
@@ -78,10 +99,21 @@ struct TuningTable
 {
     double a4 = 440; // Hz
     bool octave = false; // register interval: the twelfth (clarinet), or the octave
+    // Where note targets sit: A4 at a4, every other note at its cents from A in the temperament
+    // rotated so that its tonic (a pitch class, 0 = C) is the table's 0.
+    Temperament temperament = Temperament::Equal;
+    int tonic = 0;
+    std::array<double, 12> customCents {}; // Custom: cents of the twelve classes above the tonic
     std::vector<TuningRow> rows;
+    // The frequency of the note of MIDI number m (A4 = 69) in this temperament, Hz.
+    double noteHz(int m) const;
     double registerCents() const { return octave ? octaveCents : twelfthCents; }
     bool operator==(const TuningTable &) const = default;
 };
+
+// A target with the table's A4 and temperament placing a note; a frequency as it is.
+std::optional<double> targetFrequency(
+    std::string_view text, const TuningTable &table, TableProblem &problem);
 
 // The fingerings from all closed to all open, each opening one more hole from the far end:
 // eleven rows. A hole absent in `params` stays absent in every row and is not counted, so

@@ -6,6 +6,7 @@
 #include <array>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 
 namespace ovrin {
 
@@ -137,6 +138,46 @@ std::optional<TuningTable> readTuning(
         table.a4 = *pitch;
     else
         problems.push_back({ "A4", { TableProblem::Kind::Pitch, -1, a4 } });
+    const std::string missing = "\x01";
+    const std::string temperament = ini.read("Tuning", "Temperament", missing);
+    if (temperament != missing) {
+        if (const std::optional<Temperament> t = temperamentFromName(trimBlanks(temperament)))
+            table.temperament = *t;
+        else
+            problems.push_back(
+                { "Temperament", { TableProblem::Kind::TemperamentName, -1, temperament } });
+    }
+    const std::string tonic = ini.read("Tuning", "Tonic", missing);
+    if (tonic != missing) {
+        if (const std::optional<int> tonicClass = pitchClass(tonic))
+            table.tonic = *tonicClass;
+        else
+            problems.push_back({ "Tonic", { TableProblem::Kind::TonicName, -1, tonic } });
+    }
+    const std::string cents = ini.read("Tuning", "Cents", missing);
+    if (cents != missing) {
+        std::array<double, 12> values {};
+        std::size_t count = 0;
+        std::string_view rest = trimBlanks(cents);
+        bool valid = true;
+        while (valid && !rest.empty()) {
+            const std::size_t blank = rest.find(' ');
+            const std::optional<double> value = exactNumber(rest.substr(0, blank));
+            valid = value && count < 12 && std::fabs(*value) <= 2400;
+            if (valid)
+                values[count++] = *value;
+            rest = blank == std::string_view::npos ? std::string_view()
+                                                   : trimBlanks(rest.substr(blank));
+        }
+        if (valid && count == 12)
+            table.customCents = values;
+        else
+            problems.push_back({ "Cents", { TableProblem::Kind::CentsList, -1, cents } });
+    }
+    if (table.temperament == Temperament::Custom && cents == missing) {
+        problems.push_back({ "Cents", { TableProblem::Kind::CentsList, -1, {} } });
+        table.temperament = Temperament::Equal;
+    }
     const std::string reg = ini.read("Tuning", "Register", "twelfth");
     if (reg == "octave" || reg == "twelfth")
         table.octave = reg == "octave";
@@ -176,6 +217,21 @@ void storeTuning(const TuningTable &table, bool write, Profile &ini)
     char a4[32];
     ini.write("Tuning", "A4", std::string(a4, std::to_chars(a4, a4 + sizeof a4, table.a4).ptr));
     ini.write("Tuning", "Register", table.octave ? "octave" : "twelfth");
+    // The temperament only when it is not equal, or the file has the keys already.
+    const auto present = [&](const char *key) { return ini.read("Tuning", key, "\x01") != "\x01"; };
+    if (table.temperament != Temperament::Equal || present("Temperament")) {
+        ini.write("Tuning", "Temperament", temperamentName(table.temperament));
+        ini.write("Tuning", "Tonic", pitchClassName(table.tonic));
+    }
+    if (table.temperament == Temperament::Custom || present("Cents")) {
+        std::string cents;
+        for (double c : table.customCents) {
+            char buffer[32];
+            (cents += cents.empty() ? "" : " ")
+                += std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, c).ptr);
+        }
+        ini.write("Tuning", "Cents", cents);
+    }
     std::vector<std::pair<std::string, std::string>> rows;
     rows.reserve(table.rows.size());
     for (std::size_t i = 0; i < table.rows.size(); ++i)

@@ -270,7 +270,8 @@ bool InstrumentDocument::saveTo(const QString &path)
     m_view.guarded([&] {
         const InstrumentState state = m_view.captureState();
         const TuningTable table = tuningOf(state);
-        const bool custom = state.customRows || table.a4 != 440 || table.octave;
+        const bool custom = state.customRows || table.a4 != 440 || table.octave
+            || table.temperament != Temperament::Equal;
         saveInstrument(instrumentOf(state), QFile::encodeName(path).toStdString(), state.options,
             &table, custom, state.air ? &*state.air : nullptr);
         m_currentFile = path;

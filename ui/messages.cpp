@@ -80,6 +80,14 @@ QString tableProblemText(const TableProblem &problem)
         return QString("Вес %1 — больше 1000000").arg(text);
     case Kind::DuplicateRow:
         return "ключ уже встречался; строка прочитана как ещё одна";
+    case Kind::TemperamentName:
+        return QString("%1 — не строй (Equal, Just, Meantone, WerckmeisterIII, KirnbergerIII, "
+                       "Vallotti, Custom)")
+            .arg(text);
+    case Kind::TonicName:
+        return QString("%1 — не название ступени (C, C#, Db … B)").arg(text);
+    case Kind::CentsList:
+        return QString("%1 — не двенадцать чисел центов").arg(text);
     }
     return {};
 }

@@ -274,7 +274,7 @@ bool TuningModel::setData(const QModelIndex &index, const QVariant &value, int r
     const QString text = value.toString().trimmed();
     switch (index.column()) {
     case Fingering:
-        row.fingering = text.toStdString();
+        row.fingering = latinFingering(text.toStdString());
         break;
     case Target:
         row.target = text.toStdString();

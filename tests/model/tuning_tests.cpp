@@ -36,7 +36,8 @@ TEST(Tuning, NoteNamesAndTargets)
         { "261.63", 440, 261.63 },
         { "261.63 Hz", 442, 261.63 },
         { "100Гц", 440, 100 },
-        { "H4", 440, 0 },
+        { "H4", 440, 493.8833012561241 }, // the Russian and German B natural
+        { "J4", 440, 0 },
         { "A", 440, 0 },
         { "A#", 440, 0 },
         { "A4x", 440, 0 },
@@ -106,7 +107,7 @@ TEST(Tuning, FingeringsAndRowTexts)
     const Bad rows[] = {
         { "cccccccccc", { Kind::RowShape, -1, "" } },
         { "ccccccccc D4 1", { Kind::FingeringLength, -1, "" } },
-        { "cccccccccc H4 1", { Kind::Target, -1, "H4" } },
+        { "cccccccccc J4 1", { Kind::Target, -1, "J4" } },
         { "cccccccccc D4 x", { Kind::Weight, -1, "x" } },
         { "cccccccccc D4 -1", { Kind::Weight, -1, "-1" } },
     };
@@ -246,6 +247,91 @@ TEST(Tuning, NoThreadToBeHadLeavesTheWorkToTheCaller)
     const FitResult alone = fit(instrument, table, settings, {});
     EXPECT_EQ(alone.changes, usual.changes);
     EXPECT_EQ(alone.evaluations, usual.evaluations);
+}
+
+} // namespace
+
+namespace {
+
+// The temperaments against their published cents from C, each from exact ratios or comma
+// fractions; A4 stays where it is and the tonic is rotated to the table's 0.
+TEST(Tuning, TemperamentsPlaceTheNotes)
+{
+    const struct
+    {
+        Temperament temperament;
+        double cents[12];
+    } published[] = {
+        { Temperament::Meantone,
+            { 0, 76.0, 193.2, 310.3, 386.3, 503.4, 579.5, 696.6, 772.6, 889.7, 1006.8, 1082.9 } },
+        { Temperament::WerckmeisterIII,
+            { 0, 90.2, 192.2, 294.1, 390.2, 498.0, 588.3, 696.1, 792.2, 888.3, 996.1, 1092.2 } },
+        { Temperament::KirnbergerIII,
+            { 0, 90.2, 193.2, 294.1, 386.3, 498.0, 590.2, 696.6, 792.2, 889.7, 996.1, 1088.3 } },
+        { Temperament::Vallotti,
+            { 0, 94.1, 196.1, 298.0, 392.2, 502.0, 592.2, 698.0, 796.1, 894.1, 1000.0, 1090.2 } },
+        { Temperament::Just,
+            { 0, 111.7, 203.9, 315.6, 386.3, 498.0, 590.2, 702.0, 813.7, 884.4, 1017.6, 1088.3 } },
+    };
+    for (const auto &t : published) {
+        SCOPED_TRACE(temperamentName(t.temperament));
+        const std::array<double, 12> cents = temperamentCents(t.temperament);
+        for (std::size_t i = 0; i < 12; ++i)
+            EXPECT_NEAR(cents[i], t.cents[i], 0.05) << pitchClassName(int(i));
+        EXPECT_EQ(temperamentFromName(temperamentName(t.temperament)), t.temperament);
+
+        TuningTable table;
+        table.temperament = t.temperament;
+        for (const double a4 : { 440.0, 415.0 }) {
+            table.a4 = a4;
+            for (const int tonic : { 0, 2, 9 }) {
+                table.tonic = tonic;
+                EXPECT_DOUBLE_EQ(table.noteHz(69), a4); // A4 where it is
+                // Every class sits at its cents above the tonic, rotated.
+                for (int step = 0; step < 12; ++step) {
+                    const int m = 60 + tonic + step;
+                    const double above
+                        = 1200 * std::log2(table.noteHz(m) / table.noteHz(60 + tonic));
+                    EXPECT_NEAR(above, t.cents[step], 0.05)
+                        << "tonic " << tonic << ", step " << step;
+                }
+            }
+        }
+    }
+    TuningTable equal;
+    EXPECT_DOUBLE_EQ(equal.noteHz(60), 440 * std::exp2(-9 / 12.0));
+
+    // "свой": twelve cents from the tonic; a target note placed by it, a frequency as it is.
+    TuningTable custom;
+    custom.temperament = Temperament::Custom;
+    custom.tonic = *pitchClass("D");
+    for (std::size_t i = 0; i < 12; ++i)
+        custom.customCents[i] = 100.0 * double(i) + (i == 4 ? -14 : 0); // a low F#
+    TableProblem problem;
+    EXPECT_NEAR(
+        1200 * std::log2(*targetFrequency("F#4", custom, problem) / (440 * std::exp2(-3 / 12.0))),
+        -14, 1e-9);
+    EXPECT_DOUBLE_EQ(*targetFrequency("300 Hz", custom, problem), 300);
+    EXPECT_EQ(pitchClass("Eb"), 3);
+    EXPECT_EQ(pitchClass("H"), 11);
+    EXPECT_FALSE(pitchClass("Q"));
+}
+
+// The Cyrillic «с», «о», «х» in a fingering read as the Latin letters and are written back so;
+// H is B natural.
+TEST(Tuning, RussianWriting)
+{
+    TableProblem problem;
+    const std::optional<Fingering> cyrillic = parseFingering("ссссСОохХo", problem);
+    ASSERT_TRUE(cyrillic) << describe(problem);
+    EXPECT_EQ(fingeringText(*cyrillic), "cccccooxxo");
+    EXPECT_EQ(latinFingering("ссссСОохХo"), "ccccCOoxXo");
+    const std::optional<TuningRow> row = parseRowText("сссссссссо H4 1", problem);
+    ASSERT_TRUE(row) << describe(problem);
+    EXPECT_EQ(row->fingering, "ccccccccco");
+    EXPECT_EQ(rowText(*row), "ccccccccco H4 1");
+    EXPECT_DOUBLE_EQ(*noteFrequency("H4", 440), *noteFrequency("B4", 440));
+    EXPECT_DOUBLE_EQ(*noteFrequency("Hb3", 440), *noteFrequency("Bb3", 440));
 }
 
 } // namespace

@@ -399,7 +399,7 @@ TEST_F(TempDir, TuningSectionRoundTrip)
     EXPECT_FALSE(LoadFromIni(loaded, plain.string()).tuning);
 
     std::ofstream(file) << "[Tuning]\nA4=9\nRegister=fifth\nRow1=cccccccccc D4 1\n"
-                           "Row2=cccccccccc H4 1\nRow3=ccc 1\nRow10=oooooooooo A4 2\n";
+                           "Row2=cccccccccc J4 1\nRow3=ccc 1\nRow10=oooooooooo A4 2\n";
     extras = LoadFromIni(loaded, file.string());
     ASSERT_TRUE(extras.tuning);
     EXPECT_EQ(extras.tuning->rows.size(), 2u);
@@ -409,7 +409,7 @@ TEST_F(TempDir, TuningSectionRoundTrip)
     const std::vector<std::pair<std::string, TableProblem>> problems {
         { "A4", { Kind::Pitch, -1, "9" } },
         { "Register", { Kind::Register, -1, "fifth" } },
-        { "Row2", { Kind::Target, -1, "H4" } },
+        { "Row2", { Kind::Target, -1, "J4" } },
         { "Row3", { Kind::RowShape, -1, "" } },
     };
     EXPECT_EQ(extras.problems, problems);
@@ -554,6 +554,43 @@ TEST_F(TempDir, AirSectionRoundTrip)
     ASSERT_TRUE(extras.air);
     EXPECT_FALSE(extras.air->fromConditions());
     EXPECT_EQ(loaded.text(offsets::speedOfSound), "341");
+}
+
+// The temperament goes into [Tuning] when it is not equal, and comes back; a bad value is
+// reported with its key and the default used.
+TEST_F(TempDir, TemperamentRoundTrip)
+{
+    const fs::path file = dir / "tempered.txt";
+    const Instrument instrument;
+    TuningTable table;
+    table.rows = { { "cccccccccc", "D4", 1 } };
+    for (const auto &[temperament, tonic] : { std::pair { Temperament::Meantone, 2 },
+             std::pair { Temperament::Custom, 3 }, std::pair { Temperament::Equal, 0 } }) {
+        table.temperament = temperament;
+        table.tonic = tonic;
+        for (std::size_t i = 0; i < 12; ++i)
+            table.customCents[i] = temperament == Temperament::Custom ? 100.0 * double(i) - 0.5 : 0;
+        fs::remove(file);
+        saveInstrument(instrument, file.string(), {}, &table, true);
+        Instrument loaded;
+        const FileExtras extras = LoadFromIni(loaded, file.string());
+        ASSERT_TRUE(extras.tuning);
+        EXPECT_EQ(*extras.tuning, table) << slurp(file);
+        EXPECT_TRUE(extras.problems.empty());
+        EXPECT_EQ(slurp(file).find("Temperament") != std::string::npos,
+            temperament != Temperament::Equal);
+    }
+    std::ofstream(file) << "[Tuning]\nTemperament=Pythagorean\nTonic=Q\nCents=1 2 3\n";
+    Instrument loaded;
+    const FileExtras extras = LoadFromIni(loaded, file.string());
+    using Kind = TableProblem::Kind;
+    const std::vector<std::pair<std::string, TableProblem>> problems {
+        { "Temperament", { Kind::TemperamentName, -1, "Pythagorean" } },
+        { "Tonic", { Kind::TonicName, -1, "Q" } },
+        { "Cents", { Kind::CentsList, -1, "1 2 3" } },
+    };
+    EXPECT_EQ(extras.problems, problems);
+    EXPECT_EQ(extras.tuning->temperament, Temperament::Equal);
 }
 
 } // namespace

@@ -236,7 +236,7 @@ private slots:
         const QString path = w.path("scale.txt");
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("[Tuning]\nA4=9\nRegister=fifth\nRow1=cccccccccc D4 1\nRow2=cccccccccc H4 1\n"
+        file.write("[Tuning]\nA4=9\nRegister=fifth\nRow1=cccccccccc D4 1\nRow2=cccccccccc J4 1\n"
                    "Row3=ccc 1\nRow4=cccccccccc D4 -1\nRow5=ccccc D4 1\n");
         file.close();
         w.form->chooseOpenFile = [&] { return path; };
@@ -247,7 +247,7 @@ private slots:
             QString("Не всё в разделе [Tuning] прочитано; пропущено:\n"
                     "A4: «9» — не высота от 300 до 600 Гц\n"
                     "Register: «fifth» — ни twelfth, ни octave\n"
-                    "Row2: «H4» — не нота с октавой (A4, F#4, Bb3) и не частота в Гц\n"
+                    "Row2: «J4» — не нота с октавой (A4, F#4, Bb3) и не частота в Гц\n"
                     "Row3: Строка — это аппликатура, цель (или -) и вес\n"
                     "Row4: Вес «-1» — не число от 0 и больше\n"
                     "Row5: Аппликатура — десять знаков, по одному на отверстие: o, c или x"));
