@@ -290,6 +290,27 @@ double TuningTable::noteHz(int m) const
     return a4 * std::exp2((100.0 * (m - 69) + departure(pitch) - departure(9)) / 1200);
 }
 
+std::string temperedNoteName(double hz, const TuningTable &table)
+{
+    const int guess = int(std::lround(69 + 12 * std::log2(hz / table.a4)));
+    int best = guess;
+    double bestCents = 0;
+    for (int m = guess - 1; m <= guess + 1; ++m) {
+        const double cents = 1200 * std::log2(hz / table.noteHz(m));
+        if (m == guess - 1 || std::fabs(cents) < std::fabs(bestCents)) {
+            best = m;
+            bestCents = cents;
+        }
+    }
+    static const char *const names[]
+        = { "C ", "C#", "D ", "D#", "E ", "F ", "F#", "G ", "G#", "A ", "A#", "B " };
+    std::string text = names[((best % 12) + 12) % 12] + std::to_string(best / 12 - 1);
+    const long cents = std::lround(bestCents);
+    if (cents != 0)
+        text += (cents > 0 ? " +" : " ") + std::to_string(cents);
+    return text;
+}
+
 std::optional<double> targetFrequency(
     std::string_view text, const TuningTable &table, TableProblem &problem)
 {

@@ -115,6 +115,11 @@ struct TuningTable
 std::optional<double> targetFrequency(
     std::string_view text, const TuningTable &table, TableProblem &problem);
 
+// The nearest note of the table's temperament and A4 to a frequency, as the readouts write a
+// note ("F#4" style with a blank before the octave: "F#4", "A 4") and the deviation from it in
+// whole cents, signed, left out when 0: "F#4 -12".
+std::string temperedNoteName(double hz, const TuningTable &table);
+
 // The fingerings from all closed to all open, each opening one more hole from the far end:
 // eleven rows. A hole absent in `params` stays absent in every row and is not counted, so
 // that no two rows are alike.

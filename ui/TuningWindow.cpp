@@ -1,5 +1,7 @@
 #include "ui/TuningWindow.h"
 
+#include "model/number.h"
+
 #include "ui/Unit1.h"
 #include "ui/fitpanel.h"
 
@@ -10,11 +12,14 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
 #include <QTableView>
 #include <QVBoxLayout>
+
 #include <QtConcurrent/QtConcurrentRun>
+#include <cmath>
 
 namespace ovrin {
 
@@ -23,6 +28,9 @@ TuningWindow::TuningWindow(TForm1 &form)
     , m_form(form)
     , m_a4(new QDoubleSpinBox(this))
     , m_register(new QComboBox(this))
+    , m_temperament(new QComboBox(this))
+    , m_tonic(new QComboBox(this))
+    , m_cents(new QLineEdit(this))
     , m_model(new TuningModel(this))
     , m_table(new QTableView(this))
     , m_fit(new FitPanel(form, this))
@@ -35,6 +43,16 @@ TuningWindow::TuningWindow(TForm1 &form)
     m_a4->setSuffix(" Гц");
     m_register->setObjectName("register");
     m_register->addItems({ "дуодецима", "октава" });
+    m_temperament->setObjectName("temperament");
+    m_temperament->addItems({ "равномерный", "чистый", "среднетоновый (¼ комы)", "Веркмейстер III",
+        "Кирнбергер III", "Валлотти", "свой" });
+    m_tonic->setObjectName("tonic");
+    for (int pitch = 0; pitch < 12; ++pitch)
+        m_tonic->addItem(QString::fromStdString(pitchClassName(pitch)));
+    m_cents->setObjectName("cents");
+    m_cents->setPlaceholderText("12 чисел центов от тоники");
+    m_cents->setToolTip("Свой строй: центы двенадцати ступеней от тоники, через пробел");
+    m_cents->hide();
     m_table->setObjectName("table");
     m_table->setModel(m_model);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -53,6 +71,12 @@ TuningWindow::TuningWindow(TForm1 &form)
     top->addSpacing(12);
     top->addWidget(new QLabel("Регистр:", this));
     top->addWidget(m_register);
+    top->addSpacing(12);
+    top->addWidget(new QLabel("Строй:", this));
+    top->addWidget(m_temperament);
+    top->addWidget(new QLabel("от", this));
+    top->addWidget(m_tonic);
+    top->addWidget(m_cents, 1);
     top->addStretch();
     auto *buttons = new QHBoxLayout;
     std::vector<QPushButton *> rowButtons;
@@ -98,13 +122,17 @@ TuningWindow::TuningWindow(TForm1 &form)
 
     // While a fit runs, the table it fits to stays as it is.
     connect(m_fit, &FitPanel::fittingChanged, this, [this, rowButtons](bool fitting) {
-        for (QWidget *w : std::initializer_list<QWidget *> { m_table, m_a4, m_register })
+        for (QWidget *w : std::initializer_list<QWidget *> {
+                 m_table, m_a4, m_register, m_temperament, m_tonic, m_cents })
             w->setEnabled(!fitting);
         for (QPushButton *b : rowButtons)
             b->setEnabled(!fitting);
     });
     connect(m_a4, &QDoubleSpinBox::valueChanged, this, &TuningWindow::referenceChanged);
     connect(m_register, &QComboBox::currentIndexChanged, this, &TuningWindow::referenceChanged);
+    connect(m_temperament, &QComboBox::currentIndexChanged, this, &TuningWindow::referenceChanged);
+    connect(m_tonic, &QComboBox::currentIndexChanged, this, &TuningWindow::referenceChanged);
+    connect(m_cents, &QLineEdit::editingFinished, this, &TuningWindow::referenceChanged);
     connect(m_model, &TuningModel::edited, this,
         [this](const TuningTable &table) { m_form.setTuning(table, true); });
     connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
@@ -175,9 +203,17 @@ void TuningWindow::reload()
     const TuningTable table = m_form.tuning();
     m_updating = true;
     {
-        const QSignalBlocker a4(m_a4), reg(m_register);
+        const QSignalBlocker a4(m_a4), reg(m_register), temperament(m_temperament), tonic(m_tonic),
+            cents(m_cents);
         m_a4->setValue(table.a4);
         m_register->setCurrentIndex(table.octave ? 1 : 0);
+        m_temperament->setCurrentIndex(int(table.temperament));
+        m_tonic->setCurrentIndex(table.tonic);
+        QStringList values;
+        for (double c : table.customCents)
+            values << QString::number(c);
+        m_cents->setText(values.join(' '));
+        m_cents->setVisible(table.temperament == Temperament::Custom);
     }
     const int selected = m_table->currentIndex().row();
     m_model->setTable(table);
@@ -234,6 +270,24 @@ void TuningWindow::referenceChanged()
     TuningTable table = m_model->table();
     table.a4 = m_a4->value();
     table.octave = m_register->currentIndex() == 1;
+    table.temperament = Temperament(m_temperament->currentIndex());
+    table.tonic = m_tonic->currentIndex();
+    // Twelve numbers of cents, or the ones before stay (and the field shows them again).
+    const QStringList values = m_cents->text().split(' ', Qt::SkipEmptyParts);
+    std::array<double, 12> cents {};
+    bool valid = values.size() == 12;
+    for (int i = 0; valid && i < 12; ++i) {
+        const std::optional<double> value = exactNumber(values[i].toStdString());
+        valid = value && std::fabs(*value) <= 2400;
+        if (valid)
+            cents[std::size_t(i)] = *value;
+    }
+    if (valid)
+        table.customCents = cents;
+    else if (table.temperament == Temperament::Custom
+        && m_model->table().temperament != Temperament::Custom)
+        for (std::size_t i = 0; i < 12; ++i) // "свой" chosen: equal steps to begin from
+            table.customCents[i] = 100.0 * double(i);
     m_form.setTuning(table, m_form.customTuningRows());
 }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 class QComboBox;
+class QLineEdit;
 class QDoubleSpinBox;
 class QTableView;
 
@@ -58,6 +59,9 @@ private:
     TForm1 &m_form;
     QDoubleSpinBox *m_a4;
     QComboBox *m_register;
+    QComboBox *m_temperament; // in the order of Temperament
+    QComboBox *m_tonic; // the twelve pitch classes from C
+    QLineEdit *m_cents; // "свой": twelve cents from the tonic
     TuningModel *m_model;
     QTableView *m_table;
     FitPanel *m_fit;

@@ -223,7 +223,14 @@ QVariant TuningModel::data(const QModelIndex &index, int role) const
         case F1:
             return QString::fromStdString(formatFixed2(r.F[0]));
         case Note:
-            return r.F[0] > 0 ? QString::fromStdString(F_to_note(r.F[0])) : QString();
+            if (!(r.F[0] > 0))
+                return QString();
+            // The readouts' own naming for the standard pitch; else by the table's A4 and
+            // temperament.
+            return QString::fromStdString(
+                m_table.a4 == 440 && m_table.temperament == Temperament::Equal
+                    ? F_to_note(r.F[0])
+                    : temperedNoteName(r.F[0], m_table));
         case Deviation:
             return centsText(r.deviation);
         case F2:

@@ -10,10 +10,13 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTableView>
 #include <QUndoStack>
+
+#include <cmath>
 
 using namespace ovrin;
 using namespace ovrin::testing;
@@ -464,6 +467,67 @@ private slots:
         w.type(w.field(offsets::diameter(3)), "16.0");
         QTRY_VERIFY(!scale->pending());
         QCOMPARE(cell(scale, 0, TuningWindow::F1), before);
+    }
+
+    // A temperament and its tonic, chosen above the table: note targets move, frequencies do
+    // not, and the notes are named by A4 and the temperament; "свой" takes twelve cents. The
+    // table goes into the file with them.
+    void temperamentsAboveTheTable()
+    {
+        Window w;
+        TuningWindow *scale = openScale(w);
+        typeInto(scale, 0, TuningWindow::Target, "E3");
+        typeInto(scale, 1, TuningWindow::Target, "165 Hz");
+        QTRY_VERIFY(!scale->pending());
+        const QString equalNote = cell(scale, 0, TuningWindow::Deviation);
+        const QString equalHz = cell(scale, 1, TuningWindow::Deviation);
+        auto *temperament = scale->findChild<QComboBox *>("temperament");
+        temperament->setFocus();
+        QTest::keyClick(temperament, Qt::Key_Down); // just
+        QTest::keyClick(temperament, Qt::Key_Down); // quarter-comma meantone
+        QCOMPARE(temperament->currentIndex(), 2);
+        QTRY_VERIFY(!scale->pending());
+        QCOMPARE(w.form->tuning().temperament, Temperament::Meantone);
+        // E is a pure third above C in meantone, 13.7 cents below its equal place, and A 10.3
+        // below; A4 stays where it is, so E3's target is 3.4 cents lower than equal.
+        QVERIFY(std::fabs(cell(scale, 0, TuningWindow::Deviation).toDouble()
+                    - (equalNote.toDouble() + 3.4))
+            <= 0.15);
+        QCOMPARE(cell(scale, 1, TuningWindow::Deviation), equalHz);
+        auto *tonic = scale->findChild<QComboBox *>("tonic");
+        tonic->setCurrentIndex(4); // from E: E is the tonic, 0 of the table
+        QTRY_VERIFY(!scale->pending());
+        QCOMPARE(w.form->tuning().tonic, 4);
+
+        temperament->setCurrentIndex(6); // "свой"
+        auto *cents = scale->findChild<QLineEdit *>("cents");
+        QVERIFY(cents->isVisible());
+        cents->setFocus();
+        cents->selectAll();
+        QTest::keyClicks(cents, "0 100 200 300 400 500 600 700 800 900 1000 1100");
+        QTest::keyClick(cents, Qt::Key_Return);
+        QTRY_VERIFY(!scale->pending());
+        QCOMPARE(w.form->tuning().temperament, Temperament::Custom);
+        QCOMPARE(cell(scale, 0, TuningWindow::Deviation), equalNote); // equal steps again
+
+        const QString path = w.path("tempered.txt");
+        w.form->chooseSaveFile = [&] { return path; };
+        menuAction(*w.form, "Файл", "Сохранить как...")->trigger();
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray saved = file.readAll();
+        QVERIFY2(saved.contains("Temperament=Custom\nTonic=E\nCents=0 100 200"), saved.constData());
+
+        // A4 at 415: the notes named against it.
+        temperament->setCurrentIndex(0);
+        auto *a4 = scale->findChild<QDoubleSpinBox *>("a4");
+        a4->setValue(415);
+        QTRY_VERIFY(!scale->pending());
+        const double f1 = cell(scale, 0, TuningWindow::F1).toDouble();
+        TuningTable baroque;
+        baroque.a4 = 415;
+        QCOMPARE(cell(scale, 0, TuningWindow::Note),
+            QString::fromStdString(temperedNoteName(f1, baroque)));
     }
 
     // A long table works as a short one: an edit of the bore recomputes every row, an edit of
