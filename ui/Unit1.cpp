@@ -32,6 +32,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 // The manual and the window's other resources live in the window's static library, where
@@ -126,6 +127,7 @@ TForm1::TForm1(QWidget *parent)
     for (int offset = offsets::first; offset <= offsets::last; ++offset) {
         if (auto *field = fieldAt(offset)) {
             connect(field, &QLineEdit::textEdited, this, [this, offset] { m_typedField = offset; });
+            connect(field, &QLineEdit::textChanged, this, [this, offset] { showReading(offset); });
             if (offset >= offsets::speedOfSound)
                 field->installEventFilter(this); // the bore editor's have it already
         }
@@ -332,6 +334,25 @@ void TForm1::CheckBox12MouseDown(int offset, Qt::MouseButton button)
     setBackground(box, closed ? clBtnFace : toQColor(wallColour));
 }
 
+// A text that reads as another number than it seems ("12,5" is 12, "abc" and "" are 0) says so
+// in its tooltip; what is computed stays the description's reading.
+void TForm1::showReading(int offset)
+{
+    QLineEdit *field = fieldAt(offset);
+    QString tip = field->property("hint").toString();
+    const std::string text = field->text().toStdString();
+    const std::optional<double> seems = exactNumber(trimBlanks(text));
+    const double reads = parseNumber(text);
+    if (!seems || *seems != reads) {
+        char buffer[32];
+        const std::string number(buffer, std::to_chars(buffer, buffer + sizeof buffer, reads).ptr);
+        tip += (tip.isEmpty() ? "" : "\n")
+            + QString("читается как %1").arg(QString::fromStdString(number));
+    }
+    if (field->toolTip() != tip)
+        field->setToolTip(tip);
+}
+
 void TForm1::setTextColour(int offset, const QColor &colour)
 {
     QWidget *field = controlAt(offset);
@@ -346,7 +367,7 @@ double TForm1::startTuning(int offset)
         setTextColour(*m_tuned, clBlack);
     setTextColour(offset, clFuchsia);
     GroupBox1->show();
-    Label22->setText(fieldAt(offset)->toolTip());
+    Label22->setText(fieldAt(offset)->property("hint").toString());
     m_tuned = offset;
     return checkedNumber(text(offset));
 }

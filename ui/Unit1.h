@@ -143,6 +143,7 @@ private:
     void setAll(std::optional<int> source, const std::vector<int> &offsets);
     void placeSlider(double position);
     void setTextColour(int offset, const QColor &colour);
+    void showReading(int offset); // the field's tooltip says how its text reads
     void setCaptionFile(const QString &path);
     void applyOptions(const ModelOptions &options); // the menu shows them
     void setHoles(const Fingering &holes); // the boxes, without a recomputation

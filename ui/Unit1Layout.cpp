@@ -168,6 +168,7 @@ void TForm1::createBoreEditor(QWidget *central)
             field->setFrame(false);
             field->setTextMargins(0, 0, 0, 0);
             field->setToolTip(QString::fromUtf8(style.hint));
+            field->setProperty("hint", QString::fromUtf8(style.hint)); // the slider's caption
             if (style.popup != PopupMenu::None)
                 field->setContextMenuPolicy(Qt::PreventContextMenu);
             connect(field, &QLineEdit::textChanged, this, &TForm1::Edit31Change);

@@ -402,6 +402,31 @@ private slots:
         QVERIFY(!group->isVisible());
     }
 
+    // A text that reads as another number than it seems says so in the field's tooltip; the
+    // figures are those of the reading, and the slider's caption stays the field's own.
+    void aFieldSaysHowItsTextReads()
+    {
+        Window w;
+        QLineEdit *d3 = w.field(offsets::diameter(3));
+        const QString hint = d3->toolTip();
+        const struct
+        {
+            const char *text, *reads; // "" when the text is the number it seems
+        } cases[]
+            = { { "12,5", "12" }, { "abc", "0" }, { "", "0" }, { "12.5", "" }, { " 16", "" } };
+        for (const auto &c : cases) {
+            w.type(d3, c.text);
+            const QString expected
+                = *c.reads ? hint + "\nчитается как " + QString::fromUtf8(c.reads) : hint;
+            QCOMPARE(d3->toolTip(), expected);
+        }
+        w.type(d3, "12,5");
+        QCOMPARE(w.named<QLabel>("Label22")->text(), hint);
+        Window twelve;
+        twelve.type(twelve.field(offsets::diameter(3)), "12");
+        QCOMPARE(w.readout(0), twelve.readout(0)); // computed as 12
+    }
+
     void fileFromTheCommandLineAndDropped()
     {
         Window w;
