@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -43,6 +44,9 @@ FitPanel::FitPanel(TForm1 &form, QWidget *parent)
     m_groups[0]->setChecked(true);
     m_fit = new QPushButton("Подогнать", this);
     m_fit->setObjectName("fit");
+    m_continue = new QPushButton("Продолжить", this);
+    m_continue->setObjectName("continueFit");
+    m_continue->hide();
     m_cancel = new QPushButton("Отмена", this);
     m_cancel->setObjectName("cancelFit");
     m_cancel->hide();
@@ -50,6 +54,7 @@ FitPanel::FitPanel(TForm1 &form, QWidget *parent)
     m_progress->setObjectName("progress");
     m_progress->hide();
     fitRow->addWidget(m_fit);
+    fitRow->addWidget(m_continue);
     fitRow->addWidget(m_progress, 1);
     fitRow->addWidget(m_cancel);
     fitRow->addStretch();
@@ -75,6 +80,12 @@ FitPanel::FitPanel(TForm1 &form, QWidget *parent)
         m_bounds[i]->setValue(bounds[i].value);
         boundsRow->addWidget(m_bounds[i]);
     }
+    boundsRow->addWidget(new QLabel("вычислений до:", this));
+    m_evaluations = new QSpinBox(this);
+    m_evaluations->setObjectName("maxEvaluations");
+    m_evaluations->setRange(10, 100000);
+    m_evaluations->setValue(FitSettings().maxEvaluations);
+    boundsRow->addWidget(m_evaluations);
     boundsRow->addStretch();
     m_report = new QLabel(this);
     m_report->setObjectName("report");
@@ -87,6 +98,12 @@ FitPanel::FitPanel(TForm1 &form, QWidget *parent)
     layout->addWidget(m_report);
 
     connect(m_fit, &QPushButton::clicked, this, [this] { start(); });
+    connect(m_continue, &QPushButton::clicked, this, [this] { start(); }); // from where it stopped
+    // A report is about the instrument it was made for: once that changes, it is greyed.
+    connect(&m_form, &TForm1::recomputed, this, [this] {
+        if (!m_fitting && m_reportRevision >= 0 && m_form.document().revision() != m_reportRevision)
+            m_report->setEnabled(false);
+    });
     connect(m_cancel, &QPushButton::clicked, this, &FitPanel::stop);
     connect(&m_watcher, &QFutureWatcher<Outcome>::finished, this, &FitPanel::finished);
 }
@@ -110,6 +127,10 @@ void FitPanel::setFitting(bool fitting)
     m_fitting = fitting;
     m_form.setEditingBlocked(fitting);
     m_fit->setEnabled(!fitting);
+    if (fitting)
+        m_continue->hide();
+    m_report->setEnabled(true);
+    m_reportRevision = -1;
     m_progress->setVisible(fitting);
     m_cancel->setVisible(fitting);
     emit fittingChanged(fitting);
@@ -123,6 +144,7 @@ void FitPanel::start(bool bringInside)
     settings.bounds = { m_bounds[0]->value(), m_bounds[1]->value(), m_bounds[2]->value(),
         m_bounds[3]->value() };
     settings.bringInside = bringInside;
+    settings.maxEvaluations = m_evaluations->value();
     m_table = m_form.tuning();
     m_revision = m_form.document().revision();
     m_stop = std::make_shared<std::atomic<bool>>(false);
@@ -201,12 +223,29 @@ void FitPanel::finished()
                   QString::fromStdString(formatFixed1(r.after.worst)),
                   QString::fromStdString(formatFixed1(r.after.rms)))
               .arg(r.evaluations);
+    // Why the search ended.
+    const bool limit = r.stop == "evaluation limit reached";
+    report += r.stop == "every row on its target" ? " Все цели достигнуты."
+        : limit
+        ? QString(" Достигнут предел в %1 вычислений: «Продолжить» продолжит с этого места.")
+              .arg(r.evaluations)
+        : QString(" Дальше не улучшается.");
+    m_continue->setVisible(limit && !r.worse);
     if (!r.rowsOff.empty()) {
         QStringList off;
-        for (const auto &[row, cents] : r.rowsOff)
-            off << QString("%1 %2 ц").arg(
-                QString::fromStdString(m_table.rows[std::size_t(row)].fingering), centsText(cents));
+        bool allClosedOff = false;
+        for (const auto &[row, cents] : r.rowsOff) {
+            const TuningRow &offRow = m_table.rows[std::size_t(row)];
+            // Rows named by their target: «D4 (ccccccccco)».
+            off << QString("%1 (%2) %3 ц")
+                       .arg(QString::fromStdString(offRow.target),
+                           QString::fromStdString(offRow.fingering), centsText(cents));
+            allClosedOff = allClosedOff || offRow.fingering.find('o') == std::string::npos;
+        }
         report += " Цель не достигнута: " + off.join(", ") + ".";
+        // The note with every hole closed hangs on the overall length and the reed alone.
+        if (allClosedOff && !m_groups[2]->isChecked() && !m_groups[3]->isChecked())
+            report += " Ноту со всеми закрытыми отверстиями двигают только «длина» и «трость».";
     }
     if (r.broughtInside)
         report = "Начало введено в границы. " + report;
@@ -217,6 +256,7 @@ void FitPanel::finished()
     }
     m_report->setText(report);
     m_form.applyFit(r.changes);
+    m_reportRevision = m_form.document().revision();
 }
 
 } // namespace ovrin

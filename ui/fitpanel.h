@@ -18,6 +18,7 @@ class QDoubleSpinBox;
 class QLabel;
 class QProgressBar;
 class QPushButton;
+class QSpinBox;
 
 namespace ovrin {
 
@@ -45,7 +46,9 @@ private:
     TForm1 &m_form;
     QCheckBox *m_groups[4];
     QDoubleSpinBox *m_bounds[4]; // minimum segment, minimum hole, maximum reed, L[10] factor
+    QSpinBox *m_evaluations; // the search's limit
     QPushButton *m_fit;
+    QPushButton *m_continue; // after the evaluation limit: on from there
     QPushButton *m_cancel;
     QProgressBar *m_progress;
     QLabel *m_report;
@@ -60,6 +63,7 @@ private:
     QFutureWatcher<Outcome> m_watcher;
     TuningTable m_table; // the rows the running fit reports on
     int m_revision = 0; // the instrument's revision the fit started from
+    int m_reportRevision = -1; // the revision the report is about; −1: none to grey
 };
 
 } // namespace ovrin

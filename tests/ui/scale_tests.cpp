@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTableView>
 #include <QUndoStack>
 
@@ -555,6 +556,38 @@ private slots:
         QTRY_VERIFY(!scale->pending());
         QVERIFY(!cell(scale, 998, TuningWindow::Deviation).isEmpty());
         QCOMPARE(w.form->tuning().rows[998].target, std::string("C5"));
+    }
+
+    // A fit that meets its evaluation limit says so and offers to go on from there; its report
+    // names the rows by their targets, and greys once the instrument changes.
+    void theFitSaysWhyItStopped()
+    {
+        Window w;
+        TuningWindow *scale = openScale(w);
+        targetTheInstrumentsOwnNotes(w);
+        w.type(w.field(offsets::length(3)), "50");
+        w.type(w.field(offsets::length(4)), "70");
+        auto *limit = scale->findChild<QSpinBox *>("maxEvaluations");
+        limit->setValue(20);
+        auto *report = scale->findChild<QLabel *>("report");
+        auto *more = scale->findChild<QPushButton *>("continueFit");
+        QTest::mouseClick(scale->findChild<QPushButton *>("fit"), Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), scale->findChild<QPushButton *>("cancelFit"));
+        QTRY_VERIFY_WITH_TIMEOUT(!scale->fitting(), 20000);
+        QVERIFY2(report->text().contains("Достигнут предел в 20 вычислений"),
+            qPrintable(report->text()));
+        QVERIFY(report->text().contains(" Hz (cc")); // a row named by its target
+        QVERIFY(more->isVisible());
+        limit->setValue(3000);
+        QTest::mouseClick(more, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!scale->fitting(), 20000);
+        QVERIFY2(report->text().contains("Все цели достигнуты")
+                || report->text().contains("Дальше не улучшается"),
+            qPrintable(report->text()));
+        QVERIFY(!more->isVisible());
+        QVERIFY(report->isEnabled());
+        w.type(w.field(offsets::reedLength), "41");
+        QVERIFY(!report->isEnabled()); // about another instrument now
     }
 
     // The bounds are the user's: a reed no longer than 35 mm cannot reach notes that need 40,
