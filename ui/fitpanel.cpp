@@ -52,6 +52,9 @@ FitPanel::FitPanel(TForm1 &form, QWidget *parent)
     m_cancel->hide();
     m_progress = new QProgressBar(this);
     m_progress->setObjectName("progress");
+    // Wide enough for its longest text, which a narrow window would otherwise cut.
+    m_progress->setMinimumWidth(
+        fontMetrics().horizontalAdvance("100000 вычислений, худшее отклонение 99999.9 ц") + 32);
     m_progress->hide();
     fitRow->addWidget(m_fit);
     fitRow->addWidget(m_continue);
