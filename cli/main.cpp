@@ -49,8 +49,10 @@ Options:
   --fit GROUPS fit each FILE to the targets of its [Tuning] section before anything is
                printed or saved, varying the comma-separated GROUPS: positions (the holes
                along the bore, the overall length kept), diameters (of the holes), length
-               (the last segment), reed (the effective reed length). One summary line goes to
-               standard error; a FILE without targets is an error (exit 2)
+               (the last segment), reed (the effective reed length). The other settings come
+               from the FILE's [Fit] section (largest hole, finger spacing, locked holes, the
+               evaluation limit). One summary line goes to standard error; a FILE without
+               targets, or outside the bounds, is an error (exit 2)
   --fit-bounds SEGMENT,HOLE,REED,FACTOR
                the fit's bounds: the shortest segment (mm, also never shorter than the holes
                beside it), the smallest hole diameter (mm), the longest reed length (mm), and
@@ -92,6 +94,7 @@ struct Options
     std::string tuningCsv;
     FitGroups fit;
     FitBounds fitBounds;
+    bool fitBoundsGiven = false;
     std::string png;
     std::string save;
     std::vector<std::string> files;
@@ -232,6 +235,7 @@ bool parseArguments(int argc, char **argv, Options &options, std::string &error)
             std::string text;
             if (!value(text))
                 return false;
+            options.fitBoundsGiven = true;
             if (!parseFitBounds(text, options.fitBounds, error))
                 return false;
         } else if (arg == "--tuning-csv") {
@@ -281,16 +285,12 @@ bool writeFile(const std::string &path, const std::string &bytes)
 // Fits the instrument to its targets and writes the result into it; false, with the reason on
 // standard error, when there is nothing to fit.
 bool fitInstrument(const std::string &file, Instrument &instrument,
-    const std::optional<TuningTable> &table, ModelOptions model, const FitGroups &groups,
-    const FitBounds &bounds)
+    const std::optional<TuningTable> &table, ModelOptions model, const FitSettings &settings)
 {
     if (!table) {
         std::cerr << "ovrin-cli: " << file << ": no [Tuning] section, so no targets to fit to\n";
         return false;
     }
-    FitSettings settings;
-    settings.groups = groups;
-    settings.bounds = bounds;
     try {
         const FitResult result = fit(instrument, *table, settings, model);
         for (const auto &[offset, text] : result.changes)
@@ -355,6 +355,9 @@ int main(int argc, char **argv)
             for (const auto &[key, problem] : extras.problems)
                 std::cerr << "ovrin-cli: " << file << ": [Tuning] " << key << ": "
                           << describe(problem) << " (skipped)\n";
+            for (const auto &[key, value] : extras.badFitKeys)
+                std::cerr << "ovrin-cli: " << file << ": [Fit] " << key << ": \"" << value
+                          << "\" is not valid (the default is used)\n";
             for (const auto &[key, value] : extras.unknownOptions)
                 std::cerr << "ovrin-cli: " << file << ": [Model] " << key << ": \"" << value
                           << "\" is none of its choices (the default is used)\n";
@@ -377,14 +380,23 @@ int main(int argc, char **argv)
                 airSection = AirSection { text(options.temperature), text(options.humidity),
                     text(options.co2), formatFixed2(air.c), formatFixed4(air.rho) };
             }
-            if (options.fit.any()
-                && !fitInstrument(file, instrument, table, model, options.fit, options.fitBounds)) {
+            // The fit's settings of the file's [Fit], the groups of --fit, the four bounds of
+            // --fit-bounds when given.
+            FitSettings settings = extras.fit.value_or(FitSettings {});
+            settings.groups = options.fit;
+            if (options.fitBoundsGiven) {
+                settings.bounds.minSegment = options.fitBounds.minSegment;
+                settings.bounds.minHole = options.fitBounds.minHole;
+                settings.bounds.maxReed = options.fitBounds.maxReed;
+                settings.bounds.maxLengthFactor = options.fitBounds.maxLengthFactor;
+            }
+            if (options.fit.any() && !fitInstrument(file, instrument, table, model, settings)) {
                 status = 2;
                 continue;
             }
             if (!options.save.empty())
                 saveInstrument(instrument, options.save, model, table ? &*table : nullptr, true,
-                    airSection ? &*airSection : nullptr);
+                    airSection ? &*airSection : nullptr, extras.fit ? &*extras.fit : nullptr);
         } catch (const FloatFault &e) {
             std::cerr << "ovrin-cli: " << file << ": the fit cannot start: " << e.what() << ".\n";
             status = std::max(status, 1);

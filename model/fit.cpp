@@ -84,6 +84,12 @@ const BoundRange *invalidBound(const FitBounds &bounds)
     for (const auto &[value, range] : checks)
         if (!(value >= range->low && value <= range->high))
             return range;
+    // 0 leaves them as they always were.
+    if (bounds.maxHole != 0
+        && !(bounds.maxHole >= holeRange.low && bounds.maxHole <= holeRange.high))
+        return &holeRange;
+    if (!(bounds.minSpacing >= 0 && bounds.minSpacing <= segmentRange.high))
+        return &segmentRange;
     return nullptr;
 }
 
@@ -127,39 +133,55 @@ public:
         const FitBounds &bounds = settings.bounds;
         auto present
             = [&](int k) { return params.holeState(offsets::holeState(k)) != HoleState::None; };
+        auto locked = [&](int k) { return bounds.locked[std::size_t(k)]; };
+        // The largest diameter hole k may take when the diameters vary: the bore's at its
+        // joint, or the maker's largest hole when that is smaller.
+        auto largestHole = [&](int k) {
+            const double bore = value(params, offsets::diameter(k + 1));
+            return bounds.maxHole > 0 ? std::min(bore, bounds.maxHole) : bore;
+        };
         // The largest diameter a hole at joint j may take: its own, or its upper bound when
         // the diameters vary too. 0 where the joint has no hole.
         auto holeAt = [&](int joint) {
             if (joint < 1 || joint > offsets::holes || !present(joint - 1))
                 return 0.0;
-            return groups.diameters ? value(params, offsets::diameter(joint))
-                                    : value(params, offsets::holeDiameter(joint - 1));
+            return groups.diameters && !locked(joint - 1)
+                ? largestHole(joint - 1)
+                : value(params, offsets::holeDiameter(joint - 1));
+        };
+        // The least length of segment j: the bound, the holes at its ends, and the spacing of
+        // the fingers when both ends have one.
+        auto leastLength = [&](int j) {
+            const bool between = j >= 1 && j + 1 <= offsets::holes && present(j - 1) && present(j);
+            return std::max(
+                { bounds.minSegment, holeAt(j), holeAt(j + 1), between ? bounds.minSpacing : 0.0 });
         };
         if (groups.reed)
             add(offsets::reedLength, 0, bounds.maxReed);
         if (groups.diameters)
             for (int k = 0; k < offsets::holes; ++k) {
-                const double hi = value(params, offsets::diameter(k + 1));
-                if (present(k) && hi > bounds.minHole)
+                const double hi = largestHole(k);
+                if (present(k) && !locked(k) && hi > bounds.minHole)
                     add(offsets::holeDiameter(k), bounds.minHole, hi);
             }
         const double length10 = value(params, offsets::length(10));
         if (groups.length) {
-            const double lo = std::max(bounds.minSegment, holeAt(10));
+            const double lo = leastLength(10);
             add(offsets::length(10), lo, std::max(lo, bounds.maxLengthFactor * length10));
             m_lengthVariable = int(m_variables.size()) - 1;
         }
         if (groups.positions) {
             int first = 0;
             for (int joint = 1; joint <= offsets::segments; ++joint) {
-                const bool fixed = joint == offsets::segments || !present(joint - 1);
+                // A hole that is absent or drilled already does not move.
+                const bool fixed
+                    = joint == offsets::segments || !present(joint - 1) || locked(joint - 1);
                 if (!fixed)
                     continue;
                 Interval interval { first, joint - 1, 0, {}, int(m_variables.size()) };
                 for (int j = first; j < joint; ++j) {
                     interval.total += value(params, offsets::length(j));
-                    interval.minimum.push_back(
-                        std::max({ bounds.minSegment, holeAt(j), holeAt(j + 1) }));
+                    interval.minimum.push_back(leastLength(j));
                 }
                 if (joint - first > 1) {
                     // Only the segments the fit places have its bounds.

@@ -7,6 +7,7 @@
 #include "model/sweep.h"
 #include "model/tuning.h"
 
+#include <array>
 #include <atomic>
 #include <functional>
 #include <stdexcept>
@@ -40,6 +41,12 @@ struct FitBounds
     double minHole = 1;
     double maxReed = 200;
     double maxLengthFactor = 2;
+    // A maker's own: the largest hole (0: the bore's diameter at its joint, as always), the
+    // least distance between the centres of neighbouring holes (0: only the larger hole and
+    // minSegment), and holes already drilled, whose place and diameter stay.
+    double maxHole = 0;
+    double minSpacing = 0;
+    std::array<bool, 10> locked {};
     bool operator==(const FitBounds &) const = default;
 };
 

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <charconv>
 #include <cmath>
+#include <tuple>
 
 namespace ovrin {
 
@@ -96,6 +96,7 @@ FileExtras LoadFromIni(ParameterSet &params, const std::string &inifile, bool in
     loadProfile(params, ini);
     FileExtras extras;
     extras.air = readAirSection(ini);
+    extras.fit = readFitSection(ini, extras.badFitKeys);
     if (extras.air) {
         params.setMode(1);
         if (!extras.air->c.empty())
@@ -363,6 +364,124 @@ void storeInstrument(const ParameterSet &params, Profile &ini)
     ini.write("Segments", "Do", params.text(offsets::diameter(11)));
 }
 
+namespace {
+
+std::string shortText(double v)
+{
+    char buffer[32];
+    return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, v).ptr);
+}
+
+std::string groupsText(const FitGroups &groups)
+{
+    std::string text;
+    const std::pair<bool, const char *> names[] = { { groups.positions, "positions" },
+        { groups.diameters, "diameters" }, { groups.length, "length" }, { groups.reed, "reed" } };
+    for (const auto &[on, name] : names)
+        if (on)
+            (text += text.empty() ? "" : ",") += name;
+    return text;
+}
+
+} // namespace
+
+std::optional<FitSettings> readFitSection(
+    const Profile &ini, std::vector<std::pair<std::string, std::string>> &problems)
+{
+    if (!ini.hasSection("Fit"))
+        return std::nullopt;
+    FitSettings settings;
+    const std::string missing = "\x01";
+    const std::string groups = ini.read("Fit", "Groups", missing);
+    std::string reason;
+    if (groups != missing && !parseFitGroups(trimBlanks(groups), settings.groups, reason)) {
+        problems.emplace_back("Groups", groups);
+        settings.groups = FitSettings().groups;
+    }
+    FitBounds &b = settings.bounds;
+    const std::pair<const char *, double *> numbers[] = { { "SegmentMin", &b.minSegment },
+        { "HoleMin", &b.minHole }, { "HoleMax", &b.maxHole }, { "SpacingMin", &b.minSpacing },
+        { "ReedMax", &b.maxReed }, { "LengthFactor", &b.maxLengthFactor } };
+    for (const auto &[key, target] : numbers) {
+        const std::string text = ini.read("Fit", key, missing);
+        if (text == missing)
+            continue;
+        const double before = *target;
+        const std::optional<double> value = exactNumber(text);
+        if (value)
+            *target = *value;
+        if (!value || invalidBound(b)) {
+            *target = before;
+            problems.emplace_back(key, text);
+        }
+    }
+    const std::string locked = ini.read("Fit", "Locked", missing);
+    if (locked != missing) {
+        std::array<bool, 10> holes {};
+        bool valid = true;
+        std::string_view rest = trimBlanks(locked);
+        while (valid && !rest.empty()) {
+            const std::size_t blank = rest.find(' ');
+            const std::optional<double> k = exactNumber(rest.substr(0, blank));
+            valid = k && *k >= 0 && *k <= 9 && *k == std::floor(*k);
+            if (valid)
+                holes[std::size_t(*k)] = true;
+            rest = blank == std::string_view::npos ? std::string_view()
+                                                   : trimBlanks(rest.substr(blank));
+        }
+        if (valid)
+            b.locked = holes;
+        else
+            problems.emplace_back("Locked", locked);
+    }
+    const std::string evaluations = ini.read("Fit", "MaxEvaluations", missing);
+    if (evaluations != missing) {
+        const std::optional<double> n = exactNumber(evaluations);
+        if (n && *n >= 10 && *n <= 100000 && *n == std::floor(*n))
+            settings.maxEvaluations = int(*n);
+        else
+            problems.emplace_back("MaxEvaluations", evaluations);
+    }
+    return settings;
+}
+
+void storeFitSection(const FitSettings &settings, Profile &ini)
+{
+    const FitSettings defaults;
+    const FitBounds &b = settings.bounds, &d = defaults.bounds;
+    std::vector<std::pair<std::string, std::string>> keys;
+    if (groupsText(settings.groups) != groupsText(defaults.groups))
+        keys.emplace_back("Groups", groupsText(settings.groups));
+    const std::tuple<const char *, double, double> numbers[]
+        = { { "SegmentMin", b.minSegment, d.minSegment }, { "HoleMin", b.minHole, d.minHole },
+              { "HoleMax", b.maxHole, d.maxHole }, { "SpacingMin", b.minSpacing, d.minSpacing },
+              { "ReedMax", b.maxReed, d.maxReed },
+              { "LengthFactor", b.maxLengthFactor, d.maxLengthFactor } };
+    for (const auto &[key, value, standard] : numbers)
+        if (value != standard)
+            keys.emplace_back(key, shortText(value));
+    std::string locked;
+    for (int k = 0; k < 10; ++k)
+        if (b.locked[std::size_t(k)])
+            (locked += locked.empty() ? "" : " ") += std::to_string(k);
+    if (!locked.empty())
+        keys.emplace_back("Locked", locked);
+    if (settings.maxEvaluations != defaults.maxEvaluations)
+        keys.emplace_back("MaxEvaluations", std::to_string(settings.maxEvaluations));
+    if (keys.empty() && !ini.hasSection("Fit"))
+        return;
+    ini.replaceEntries(
+        "Fit",
+        [](std::string_view key) {
+            for (std::string_view own : { "Groups", "SegmentMin", "HoleMin", "HoleMax",
+                     "SpacingMin", "ReedMax", "LengthFactor", "Locked", "MaxEvaluations" })
+                if (sameWord(key, own))
+                    return true;
+            return false;
+        },
+        keys);
+}
+
 std::optional<AirSection> readAirSection(const Profile &ini)
 {
     if (!ini.hasSection("Air"))
@@ -390,11 +509,7 @@ void storeAirSection(const AirSection &air, const ParameterSet &params, Profile 
         "Air",
         [](std::string_view key) {
             for (std::string_view own : { "Temperature", "Humidity", "CO2", "c", "p" })
-                if (key.size() == own.size()
-                    && std::equal(key.begin(), key.end(), own.begin(), [](char a, char b) {
-                           return std::tolower(static_cast<unsigned char>(a))
-                               == std::tolower(static_cast<unsigned char>(b));
-                       }))
+                if (sameWord(key, own))
                     return true;
             return false;
         },
@@ -406,7 +521,7 @@ void storeAirSection(const AirSection &air, const ParameterSet &params, Profile 
 
 void saveInstrument(const ParameterSet &params, const std::string &path,
     const ModelOptions &options, const TuningTable *tuning, bool customTuning,
-    const AirSection *air)
+    const AirSection *air, const FitSettings *fit)
 {
     std::string unreadable = unreadableField(params);
     for (const int offset : { offsets::speedOfSound, offsets::airDensity })
@@ -425,6 +540,8 @@ void saveInstrument(const ParameterSet &params, const std::string &path,
         storeTuning(*tuning, customTuning, ini);
     if (air)
         storeAirSection(*air, params, ini);
+    if (fit)
+        storeFitSection(*fit, ini);
     writeFileAtomically(path, ini.text());
 }
 

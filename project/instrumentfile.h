@@ -13,6 +13,7 @@
 //                 c, p: the speed of sound and density texts (a missing section: the fields
 //                 as [Startup] or the window had them)
 // Hole states are not stored.
+#include "model/fit.h"
 #include "model/parameters.h"
 #include "model/sweep.h"
 #include "model/tuning.h"
@@ -50,6 +51,9 @@ struct FileExtras
     std::vector<std::pair<std::string, std::string>> unknownOptions;
     // The [Air] section, when the file has one: its c and p are already in the fields.
     std::optional<AirSection> air;
+    // The [Fit] section, when the file has one, and its keys that were not valid (key, value).
+    std::optional<FitSettings> fit;
+    std::vector<std::pair<std::string, std::string>> badFitKeys;
 };
 // With `instrumentOnly`, a file with none of the sections above (a picture, a spreadsheet) is
 // refused with FileProblem::NotInstrument before any field changes; the start-up file is read
@@ -92,12 +96,22 @@ void storeTuning(const TuningTable &table, bool write, Profile &ini);
 std::optional<AirSection> readAirSection(const Profile &ini);
 void storeAirSection(const AirSection &air, const ParameterSet &params, Profile &ini);
 
+struct FileExtras;
+// [Fit]: the groups and bounds of the fit, written only when not the defaults. Keys: Groups
+// (as --fit takes them), SegmentMin, HoleMin, HoleMax, SpacingMin, ReedMax, LengthFactor (mm
+// and the factor, as --fit-bounds), Locked (hole numbers separated by blanks) and
+// MaxEvaluations. An absent key is its default; a bad value is reported as (key, value) and
+// the default used. None when the file has no [Fit].
+std::optional<FitSettings> readFitSection(
+    const Profile &ini, std::vector<std::pair<std::string, std::string>> &problems);
+void storeFitSection(const FitSettings &settings, Profile &ini);
+
 // Save As: the file's other sections and lines stay; the file is replaced atomically.
 // Raises FileError with the reason when the file cannot be read or written, and, before
 // anything is written, when a key would not read back whole (a value beyond the 255
 // characters a profile reader returns): FileProblem::ValueTooLong, naming the field.
 void saveInstrument(const ParameterSet &params, const std::string &path,
     const ModelOptions &options = {}, const TuningTable *tuning = nullptr,
-    bool customTuning = false, const AirSection *air = nullptr);
+    bool customTuning = false, const AirSection *air = nullptr, const FitSettings *fit = nullptr);
 
 } // namespace ovrin

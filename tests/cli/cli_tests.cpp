@@ -285,6 +285,21 @@ TEST(Cli, FitBeforeEverythingElse)
         << out.err;
     EXPECT_EQ(slurp(outside), text);
 
+    // The file's [Fit]: a locked hole stays where it is and as wide as it is.
+    const fs::path locked = scratch / "locked.txt";
+    std::string lockedText = slurp(file);
+    lockedText.replace(lockedText.find("L= 60.0 60.0"), 12, "L= 55.0 65.0");
+    std::ofstream(locked) << lockedText << "[Fit]\nLocked=0\nMaxEvaluations=200\n";
+    const fs::path lockedSaved = scratch / "locked-saved.txt";
+    const CliRun held
+        = run("--fit positions,diameters --save " + lockedSaved.string() + " " + locked.string());
+    EXPECT_EQ(held.status, 0) << held.err;
+    Instrument heldBack;
+    LoadFromIni(heldBack, lockedSaved.string());
+    EXPECT_EQ(heldBack.text(offsets::length(0)), "20.0"); // hole 0 at 20 mm, untouched
+    EXPECT_EQ(heldBack.text(offsets::holeDiameter(0)), "8.0");
+    EXPECT_NE(slurp(lockedSaved).find("[Fit]\nLocked=0\nMaxEvaluations=200\n"), std::string::npos);
+
     const CliRun untargeted = run("--fit reed " + root + "/Ovrin.ini");
     EXPECT_EQ(untargeted.status, 2);
     EXPECT_NE(untargeted.err.find("no [Tuning] section"), std::string::npos) << untargeted.err;

@@ -398,4 +398,51 @@ TEST(Fit, RandomFitsHoldTheirBoundsAndNeverMakeThingsWorse)
     }
 }
 
+// A maker's bounds hold by construction in every design the search can reach: the largest
+// hole, the spacing of the fingers between neighbouring holes, and holes already drilled,
+// which keep their place and diameter to the written digit.
+TEST(Fit, AMakersBoundsHoldInEveryDesign)
+{
+    const Instrument start; // holes of 8 mm every 60 mm
+    FitSettings settings;
+    settings.groups = { true, true, true, false };
+    settings.bounds.minHole = 5;
+    settings.bounds.maxHole = 10;
+    settings.bounds.minSpacing = 22;
+    settings.bounds.locked[0] = settings.bounds.locked[3] = true;
+    const std::size_t n = fitVariableCount(start, settings);
+    std::mt19937 random(11);
+    for (int trial = 0; trial < 300; ++trial) {
+        std::vector<double> u(n);
+        for (double &x : u)
+            x = trial < 2 ? trial : std::uniform_real_distribution<double>(0, 1)(random);
+        Instrument design = start;
+        for (const auto &[offset, value] : fitDesign(start, settings, u))
+            design.setText(offset, value);
+        double position = 0; // from the top of segment 0 to each hole's centre
+        std::vector<double> centres;
+        for (int j = 0; j < offsets::holes; ++j) {
+            position += parseNumber(design.text(offsets::length(j)));
+            centres.push_back(position);
+        }
+        for (int k = 0; k < offsets::holes; ++k) {
+            const double d = parseNumber(design.text(offsets::holeDiameter(k)));
+            if (settings.bounds.locked[std::size_t(k)]) {
+                EXPECT_EQ(
+                    design.text(offsets::holeDiameter(k)), start.text(offsets::holeDiameter(k)));
+                EXPECT_NEAR(centres[std::size_t(k)], 20.0 + 60.0 * k, 1e-9) << "hole " << k;
+            } else {
+                EXPECT_GE(d, 5) << k;
+                EXPECT_LE(d, 10) << k;
+            }
+            if (k > 0) {
+                EXPECT_GE(centres[std::size_t(k)] - centres[std::size_t(k - 1)], 22 - 1e-9) << k;
+            }
+        }
+    }
+    EXPECT_EQ(invalidBound(settings.bounds), nullptr);
+    settings.bounds.maxHole = 60;
+    EXPECT_EQ(invalidBound(settings.bounds), &holeRange);
+}
+
 } // namespace

@@ -593,4 +593,46 @@ TEST_F(TempDir, TemperamentRoundTrip)
     EXPECT_EQ(extras.tuning->temperament, Temperament::Equal);
 }
 
+// [Fit]: the maker's settings written only where they are not the defaults, and read back;
+// a bad value is reported with its key and the default used.
+TEST(FitSection, SettingsRoundTrip)
+{
+    FitSettings settings;
+    settings.groups = { true, true, false, false };
+    settings.bounds.minHole = 5;
+    settings.bounds.maxHole = 10;
+    settings.bounds.minSpacing = 20;
+    settings.bounds.locked[0] = settings.bounds.locked[3] = true;
+    settings.maxEvaluations = 500;
+    Profile ini;
+    storeFitSection(FitSettings {}, ini);
+    EXPECT_EQ(ini.text(), "");
+    storeFitSection(settings, ini);
+    EXPECT_EQ(ini.text(),
+        "[Fit]\nGroups=positions,diameters\nHoleMin=5\nHoleMax=10\nSpacingMin=20\n"
+        "Locked=0 3\nMaxEvaluations=500\n");
+    std::vector<std::pair<std::string, std::string>> problems;
+    const std::optional<FitSettings> back = readFitSection(ini, problems);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->groups.positions, true);
+    EXPECT_EQ(back->groups.diameters, true);
+    EXPECT_FALSE(back->groups.length || back->groups.reed);
+    EXPECT_EQ(back->bounds, settings.bounds);
+    EXPECT_EQ(back->maxEvaluations, 500);
+    EXPECT_TRUE(problems.empty());
+
+    const Profile bad("[Fit]\nGroups=holes\nHoleMax=99\nLocked=0 12\nMaxEvaluations=2.5\n"
+                      "ReedMax=1e308\nSegmentMin=2\n");
+    const std::optional<FitSettings> fallback = readFitSection(bad, problems);
+    ASSERT_TRUE(fallback);
+    const std::vector<std::pair<std::string, std::string>> expected { { "Groups", "holes" },
+        { "HoleMax", "99" }, { "ReedMax", "1e308" }, { "Locked", "0 12" },
+        { "MaxEvaluations", "2.5" } };
+    EXPECT_EQ(problems, expected);
+    EXPECT_EQ(fallback->bounds.minSegment, 2);
+    EXPECT_EQ(fallback->bounds.maxHole, 0);
+    EXPECT_EQ(fallback->maxEvaluations, FitSettings().maxEvaluations);
+    EXPECT_FALSE(readFitSection(Profile("[Tuning]\n"), problems));
+}
+
 } // namespace
