@@ -25,6 +25,7 @@ struct FitGroups
     bool length = false; // L[10]: the open end
     bool reed = false; // the effective reed length
     bool any() const { return positions || diameters || length || reed; }
+    bool operator==(const FitGroups &) const = default;
 };
 
 // "positions,diameters,length,reed" in any order and number; false and the reason when an item
@@ -71,6 +72,13 @@ struct FitSettings
     double offCents = 1; // a row further from its target than this is reported as off
     // Starts the threads of each evaluation (empty: std::thread); see model/threads.h.
     model::ThreadFactory threadFactory;
+    // The choices a user makes (all but how threads are started).
+    bool operator==(const FitSettings &other) const
+    {
+        return groups == other.groups && bounds == other.bounds
+            && maxEvaluations == other.maxEvaluations && offCents == other.offCents
+            && bringInside == other.bringInside;
+    }
     // A start outside the bounds is refused with FitError::Kind::OutOfBounds unless the user
     // chose to bring it inside: then the search starts from the nearest design inside them.
     bool bringInside = false;

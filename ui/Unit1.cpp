@@ -564,6 +564,7 @@ InstrumentState TForm1::captureState() const
         state.holes[std::size_t(k)] = holeState(offsets::holeState(k));
     state.options = m_options;
     state.air = m_air;
+    state.fit = m_fitSettings;
     state.tuning = m_tuning;
     state.customRows = m_customRows;
     return state;
@@ -584,6 +585,10 @@ void TForm1::restoreState(const InstrumentState &state)
     setHoles(state.holes);
     applyOptions(state.options);
     m_air = state.air;
+    const bool fitChanged = m_fitSettings != state.fit;
+    m_fitSettings = state.fit;
+    if (fitChanged)
+        emit fitSettingsChanged();
     m_tuning = state.tuning;
     m_customRows = state.customRows;
     emit tuningChanged();
@@ -693,6 +698,14 @@ void TForm1::applyFit(const std::vector<std::pair<int, std::string>> &changes)
             setText(offset, value);
     });
     record("Подгонка");
+}
+
+void TForm1::setFitSettings(const FitSettings &settings)
+{
+    if (m_fitSettings == settings)
+        return;
+    m_fitSettings = settings;
+    record("границы подгонки", StepKind::Typing);
 }
 
 void TForm1::setEditingBlocked(bool blocked)

@@ -3,6 +3,7 @@
 // and the fine-tuning slider, with the handlers that bind them to the model and plot layers.
 // The instrument's history and files are the document's (ui/document.h), the reference curve
 // and the exports classes of their own; the window connects them.
+#include "model/fit.h"
 #include "model/parameters.h"
 #include "model/sweep.h"
 #include "plot/response.h"
@@ -76,6 +77,10 @@ public:
     Instrument instrumentCopy() const;
     // Writes a fit's fields as one edit with one recomputation (one undo step).
     void applyFit(const std::vector<std::pair<int, std::string>> &changes);
+    // The fit's settings as the user chose them or the file gave them; none while they are the
+    // fit panel's defaults. Setting them is an edit (merged while they are being typed).
+    const std::optional<FitSettings> &fitSettings() const { return m_fitSettings; }
+    void setFitSettings(const FitSettings &settings);
     // While a fit runs, the instrument cannot be edited; the window still paints and moves.
     void setEditingBlocked(bool blocked);
 
@@ -83,6 +88,7 @@ signals:
     void recomputed(); // a recomputation completed: the figures are fresh
     void recomputeFaulted(const QString &fault); // one ended with a fault, its text given
     void tuningChanged(); // the table was edited, undone or loaded
+    void fitSettingsChanged(); // undone, redone or loaded
 
 public slots:
     void Button3Click(); // the recomputation: sweep, plot, readouts
@@ -183,6 +189,7 @@ private:
     void toneHolesClick(ToneHoles model); // "Отверстия" → a model
     void openEndClick(OpenEnd end); // "Открытый конец" → a model
     std::optional<AirSection> m_air; // the air as "Воздух…" or the file set it
+    std::optional<FitSettings> m_fitSettings;
     TuningTable m_tuning; // rows empty while m_customRows is false
     bool m_customRows = false;
     std::optional<int> m_typedField; // the field the user is typing into, until it recomputes

@@ -119,8 +119,8 @@ bool sameInFile(const InstrumentState &a, const InstrumentState &b)
         if ((air || offset < offsets::speedOfSound) && a.texts[i] != b.texts[i])
             return false;
     }
-    return a.options == b.options && a.air == b.air && a.customRows == b.customRows
-        && a.tuning == b.tuning;
+    return a.options == b.options && a.air == b.air && a.fit == b.fit
+        && a.customRows == b.customRows && a.tuning == b.tuning;
 }
 
 } // namespace
@@ -153,6 +153,7 @@ InstrumentState InstrumentDocument::readFile(
             state.texts[std::size_t(offset - offsets::first)] = instrument.text(offset);
     state.options = extras.options;
     state.air = extras.air;
+    state.fit = extras.fit;
     state.customRows = extras.tuning.has_value();
     state.tuning = extras.tuning.value_or(TuningTable {});
     return state;
@@ -160,13 +161,21 @@ InstrumentState InstrumentDocument::readFile(
 
 void InstrumentDocument::reportProblems(const FileExtras &extras, bool deferred)
 {
-    if (extras.problems.empty() && extras.unknownOptions.empty())
+    if (extras.problems.empty() && extras.unknownOptions.empty() && extras.badFitKeys.empty())
         return;
     QString text;
     if (!extras.problems.empty()) {
         text = "Не всё в разделе [Tuning] прочитано; пропущено:";
         for (const auto &[key, problem] : extras.problems)
             text += "\n" + QString::fromStdString(key) + ": " + tableProblemText(problem);
+    }
+    if (!extras.badFitKeys.empty()) {
+        if (!text.isEmpty())
+            text += "\n\n";
+        text += "В разделе [Fit] неверные значения; взято по умолчанию:";
+        for (const auto &[key, value] : extras.badFitKeys)
+            text
+                += "\n" + QString::fromStdString(key) + ": «" + QString::fromStdString(value) + "»";
     }
     if (!extras.unknownOptions.empty()) {
         if (!text.isEmpty())
@@ -273,7 +282,7 @@ bool InstrumentDocument::saveTo(const QString &path)
         const bool custom = state.customRows || table.a4 != 440 || table.octave
             || table.temperament != Temperament::Equal;
         saveInstrument(instrumentOf(state), QFile::encodeName(path).toStdString(), state.options,
-            &table, custom, state.air ? &*state.air : nullptr);
+            &table, custom, state.air ? &*state.air : nullptr, state.fit ? &*state.fit : nullptr);
         m_currentFile = path;
         emit currentFileChanged(path);
         m_undo->setClean();

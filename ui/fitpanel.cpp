@@ -90,6 +90,28 @@ FitPanel::FitPanel(TForm1 &form, QWidget *parent)
     m_evaluations->setValue(FitSettings().maxEvaluations);
     boundsRow->addWidget(m_evaluations);
     boundsRow->addStretch();
+    // A maker's own bounds: the largest hole (0: the bore's diameter), the spacing of the
+    // fingers, and the holes already drilled.
+    auto *makerRow = new QHBoxLayout;
+    const std::pair<const char *, const char *> makers[]
+        = { { "отверстие до, мм (0 — канал):", "maxHole" },
+              { "между отверстиями от, мм:", "minSpacing" } };
+    for (int i = 0; i < 2; ++i) {
+        makerRow->addWidget(new QLabel(QString::fromUtf8(makers[i].first), this));
+        m_maker[i] = new QDoubleSpinBox(this);
+        m_maker[i]->setObjectName(makers[i].second);
+        m_maker[i]->setRange(0, i == 0 ? holeRange.high : segmentRange.high);
+        m_maker[i]->setDecimals(1);
+        makerRow->addWidget(m_maker[i]);
+    }
+    makerRow->addWidget(new QLabel("закреплены:", this));
+    for (int k = 0; k < 10; ++k) {
+        m_locked[k] = new QCheckBox(QString::number(k), this);
+        m_locked[k]->setObjectName(QString("locked%1").arg(k));
+        m_locked[k]->setToolTip("Отверстие уже просверлено: его место и диаметр не меняются");
+        makerRow->addWidget(m_locked[k]);
+    }
+    makerRow->addStretch();
     m_report = new QLabel(this);
     m_report->setObjectName("report");
     m_report->setWordWrap(true);
@@ -98,9 +120,23 @@ FitPanel::FitPanel(TForm1 &form, QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addLayout(fitRow);
     layout->addLayout(boundsRow);
+    layout->addLayout(makerRow);
     layout->addWidget(m_report);
 
     connect(m_fit, &QPushButton::clicked, this, [this] { start(); });
+    // The settings are the instrument's: saved with it, undone, and loaded from its file.
+    load(m_form.fitSettings().value_or(panelDefaults()));
+    for (QCheckBox *box : m_groups)
+        connect(box, &QCheckBox::toggled, this, &FitPanel::chosen);
+    for (QCheckBox *box : m_locked)
+        connect(box, &QCheckBox::toggled, this, &FitPanel::chosen);
+    for (QDoubleSpinBox *box : m_bounds)
+        connect(box, &QDoubleSpinBox::valueChanged, this, &FitPanel::chosen);
+    for (QDoubleSpinBox *box : m_maker)
+        connect(box, &QDoubleSpinBox::valueChanged, this, &FitPanel::chosen);
+    connect(m_evaluations, &QSpinBox::valueChanged, this, &FitPanel::chosen);
+    connect(&m_form, &TForm1::fitSettingsChanged, this,
+        [this] { load(m_form.fitSettings().value_or(panelDefaults())); });
     connect(m_continue, &QPushButton::clicked, this, [this] { start(); }); // from where it stopped
     // A report is about the instrument it was made for: once that changes, it is greyed.
     connect(&m_form, &TForm1::recomputed, this, [this] {
@@ -139,15 +175,64 @@ void FitPanel::setFitting(bool fitting)
     emit fittingChanged(fitting);
 }
 
-void FitPanel::start(bool bringInside)
+FitSettings FitPanel::panelDefaults()
+{
+    FitSettings settings;
+    settings.groups.positions = true;
+    return settings;
+}
+
+FitSettings FitPanel::current() const
 {
     FitSettings settings;
     settings.groups = { m_groups[0]->isChecked(), m_groups[1]->isChecked(),
         m_groups[2]->isChecked(), m_groups[3]->isChecked() };
-    settings.bounds = { m_bounds[0]->value(), m_bounds[1]->value(), m_bounds[2]->value(),
-        m_bounds[3]->value() };
-    settings.bringInside = bringInside;
+    settings.bounds.minSegment = m_bounds[0]->value();
+    settings.bounds.minHole = m_bounds[1]->value();
+    settings.bounds.maxReed = m_bounds[2]->value();
+    settings.bounds.maxLengthFactor = m_bounds[3]->value();
+    settings.bounds.maxHole = m_maker[0]->value();
+    settings.bounds.minSpacing = m_maker[1]->value();
+    for (int k = 0; k < 10; ++k)
+        settings.bounds.locked[std::size_t(k)] = m_locked[k]->isChecked();
     settings.maxEvaluations = m_evaluations->value();
+    return settings;
+}
+
+void FitPanel::load(const FitSettings &settings)
+{
+    m_loading = true;
+    const bool groups[] = { settings.groups.positions, settings.groups.diameters,
+        settings.groups.length, settings.groups.reed };
+    for (int i = 0; i < 4; ++i)
+        m_groups[i]->setChecked(groups[i]);
+    const double bounds[] = { settings.bounds.minSegment, settings.bounds.minHole,
+        settings.bounds.maxReed, settings.bounds.maxLengthFactor };
+    for (int i = 0; i < 4; ++i)
+        m_bounds[i]->setValue(bounds[i]);
+    m_maker[0]->setValue(settings.bounds.maxHole);
+    m_maker[1]->setValue(settings.bounds.minSpacing);
+    for (int k = 0; k < 10; ++k)
+        m_locked[k]->setChecked(settings.bounds.locked[std::size_t(k)]);
+    m_evaluations->setValue(settings.maxEvaluations);
+    m_loading = false;
+}
+
+void FitPanel::chosen()
+{
+    if (m_loading)
+        return;
+    const FitSettings settings = current();
+    // The panel's defaults are no choice of the user's: nothing for the file.
+    if (!m_form.fitSettings() && settings == panelDefaults())
+        return;
+    m_form.setFitSettings(settings);
+}
+
+void FitPanel::start(bool bringInside)
+{
+    FitSettings settings = current();
+    settings.bringInside = bringInside;
     m_table = m_form.tuning();
     m_revision = m_form.document().revision();
     m_stop = std::make_shared<std::atomic<bool>>(false);

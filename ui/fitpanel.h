@@ -42,11 +42,18 @@ private:
     void start(bool bringInside = false);
     void finished();
     void setFitting(bool fitting);
+    FitSettings current() const; // as the widgets show them
+    void load(const FitSettings &settings);
+    void chosen(); // the user changed a setting
+    static FitSettings panelDefaults(); // positions, and the default bounds
 
     TForm1 &m_form;
     QCheckBox *m_groups[4];
     QDoubleSpinBox *m_bounds[4]; // minimum segment, minimum hole, maximum reed, L[10] factor
     QSpinBox *m_evaluations; // the search's limit
+    QDoubleSpinBox *m_maker[2]; // the largest hole, the least spacing of holes
+    QCheckBox *m_locked[10]; // holes already drilled
+    bool m_loading = false; // the widgets are being set from the instrument, not by the user
     QPushButton *m_fit;
     QPushButton *m_continue; // after the evaluation limit: on from there
     QPushButton *m_cancel;

@@ -67,6 +67,8 @@ StateChange StateChange::between(const InstrumentState &before, const Instrument
     change.optionsAfter = after.options;
     change.airBefore = before.air;
     change.airAfter = after.air;
+    change.fitBefore = before.fit;
+    change.fitAfter = after.fit;
     if (before.tuning != after.tuning || before.customRows != after.customRows)
         change.tuning = TableChange::between(
             before.tuning, before.customRows, after.tuning, after.customRows);
@@ -80,6 +82,7 @@ void StateChange::applyBefore(InstrumentState &state) const
     state.holes = holesBefore;
     state.options = optionsBefore;
     state.air = airBefore;
+    state.fit = fitBefore;
     if (tuning)
         tuning->applyBefore(state.tuning, state.customRows);
 }
@@ -91,6 +94,7 @@ void StateChange::applyAfter(InstrumentState &state) const
     state.holes = holesAfter;
     state.options = optionsAfter;
     state.air = airAfter;
+    state.fit = fitAfter;
     if (tuning)
         tuning->applyAfter(state.tuning, state.customRows);
 }
@@ -111,6 +115,7 @@ void StateChange::followedBy(const StateChange &next, const InstrumentState &cur
     holesAfter = next.holesAfter;
     optionsAfter = next.optionsAfter;
     airAfter = next.airAfter;
+    fitAfter = next.fitAfter;
 }
 
 bool StateChange::empty() const
@@ -122,7 +127,7 @@ bool StateChange::empty() const
         || (tuning->a4Before == tuning->a4After && tuning->octaveBefore == tuning->octaveAfter
             && tuning->customBefore == tuning->customAfter && tuning->before == tuning->after);
     return holesBefore == holesAfter && optionsBefore == optionsAfter && airBefore == airAfter
-        && sameTable;
+        && fitBefore == fitAfter && sameTable;
 }
 
 std::size_t StateChange::storedRows() const

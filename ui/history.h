@@ -29,6 +29,7 @@ struct InstrumentState
     TuningTable tuning; // its rows empty while they are the default ones
     bool customRows = false;
     std::optional<AirSection> air; // the air as "Воздух…" or the file set it
+    std::optional<FitSettings> fit; // the fit's settings, once chosen or read from the file
     bool operator==(const InstrumentState &) const = default;
 };
 
@@ -59,6 +60,7 @@ struct StateChange
     std::array<HoleState, offsets::holes> holesBefore {}, holesAfter {};
     ModelOptions optionsBefore, optionsAfter;
     std::optional<AirSection> airBefore, airAfter;
+    std::optional<FitSettings> fitBefore, fitAfter;
     std::optional<TableChange> tuning;
     static StateChange between(const InstrumentState &before, const InstrumentState &after);
     // `state` as it is after this change, with its values before; or the other way round.

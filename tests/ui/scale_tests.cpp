@@ -531,6 +531,43 @@ private slots:
             QString::fromStdString(temperedNoteName(f1, baroque)));
     }
 
+    // The fit's settings go with the instrument: a maker's bounds and a hole held are saved in
+    // [Fit], come back with the file, and a held hole stays put through a fit.
+    void fitSettingsGoWithTheInstrument()
+    {
+        Window w;
+        TuningWindow *scale = openScale(w);
+        targetTheInstrumentsOwnNotes(w);
+        w.type(w.field(offsets::length(3)), "50");
+        w.type(w.field(offsets::length(4)), "70");
+        QTest::mouseClick(scale->findChild<QCheckBox *>("locked1"), Qt::LeftButton);
+        scale->findChild<QDoubleSpinBox *>("minSpacing")->setValue(30);
+        QVERIFY(w.form->fitSettings());
+        QVERIFY(w.form->fitSettings()->bounds.locked[1]);
+        const QString path = w.path("held.txt");
+        w.form->chooseSaveFile = [&] { return path; };
+        menuAction(*w.form, "Файл", "Сохранить как...")->trigger();
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray saved = file.readAll();
+        QVERIFY2(saved.contains("[Fit]\nGroups=positions\nSpacingMin=30\nLocked=1\n"),
+            saved.constData());
+
+        QTest::mouseClick(scale->findChild<QPushButton *>("fit"), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!scale->fitting(), 20000);
+        QCOMPARE(w.field(offsets::length(0))->text().toDouble()
+                + w.field(offsets::length(1))->text().toDouble(),
+            80.0); // hole 1 where it was
+        QCOMPARE(w.field(offsets::holeDiameter(1))->text(), QString("8.0"));
+
+        Window other;
+        TuningWindow *otherScale = openScale(other);
+        other.form->chooseOpenFile = [&] { return path; };
+        menuAction(*other.form, "Файл", "Открыть...")->trigger();
+        QVERIFY(otherScale->findChild<QCheckBox *>("locked1")->isChecked());
+        QCOMPARE(otherScale->findChild<QDoubleSpinBox *>("minSpacing")->value(), 30.0);
+    }
+
     // A long table works as a short one: an edit of the bore recomputes every row, an edit of
     // a cell far down is one step, and the last rows show their own figures.
     void aThousandRows()
