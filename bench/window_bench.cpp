@@ -16,24 +16,33 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <memory>
 
 using namespace ovrin;
 
 namespace {
+
+// The window over the default instrument, started in a folder of its own and shown.
+std::unique_ptr<TForm1> startWindow(const QTemporaryDir &folder, benchmark::State &state)
+{
+    QDir::setCurrent(folder.path());
+    QFile::copy(
+        QString::fromStdString(ovrin::testing::sourceFile("Ovrin.ini").string()), "Ovrin.ini");
+    auto form = std::make_unique<TForm1>();
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    if (!QTest::qWaitForWindowExposed(form.get()))
+        state.SkipWithError("window not shown");
+    return form;
+}
 
 // With the "Строй" window open (state.range(0) = 1) the table recomputes off the window's
 // thread after every move; with state.range(1) = 1 the model has wall losses.
 void BM_PairedSliderMove(benchmark::State &state)
 {
     QTemporaryDir folder;
-    QDir::setCurrent(folder.path());
-    QFile::copy(
-        QString::fromStdString(ovrin::testing::sourceFile("Ovrin.ini").string()), "Ovrin.ini");
-    TForm1 form;
-    form.show();
-    QApplication::setActiveWindow(&form);
-    if (!QTest::qWaitForWindowExposed(&form))
-        state.SkipWithError("window not shown");
+    const std::unique_ptr<TForm1> window = startWindow(folder, state);
+    TForm1 &form = *window;
     auto choose = [&](const QString &text) {
         for (QAction *top : form.menuBar()->actions())
             if (top->text() == "Модель")
@@ -73,14 +82,8 @@ BENCHMARK(BM_PairedSliderMove)
 void BM_KeystrokeWithThousandRows(benchmark::State &state)
 {
     QTemporaryDir folder;
-    QDir::setCurrent(folder.path());
-    QFile::copy(
-        QString::fromStdString(ovrin::testing::sourceFile("Ovrin.ini").string()), "Ovrin.ini");
-    TForm1 form;
-    form.show();
-    QApplication::setActiveWindow(&form);
-    if (!QTest::qWaitForWindowExposed(&form))
-        state.SkipWithError("window not shown");
+    const std::unique_ptr<TForm1> window = startWindow(folder, state);
+    TForm1 &form = *window;
     TuningTable table;
     for (int i = 0; i < 1000; ++i)
         table.rows.push_back({ i % 2 ? "cccccccccc" : "ccccccccco", "D4", 1 });

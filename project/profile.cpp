@@ -253,17 +253,8 @@ void Profile::write(std::string_view section, std::string_view key, std::string_
 std::vector<std::string> Profile::keys(std::string_view section) const
 {
     std::vector<std::string> found;
-    bool inSection = false;
-    for (const std::string &line : m_lines) {
-        std::string_view name, k, v;
-        if (sectionName(line, name)) {
-            if (inSection)
-                break;
-            inSection = sameName(name, section);
-        } else if (inSection && entry(line, k, v)) {
-            found.emplace_back(k);
-        }
-    }
+    for (auto &[key, value] : entries(section))
+        found.push_back(std::move(key));
     return found;
 }
 

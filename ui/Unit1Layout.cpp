@@ -17,6 +17,9 @@
 #include <QSlider>
 #include <QUndoStack>
 
+#include <functional>
+#include <vector>
+
 namespace ovrin {
 
 namespace {
@@ -283,34 +286,25 @@ void TForm1::createMenus()
     m_lossesAction = model->addAction("Потери в стенках");
     m_lossesAction->setCheckable(true);
     connect(m_lossesAction, &QAction::toggled, this, &TForm1::lossesClick);
-    // The tone holes' and the open end's models: exclusive choices, each one step.
-    QMenu *holes = model->addMenu("Отверстия");
-    auto *holeGroup = new QActionGroup(holes);
-    const std::pair<const char *, ToneHoles> holeChoices[]
-        = { { "Простая модель", ToneHoles::Basic },
-              { "Лефевр–Скавоне (2012)", ToneHoles::LefebvreScavone2012 } };
-    for (const auto &[text, choice] : holeChoices) {
-        QAction *action = holeGroup->addAction(QString::fromUtf8(text));
-        action->setCheckable(true);
-        holes->addAction(action);
-        m_toneHoleActions.push_back(action);
-        connect(
-            action, &QAction::triggered, this, [this, choice = choice] { toneHolesClick(choice); });
-    }
-    QMenu *end = model->addMenu("Открытый конец");
-    auto *endGroup = new QActionGroup(end);
-    const std::pair<const char *, OpenEnd> endChoices[] = { { "Масса", OpenEnd::Mass },
-        { "Без фланца", OpenEnd::Unflanged }, { "С фланцем", OpenEnd::Flanged } };
-    for (const auto &[text, choice] : endChoices) {
-        QAction *action = endGroup->addAction(QString::fromUtf8(text));
-        action->setCheckable(true);
-        end->addAction(action);
-        m_endActions.push_back(action);
-        connect(
-            action, &QAction::triggered, this, [this, choice = choice] { openEndClick(choice); });
-    }
-    m_toneHoleActions[0]->setChecked(true);
-    m_endActions[0]->setChecked(true);
+    // The tone holes' and the open end's models: exclusive choices, each one step; the first
+    // is the description's.
+    auto choices = [&](const char *title, const std::vector<const char *> &texts,
+                       std::vector<QAction *> &actions, const std::function<void(int)> &chosen) {
+        QMenu *menu = model->addMenu(QString::fromUtf8(title));
+        auto *group = new QActionGroup(menu);
+        for (int i = 0; i < int(texts.size()); ++i) {
+            QAction *action = group->addAction(QString::fromUtf8(texts[std::size_t(i)]));
+            action->setCheckable(true);
+            menu->addAction(action);
+            actions.push_back(action);
+            connect(action, &QAction::triggered, this, [chosen, i] { chosen(i); });
+        }
+        actions[0]->setChecked(true);
+    };
+    choices("Отверстия", { "Простая модель", "Лефевр–Скавоне (2012)" }, m_toneHoleActions,
+        [this](int i) { toneHolesClick(ToneHoles(i)); });
+    choices("Открытый конец", { "Масса", "Без фланца", "С фланцем" }, m_endActions,
+        [this](int i) { openEndClick(OpenEnd(i)); });
     model->addSeparator();
     QAction *scale = model->addAction("Строй");
     scale->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));

@@ -222,7 +222,6 @@ void InstrumentDocument::openFile(const QString &path)
         ~Step()
         {
             document->record("Открыть " + name);
-            document->m_undo->setClean();
             document->markSaved();
         }
     } step { this, info.fileName() };
@@ -285,7 +284,6 @@ bool InstrumentDocument::saveTo(const QString &path)
             &table, custom, state.air ? &*state.air : nullptr, state.fit ? &*state.fit : nullptr);
         m_currentFile = path;
         emit currentFileChanged(path);
-        m_undo->setClean();
         m_saved = state;
         updateModified();
         addRecent(path);

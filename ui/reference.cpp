@@ -23,7 +23,6 @@ ReferenceCurve::ReferenceCurve(ResponsePlot &plot, QWidget &plotView, Instrument
 void ReferenceCurve::set(std::vector<double> columns, bool lossy)
 {
     m_plot.reference = std::move(columns);
-    m_lossy = lossy;
     QString tip;
     if (!m_plot.reference.empty()) {
         const Resonances F = referenceResonances(m_plot.reference, lossy);

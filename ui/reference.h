@@ -35,7 +35,6 @@ private:
     InstrumentView &m_view;
     Prompts &m_prompts;
     std::function<bool()> m_completed;
-    bool m_lossy = false; // the curve carries resistance
 };
 
 } // namespace ovrin

@@ -229,6 +229,24 @@ void expectSegmentsWithinBounds(
     }
 }
 
+// `check` on designs the search can reach, as written: all variables at 0, all at 1, then
+// `trials` − 2 at random.
+void forReachableDesigns(const Instrument &start, const FitSettings &settings, int trials,
+    const std::function<void(const Instrument &)> &check)
+{
+    const std::size_t n = fitVariableCount(start, settings);
+    std::mt19937 random(7);
+    for (int trial = 0; trial < trials; ++trial) {
+        std::vector<double> u(n);
+        for (double &x : u)
+            x = trial < 2 ? trial : std::uniform_real_distribution<double>(0, 1)(random);
+        Instrument design = start;
+        for (const auto &[offset, value] : fitDesign(start, settings, u))
+            design.setText(offset, value);
+        check(design);
+    }
+}
+
 // Positions and length together: a short last segment can no longer take the others below
 // their minimum (holes 12 mm apart, L[10] = 400, with the diameters too, which once wrote
 // L[10] = -16 mm).
@@ -257,17 +275,8 @@ TEST(Fit, PositionsAndLengthKeepEverySegment)
         expectSegmentsWithinBounds(applied(start, result), settings, what);
         // Every design the search can reach, its corners first: the length at its least
         // with the holes anywhere.
-        const std::size_t n = fitVariableCount(start, settings);
-        std::mt19937 random(7);
-        for (int trial = 0; trial < 200; ++trial) {
-            std::vector<double> u(n);
-            for (double &x : u)
-                x = trial < 2 ? trial : std::uniform_real_distribution<double>(0, 1)(random);
-            Instrument design = start;
-            for (const auto &[offset, value] : fitDesign(start, settings, u))
-                design.setText(offset, value);
-            expectSegmentsWithinBounds(design, settings, what);
-        }
+        forReachableDesigns(start, settings, 200,
+            [&](const Instrument &design) { expectSegmentsWithinBounds(design, settings, what); });
     }
 }
 
@@ -410,15 +419,7 @@ TEST(Fit, AMakersBoundsHoldInEveryDesign)
     settings.bounds.maxHole = 10;
     settings.bounds.minSpacing = 22;
     settings.bounds.locked[0] = settings.bounds.locked[3] = true;
-    const std::size_t n = fitVariableCount(start, settings);
-    std::mt19937 random(11);
-    for (int trial = 0; trial < 300; ++trial) {
-        std::vector<double> u(n);
-        for (double &x : u)
-            x = trial < 2 ? trial : std::uniform_real_distribution<double>(0, 1)(random);
-        Instrument design = start;
-        for (const auto &[offset, value] : fitDesign(start, settings, u))
-            design.setText(offset, value);
+    forReachableDesigns(start, settings, 300, [&](const Instrument &design) {
         double position = 0; // from the top of segment 0 to each hole's centre
         std::vector<double> centres;
         for (int j = 0; j < offsets::holes; ++j) {
@@ -439,7 +440,7 @@ TEST(Fit, AMakersBoundsHoldInEveryDesign)
                 EXPECT_GE(centres[std::size_t(k)] - centres[std::size_t(k - 1)], 22 - 1e-9) << k;
             }
         }
-    }
+    });
     EXPECT_EQ(invalidBound(settings.bounds), nullptr);
     settings.bounds.maxHole = 60;
     EXPECT_EQ(invalidBound(settings.bounds), &holeRange);
