@@ -9,6 +9,14 @@
 #include "plot/png.h"
 #include "plot/response.h"
 #include "project/instrumentfile.h"
+#ifdef OVRIN_DRAWING
+#include "drawing/workshop.h"
+
+#include <QDate>
+#include <QGuiApplication>
+
+#include <memory>
+#endif
 
 #include <charconv>
 #include <filesystem>
@@ -24,7 +32,7 @@ namespace {
 
 const char *const usage
     = R"(Usage: ovrin-cli [--holes S] [--losses] [--tone-holes M] [--end E] [--air T[,RH[,CO2]]] [--fit GROUPS]
-                 [--fit-bounds S,H,R,F] [--tuning] [--tuning-csv PATH] [--log] [--csv] [--png PATH] [--save PATH] FILE...
+                 [--fit-bounds S,H,R,F] [--tuning] [--tuning-csv PATH] [--log] [--csv] [--png PATH] [--drawing PATH] [--save PATH] FILE...
 
 Loads each instrument FILE over the window's default texts, exactly as the window loads its
 start-up file, computes it as the window does, and prints one line per FILE: the three
@@ -71,6 +79,10 @@ Options:
                plot column (17 significant digits); with losses, modern holes or a radiating
                end a resistance column follows
   --png PATH   write the 929 x 200 plot picture as PNG (with several FILEs, the last one's)
+  --drawing PATH
+               write the workshop drawing at 1:1 (the window's "Чертёж…"): SVG when PATH
+               ends in .svg, otherwise PDF on one page; after --fit, of the fitted
+               instrument (with several FILEs, the last one's)
   --save PATH  write the loaded instrument as the window's Save As does
   --help       show this text
   --           end of the options: every later argument is a FILE
@@ -96,6 +108,7 @@ struct Options
     FitBounds fitBounds;
     bool fitBoundsGiven = false;
     std::string png;
+    std::string drawing;
     std::string save;
     std::vector<std::string> files;
 };
@@ -248,6 +261,14 @@ bool parseArguments(int argc, char **argv, Options &options, std::string &error)
         } else if (arg == "--png") {
             if (!value(options.png))
                 return false;
+        } else if (arg == "--drawing") {
+#ifdef OVRIN_DRAWING
+            if (!value(options.drawing))
+                return false;
+#else
+            error = "--drawing: this ovrin-cli was built without Qt";
+            return false;
+#endif
         } else if (arg == "--save") {
             if (!value(options.save))
                 return false;
@@ -315,6 +336,41 @@ bool fitInstrument(const std::string &file, Instrument &instrument,
     }
 }
 
+#ifdef OVRIN_DRAWING
+// Qt's fonts, which the drawing's texts need, need a GUI application: a batch tool runs it
+// without a display. It lives in main's scope, ended before the statics are.
+std::unique_ptr<QGuiApplication> guiForDrawing(int &argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Qt's own notes on its platform (a runtime folder missing without a desktop session) are
+    // no concern of a batch tool's user: standard error keeps the tool's messages alone.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &text) {
+        if (type == QtCriticalMsg || type == QtFatalMsg)
+            std::cerr << "ovrin-cli: " << text.toStdString() << "\n";
+    });
+    int one = 1;
+    static int count = std::min(argc, one);
+    return std::make_unique<QGuiApplication>(count, argv);
+}
+
+// The drawing as the window writes it.
+bool writeDrawing(const std::string &path, const std::string &file, const Instrument &instrument,
+    ModelOptions model, const std::optional<TuningTable> &table)
+{
+    try {
+        const DrawingContent content
+            = drawingContent(instrument, model, table.value_or(TuningTable {}),
+                QString::fromStdString(file), QDate::currentDate().toString(Qt::ISODate), 2);
+        const QString target = QString::fromStdString(path);
+        return writeFile(path, drawingBytes(content, drawingFormatOf(target)));
+    } catch (const std::runtime_error &e) {
+        std::cerr << "ovrin-cli: " << file << ": " << e.what() << "\n";
+        return false;
+    }
+}
+#endif
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -332,6 +388,10 @@ int main(int argc, char **argv)
         return 2;
     }
 
+#ifdef OVRIN_DRAWING
+    const std::unique_ptr<QGuiApplication> gui
+        = options.drawing.empty() ? nullptr : guiForDrawing(argc, argv);
+#endif
     int status = 0;
     for (const std::string &file : options.files) {
         std::error_code ec;
@@ -433,6 +493,11 @@ int main(int argc, char **argv)
         }
         if (!options.png.empty() && !writeFile(options.png, encodePng(plot.canvas())))
             status = 2;
+#ifdef OVRIN_DRAWING
+        if (!options.drawing.empty()
+            && !writeDrawing(options.drawing, file, instrument, model, table))
+            status = 2;
+#endif
     }
     return status;
 }

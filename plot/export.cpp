@@ -46,7 +46,7 @@ std::string field(const std::string &text, char separator)
 } // namespace
 
 std::string tuningLines(
-    const TuningTable &table, const std::vector<RowResult> &results, char separator)
+    const TuningTable &table, const std::vector<RowResult> &results, char separator, bool notes)
 {
     std::string text;
     for (std::size_t i = 0; i < results.size() && i < table.rows.size(); ++i) {
@@ -63,6 +63,13 @@ std::string tuningLines(
         (text += separator) += r.targetHz ? formatFixed2(*r.targetHz) : "";
         (text += separator) += r.deviation ? formatFixed1(*r.deviation) : "";
         (text += separator) += r.registerDeviation ? formatFixed1(*r.registerDeviation) : "";
+        if (notes) {
+            // The notes as the table's Note column names them, in its temperament and A4.
+            (text += separator)
+                += r.F[0] > 0 ? field(temperedNoteName(r.F[0], table), separator) : "";
+            (text += separator)
+                += r.targetHz ? field(temperedNoteName(*r.targetHz, table), separator) : "";
+        }
         text += '\n';
     }
     return text;
@@ -70,8 +77,9 @@ std::string tuningLines(
 
 std::string tuningCsv(const TuningTable &table, const std::vector<RowResult> &results)
 {
-    return "fingering,f1_hz,f2_hz,f3_hz,target_hz,deviation_cents,register_deviation_cents\n"
-        + tuningLines(table, results, ',');
+    return "fingering,f1_hz,f2_hz,f3_hz,target_hz,deviation_cents,register_deviation_cents,"
+           "f1_note,target_note\n"
+        + tuningLines(table, results, ',', true);
 }
 
 } // namespace ovrin

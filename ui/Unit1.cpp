@@ -2,6 +2,7 @@
 
 #include "model/fault.h"
 #include "model/number.h"
+#include "plot/drawing.h"
 #include "ui/AirDialog.h"
 #include "ui/TuningWindow.h"
 #include "ui/exports.h"
@@ -105,7 +106,7 @@ TForm1::TForm1(QWidget *parent)
     m_reference = std::make_unique<ReferenceCurve>(
         m_plot, *Image1, view, prompts, [this] { return m_completed; });
     m_exports = std::make_unique<Exports>(
-        m_plot, view, prompts, [this] { return m_completed; },
+        m_plot, *findChild<QWidget *>("Panel1"), view, prompts, [this] { return m_completed; },
         [this] { return m_document->currentFile(); });
     createMenus();
     m_aboutText = QString::fromUtf8(aboutText);
@@ -132,6 +133,7 @@ TForm1::TForm1(QWidget *parent)
                 field->installEventFilter(this); // the bore editor's have it already
         }
     }
+    showPositions();
     m_document->startUp("./Ovrin.ini");
     Button3Click();
 }
@@ -336,10 +338,64 @@ void TForm1::CheckBox12MouseDown(int offset, Qt::MouseButton button)
 
 // A text that reads as another number than it seems ("12,5" is 12, "abc" and "" are 0) says so
 // in its tooltip; what is computed stays the description's reading.
-void TForm1::showReading(int offset)
+namespace {
+
+// Where a hole or a joint sits along the bore, for the tooltips of its controls: what a maker
+// marks on the blank. Empty for a control that has no place of its own.
+QString positionTip(const BoreDrawing &bore, const ParameterSet &params, int offset)
 {
+    const FieldKind kind = fieldInfo(offset).kind;
+    const auto mm = [](double value) { return QString::fromStdString(millimetres(value)); };
+    if (kind == FieldKind::HoleDiameter || kind == FieldKind::HoleDepth
+        || kind == FieldKind::HoleState) {
+        const DrawnHole hole = holeAt(bore, params, offset / 5);
+        return QString("Отверстие %1: %2 мм от верха, %3 мм от низа")
+            .arg(hole.number)
+            .arg(mm(hole.fromTop), mm(hole.fromBottom));
+    }
+    if (kind == FieldKind::Length) {
+        const int joint = offset / 5 + 1;
+        const double at = bore.jointFromTop[std::size_t(joint)];
+        return joint == offsets::joints - 1
+            ? QString("Открытый конец: %1 мм от верха (общая длина)").arg(mm(at))
+            : QString("Стык %1: %2 мм от верха, %3 мм от низа")
+                  .arg(joint)
+                  .arg(mm(at), mm(bore.length() - at));
+    }
+    return {};
+}
+
+} // namespace
+
+void TForm1::showPositions()
+{
+    const BoreDrawing bore = boreDrawing(*this);
+    for (int offset = 0; offset <= offsets::length(10); ++offset) {
+        const FieldKind kind = fieldInfo(offset).kind;
+        if (kind == FieldKind::HoleState) {
+            const QString tip = positionTip(bore, *this, offset);
+            if (controlAt(offset)->toolTip() != tip)
+                controlAt(offset)->setToolTip(tip);
+        } else if (kind != FieldKind::Diameter) {
+            showReading(offset, &bore);
+        }
+    }
+}
+
+void TForm1::showReading(int offset, const BoreDrawing *bore)
+{
+    if (!bore && fieldInfo(offset).kind == FieldKind::Length) {
+        showPositions(); // every place from this joint on has moved
+        return;
+    }
     QLineEdit *field = fieldAt(offset);
     QString tip = field->property("hint").toString();
+    const FieldKind kind = fieldInfo(offset).kind;
+    if (kind == FieldKind::Length || kind == FieldKind::HoleDiameter
+        || kind == FieldKind::HoleDepth) {
+        const QString place = positionTip(bore ? *bore : boreDrawing(*this), *this, offset);
+        tip += (tip.isEmpty() ? "" : "\n") + place;
+    }
     const std::string text = field->text().toStdString();
     const std::optional<double> seems = exactNumber(trimBlanks(text));
     const double reads = parseNumber(text);

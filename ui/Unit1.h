@@ -30,6 +30,7 @@ class QSlider;
 namespace ovrin {
 
 class Caption;
+struct BoreDrawing;
 class Exports;
 class PlotView;
 class ReferenceCurve;
@@ -149,7 +150,10 @@ private:
     void setAll(std::optional<int> source, const std::vector<int> &offsets);
     void placeSlider(double position);
     void setTextColour(int offset, const QColor &colour);
-    void showReading(int offset); // the field's tooltip says how its text reads
+    // The field's tooltip: its hint, the place of its hole or joint along the bore, and how its
+    // text reads when that is not what it seems. `bore` when the caller has it already.
+    void showReading(int offset, const BoreDrawing *bore = nullptr);
+    void showPositions(); // every hole's and joint's place, after a length changed
     void setCaptionFile(const QString &path);
     void applyOptions(const ModelOptions &options); // the menu shows them
     void setHoles(const Fingering &holes); // the boxes, without a recomputation

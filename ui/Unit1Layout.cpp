@@ -266,6 +266,14 @@ void TForm1::createMenus()
         [exporter] { exporter->columns(); });
     connect(exports->addAction("Строй CSV..."), &QAction::triggered, this,
         [exporter] { exporter->tuning(); });
+    connect(exports->addAction("График с подписями..."), &QAction::triggered, this,
+        [exporter] { exporter->labelledPlot(); });
+    // The workshop drawing at 1:1: to a file, or cut into A4 sheets on a printer.
+    connect(
+        file->addAction("Чертёж…"), &QAction::triggered, this, [exporter] { exporter->drawing(); });
+    QAction *print = file->addAction("Печать чертежа…");
+    print->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    connect(print, &QAction::triggered, this, [exporter] { exporter->printDrawing(); });
     file->addSeparator();
     QAction *exit = file->addAction("Выход");
     exit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));

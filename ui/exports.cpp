@@ -4,14 +4,22 @@
 #include "plot/png.h"
 #include "project/profile.h"
 
+#include <QBuffer>
+#include <QDate>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+#include <QPrinter>
+#include <QSvgGenerator>
+#include <QWidget>
 
 namespace ovrin {
 
-Exports::Exports(const ResponsePlot &plot, InstrumentView &view, Prompts &prompts,
-    std::function<bool()> completed, std::function<QString()> file)
+Exports::Exports(const ResponsePlot &plot, QWidget &plotPanel, InstrumentView &view,
+    Prompts &prompts, std::function<bool()> completed, std::function<QString()> file)
     : m_plot(plot)
+    , m_plotPanel(plotPanel)
     , m_view(view)
     , m_prompts(prompts)
     , m_completed(std::move(completed))
@@ -20,41 +28,152 @@ Exports::Exports(const ResponsePlot &plot, InstrumentView &view, Prompts &prompt
 }
 
 void Exports::exportTo(const QString &filter, const QString &kind, const QString &suffix,
-    const std::function<std::string()> &content)
+    const std::function<std::string(const QString &path)> &content)
 {
     if (!m_completed()) {
         m_prompts.showBox(
             QMessageBox::Critical, "Последний пересчёт не завершён: экспортировать нечего.");
         return;
     }
+    const QString path = m_prompts.chooseExportFile(filter, suggestedName(kind, suffix));
+    if (path.isEmpty())
+        return;
+    m_view.guarded(
+        [&] { writeFileAtomically(QFile::encodeName(path).toStdString(), content(path)); });
+}
+
+QString Exports::suggestedName(const QString &kind, const QString &suffix) const
+{
     const QString file = m_currentFile ? m_currentFile() : QString();
     const QString base
         = file.isEmpty() ? QString("инструмент") : QFileInfo(file).completeBaseName();
-    const QString path = m_prompts.chooseExportFile(filter, base + "-" + kind + "." + suffix);
-    if (path.isEmpty())
-        return;
-    m_view.guarded([&] { writeFileAtomically(QFile::encodeName(path).toStdString(), content()); });
+    return base + "-" + kind + "." + suffix;
+}
+
+QString Exports::fileTitle() const
+{
+    const QString file = m_currentFile ? m_currentFile() : QString();
+    return file.isEmpty() ? QString("без имени") : QFileInfo(file).fileName();
 }
 
 void Exports::picture()
 {
-    exportTo(
-        "Рисунки *.png (*.png)", "график", "png", [this] { return encodePng(m_plot.canvas()); });
+    exportTo("Рисунки *.png (*.png)", "график", "png",
+        [this](const QString &) { return encodePng(m_plot.canvas()); });
 }
 
 void Exports::columns()
 {
-    exportTo("Таблицы *.csv (*.csv)", "столбцы", "csv",
-        [this] { return columnsCsv(m_plot, m_view.captureState().options.complexWalk()); });
+    exportTo("Таблицы *.csv (*.csv)", "столбцы", "csv", [this](const QString &) {
+        return columnsCsv(m_plot, m_view.captureState().options.complexWalk());
+    });
 }
 
 void Exports::tuning()
 {
-    exportTo("Таблицы *.csv (*.csv)", "строй", "csv", [this] {
+    exportTo("Таблицы *.csv (*.csv)", "строй", "csv", [this](const QString &) {
         const InstrumentState state = m_view.captureState();
         const TuningTable table = tuningOf(state);
         return tuningCsv(table, computeTable(instrumentOf(state), table, state.options, 2));
     });
+}
+
+std::string Exports::labelledPlotBytes(bool svg) const
+{
+    // The panel as the window paints it (bars, reference curve, note axis, readouts), under a
+    // line with the instrument's file name; in the panel's pixels, doubled for the PNG.
+    constexpr int titleHeight = 24;
+    const QSize size(m_plotPanel.width(), m_plotPanel.height() + titleHeight);
+    const auto paint = [&](QPainter &painter) {
+        painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
+        QFont font = m_plotPanel.font();
+        font.setBold(true);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(QRect(8, 0, size.width() - 16, titleHeight),
+            Qt::AlignLeft | Qt::AlignVCenter, fileTitle());
+        painter.translate(0, titleHeight);
+        m_plotPanel.render(
+            &painter, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    };
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    if (svg) {
+        QSvgGenerator generator;
+        generator.setOutputDevice(&buffer);
+        generator.setResolution(m_plotPanel.logicalDpiY()); // the panel's fonts as on screen
+        generator.setSize(size);
+        generator.setViewBox(QRect(QPoint(0, 0), size));
+        generator.setTitle(fileTitle());
+        QPainter painter(&generator);
+        paint(painter);
+    } else {
+        QImage image(size * 2, QImage::Format_RGB32);
+        image.setDotsPerMeterX(int(std::lround(m_plotPanel.logicalDpiX() / 0.0254)));
+        image.setDotsPerMeterY(int(std::lround(m_plotPanel.logicalDpiY() / 0.0254)));
+        {
+            QPainter painter(&image);
+            painter.scale(2, 2);
+            paint(painter);
+        }
+        image.save(&buffer, "PNG");
+    }
+    return buffer.data().toStdString();
+}
+
+void Exports::labelledPlot()
+{
+    // The kind by the name's extension: SVG for ".svg", PNG otherwise.
+    exportTo("Рисунки PNG или SVG (*.png *.svg)", "график-с-подписями", "png",
+        [this](const QString &path) {
+            return labelledPlotBytes(
+                QFileInfo(path).suffix().compare("svg", Qt::CaseInsensitive) == 0);
+        });
+}
+
+std::optional<DrawingContent> Exports::drawingContent()
+{
+    const InstrumentState state = m_view.captureState();
+    const Instrument instrument = instrumentOf(state);
+    DrawingContent content = ovrin::drawingContent(instrument, state.options, tuningOf(state),
+        m_currentFile ? m_currentFile() : QString(), QDate::currentDate().toString(Qt::ISODate), 2);
+    if (const QString problem = drawingProblem(content.bore); !problem.isEmpty()) {
+        m_prompts.showBox(QMessageBox::Critical, problem + ".");
+        return std::nullopt;
+    }
+    return content;
+}
+
+void Exports::drawing()
+{
+    const std::optional<DrawingContent> content = drawingContent();
+    if (!content)
+        return;
+    const DrawingChoice choice = m_prompts.chooseDrawingFile(suggestedName("чертёж", "pdf"));
+    if (choice.path.isEmpty())
+        return;
+    const DrawingFormat format = drawingFormatOf(choice.path) == DrawingFormat::Svg
+        ? DrawingFormat::Svg
+        : choice.sheets ? DrawingFormat::PdfSheets
+                        : DrawingFormat::Pdf;
+    m_view.guarded([&] {
+        writeFileAtomically(
+            QFile::encodeName(choice.path).toStdString(), drawingBytes(*content, format));
+    });
+}
+
+void Exports::printDrawing()
+{
+    const std::optional<DrawingContent> content = drawingContent();
+    if (!content)
+        return;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageOrientation(QPageLayout::Landscape);
+    printer.setDocName(content->file);
+    if (!m_prompts.preparePrinter(printer))
+        return;
+    m_view.guarded([&] { paintSheets(printer, *content); });
 }
 
 } // namespace ovrin

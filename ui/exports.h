@@ -1,12 +1,16 @@
 #pragma once
 // "Экспорт": the plot's picture (PNG), its columns and the tuning table (CSV), byte for byte
 // what ovrin-cli writes. A file is replaced whole or not at all.
+#include "drawing/workshop.h"
 #include "plot/response.h"
 #include "ui/document.h"
 #include "ui/prompts.h"
 
 #include <functional>
+#include <optional>
 #include <string>
+
+class QWidget;
 
 namespace ovrin {
 
@@ -15,19 +19,35 @@ class Exports
 public:
     // `completed` tells whether the last recomputation drew the whole plot: a partial picture
     // is never exported. `currentFile` gives the instrument's file, for the names suggested.
-    Exports(const ResponsePlot &plot, InstrumentView &view, Prompts &prompts,
+    // `plotPanel` is the plot as the window shows it, with its note axis and readouts.
+    Exports(const ResponsePlot &plot, QWidget &plotPanel, InstrumentView &view, Prompts &prompts,
         std::function<bool()> completed, std::function<QString()> currentFile = {});
 
     void picture(); // "Рисунок PNG..."
     void columns(); // "Столбцы CSV..."
     void tuning(); // "Строй CSV..."
+    void labelledPlot(); // "График с подписями...": PNG at twice the size, or SVG
+    void drawing(); // "Чертёж...": PDF (one page or A4 sheets) or SVG, at 1:1
+    void printDrawing(); // "Печать чертежа...": on A4 sheets
+
+    // The labelled plot's bytes: the instrument's file name over the plot panel, PNG at twice
+    // its size, or SVG.
+    std::string labelledPlotBytes(bool svg) const;
 
 private:
     // `kind` names the export in the suggested file name: "<instrument>-<kind>.<suffix>".
     void exportTo(const QString &filter, const QString &kind, const QString &suffix,
-        const std::function<std::string()> &content);
+        const std::function<std::string(const QString &path)> &content);
+
+    // The drawing of the instrument as it stands, or none when the bore cannot be drawn (the
+    // reason shown).
+    std::optional<DrawingContent> drawingContent();
+    QString fileTitle() const; // the file's name, or "без имени"
+    // "<instrument>-<kind>.<suffix>", the instrument's file name without its extension.
+    QString suggestedName(const QString &kind, const QString &suffix) const;
 
     const ResponsePlot &m_plot;
+    QWidget &m_plotPanel;
     InstrumentView &m_view;
     Prompts &m_prompts;
     std::function<bool()> m_completed;

@@ -2,11 +2,33 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QSettings>
 #include <QStandardPaths>
 
 namespace ovrin {
+
+namespace {
+
+// Runs a file dialog in the folder last used (or the documents); the file chosen, whose folder
+// is remembered, or empty when cancelled.
+QString runInLastFolder(QFileDialog &dialog)
+{
+    QSettings settings;
+    dialog.setDirectory(settings
+                            .value("lastFolder",
+                                QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+                            .toString());
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    const QString chosen = dialog.selectedFiles().value(0);
+    settings.setValue("lastFolder", QFileInfo(chosen).absolutePath());
+    return chosen;
+}
+
+} // namespace
 
 Prompts dialogPrompts(QWidget *parent, const QString &title)
 {
@@ -23,19 +45,9 @@ Prompts dialogPrompts(QWidget *parent, const QString &title)
         dialog.setAcceptMode(accept);
         dialog.setFileMode(
             accept == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-        QSettings settings;
-        dialog.setDirectory(
-            settings
-                .value("lastFolder",
-                    QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
-                .toString());
         if (!suggested.isEmpty())
             dialog.selectFile(suggested);
-        if (dialog.exec() != QDialog::Accepted)
-            return QString();
-        const QString chosen = dialog.selectedFiles().value(0);
-        settings.setValue("lastFolder", QFileInfo(chosen).absolutePath());
-        return chosen;
+        return runInLastFolder(dialog);
     };
     const QStringList instruments { "Файлы *.txt (*.txt)", "Все файлы (*)" };
     prompts.chooseOpenFile = [=] { return chooser(QFileDialog::AcceptOpen, instruments, "txt"); };
@@ -46,6 +58,28 @@ Prompts dialogPrompts(QWidget *parent, const QString &title)
     prompts.chooseExportFile = [=](const QString &filter, const QString &suggested) {
         return chooser(
             QFileDialog::AcceptSave, { filter }, filter.section('.', -1).chopped(1), suggested);
+    };
+    prompts.chooseDrawingFile = [parent](const QString &suggested) {
+        // One page as long as the instrument, the same on A4 sheets to print at home, or SVG for
+        // a drawing program; the extension follows the kind chosen.
+        const QStringList filters { "Чертёж PDF, одна страница (*.pdf)",
+            "Чертёж PDF, листы A4 (*.pdf)", "Чертёж SVG (*.svg)" };
+        QFileDialog dialog(parent);
+        dialog.setNameFilters(filters);
+        dialog.setDefaultSuffix("pdf");
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+            [&dialog, filters](const QString &filter) {
+                dialog.setDefaultSuffix(filter == filters[2] ? "svg" : "pdf");
+            });
+        dialog.selectFile(suggested);
+        const QString chosen = runInLastFolder(dialog);
+        return DrawingChoice { chosen, dialog.selectedNameFilter() == filters[1] };
+    };
+    prompts.preparePrinter = [parent](QPrinter &printer) {
+        QPrintDialog dialog(&printer, parent);
+        dialog.setWindowTitle("Печать чертежа");
+        return dialog.exec() == QDialog::Accepted;
     };
     prompts.askToSave = [parent, title] {
         return QMessageBox::question(parent, title, "Сохранить изменения?",

@@ -7,7 +7,17 @@
 
 #include <functional>
 
+class QPrinter;
+
 namespace ovrin {
+
+// Where the workshop drawing goes: a file, PDF or SVG by its extension, and whether a PDF is
+// cut into A4 sheets rather than one page as long as the instrument.
+struct DrawingChoice
+{
+    QString path; // empty: cancelled
+    bool sheets = false;
+};
 
 struct Prompts
 {
@@ -21,6 +31,10 @@ struct Prompts
     // name given).
     std::function<QString()> chooseReferenceFile;
     std::function<QString(const QString &filter, const QString &suggested)> chooseExportFile;
+    // The drawing's file (a suggested name given), and the printer to print it on (false:
+    // cancelled).
+    std::function<DrawingChoice(const QString &suggested)> chooseDrawingFile;
+    std::function<bool(QPrinter &printer)> preparePrinter;
     // "Сохранить изменения?" before unsaved changes would be lost: Save, Discard or Cancel.
     std::function<QMessageBox::StandardButton()> askToSave;
     // A question with two answers: true for `yes` (e.g. "Ввести в границы"), false for Cancel.

@@ -30,11 +30,18 @@ struct CliRun
 const fs::path scratch
     = fs::temp_directory_path() / ("ovrin-cli-tests-" + std::to_string(getpid()));
 
+CliRun shell(const std::string &command, const fs::path &err);
+
 CliRun run(const std::string &arguments)
 {
     fs::create_directories(scratch);
     const fs::path err = scratch / "stderr.txt";
-    const std::string command = std::string(OVRIN_CLI) + " " + arguments + " 2>" + err.string();
+    return shell(std::string(OVRIN_CLI) + " " + arguments + " 2>" + err.string(), err);
+}
+
+// A shell command's exit status and standard output, and the file its standard error went to.
+CliRun shell(const std::string &command, const fs::path &err)
+{
     FILE *pipe = popen(command.c_str(), "r");
     std::string out;
     char buffer[4096];
@@ -369,6 +376,46 @@ TEST(Cli, WritesThePictureAndTheInstrument)
     fs::remove(expected);
     saveInstrument(loaded, expected.string());
     EXPECT_EQ(slurp(saved), slurp(expected));
+}
+
+// The workshop drawing: PDF or SVG by the extension, of the instrument as fitted; standard
+// error stays the tool's own; a drawing that cannot be made or written is exit 2, no file.
+TEST(Cli, WritesTheDrawing)
+{
+    fs::create_directories(scratch);
+    const fs::path pdf = scratch / "drawing.pdf", svg = scratch / "drawing.SVG";
+    const CliRun r = run("--drawing " + pdf.string() + " " + root + "/Ovrin.ini");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(slurp(pdf).substr(0, 5), "%PDF-");
+    const CliRun info = shell("pdfinfo " + pdf.string(), {});
+    EXPECT_NE(info.out.find("Page size:       1842.52 x "), std::string::npos) << info.out;
+    ASSERT_EQ(run("--drawing " + svg.string() + " " + root + "/Ovrin.ini").status, 0);
+    EXPECT_NE(slurp(svg).find("viewBox=\"0 0 650 "), std::string::npos);
+
+    // A fitted instrument is drawn as fitted: the holes move from where the file has them.
+    const fs::path fitted = scratch / "fitted.svg";
+    const fs::path ini = scratch / "scale.ini";
+    std::ofstream(ini) << slurp(root + "/Ovrin.ini") << "[Tuning]\nRow1=ccccccccco A5 1\n";
+    const CliRun fit = run("--fit positions --drawing " + fitted.string() + " " + ini.string());
+    ASSERT_EQ(fit.status, 0) << fit.err;
+    EXPECT_NE(slurp(fitted), slurp(svg));
+
+    const fs::path nowhere = scratch / "no" / "such" / "drawing.pdf";
+    const CliRun failed = run("--drawing " + nowhere.string() + " " + root + "/Ovrin.ini");
+    EXPECT_EQ(failed.status, 2);
+    EXPECT_NE(failed.err.find("drawing.pdf"), std::string::npos) << failed.err;
+    EXPECT_FALSE(fs::exists(nowhere));
+
+    const fs::path endless = scratch / "endless.ini";
+    std::string text = slurp(root + "/Ovrin.ini");
+    text.replace(text.find("L=20.0"), 6, "L=1e400");
+    std::ofstream(endless) << text;
+    fs::remove(pdf);
+    const CliRun refused = run("--drawing " + pdf.string() + " " + endless.string());
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_NE(refused.err.find("Чертёж не построить"), std::string::npos) << refused.err;
+    EXPECT_FALSE(fs::exists(pdf));
 }
 
 } // namespace

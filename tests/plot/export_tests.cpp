@@ -20,11 +20,18 @@ TEST(Export, TuningCsvQuotesByRfc4180)
     results[2].invalid = { TableProblem::Kind::HoleLetter, 0, "\"" };
     results[3].fault = "Floating point overflow";
     EXPECT_EQ(tuningCsv(table, results),
-        "fingering,f1_hz,f2_hz,f3_hz,target_hz,deviation_cents,register_deviation_cents\n"
-        "cccccccccc,146.50,440.25,733.00,146.83,-3.9,\n"
+        "fingering,f1_hz,f2_hz,f3_hz,target_hz,deviation_cents,register_deviation_cents,f1_note,"
+        "target_note\n"
+        "cccccccccc,146.50,440.25,733.00,146.83,-3.9,,D 3 -4,D 3\n"
         "\"cc,ccccccc\",\"a fingering has ten characters, one per hole: o, c or x\"\n"
         "\"\"\"c\"\"cccccccc\",\"hole 0 is '\"\"', not o (open), c (closed) or x (no hole)\"\n"
         "cccccccccc,Floating point overflow.\n");
     EXPECT_NE(
         tuningLines(table, results, '\t').find("\ncc,ccccccc\ta fingering"), std::string::npos);
+    EXPECT_EQ(tuningLines(table, results, '\t').find("D 3"), std::string::npos);
+
+    // The notes follow the table's A4: at 415 Hz the same frequencies are a semitone up.
+    table.a4 = 415;
+    EXPECT_NE(tuningCsv(table, results).find(",-3.9,,D#3 -3,D#3 +1\n"), std::string::npos)
+        << tuningCsv(table, results);
 }

@@ -44,6 +44,13 @@ inline QAction *menuAction(QMainWindow &form, const QString &menu, const QString
     return nullptr;
 }
 
+// A file's bytes; empty when it cannot be read.
+inline QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 inline void setUpApplication()
 {
     // Settings (recent files) in a folder of the test run's own, never the user's.

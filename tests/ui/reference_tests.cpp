@@ -42,12 +42,6 @@ void writeFile(const QString &path, const QByteArray &content)
     file.write(content);
 }
 
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 } // namespace
 
 class ReferenceTests : public QObject
@@ -193,7 +187,7 @@ private slots:
                 for (QAction *a : top->menu()->actions())
                     if (a->menu() && a->text() == "Экспорт")
                         items = a->menu()->actions();
-        QCOMPARE(items.size(), 3);
+        QCOMPARE(items.size(), 4);
         QString chosen = w.path("picture.png");
         QStringList suggested;
         w.form->chooseExportFile = [&](const QString &, const QString &name) {

@@ -1,0 +1,541 @@
+#include "drawing/workshop.h"
+
+#include "model/number.h"
+#include "plot/notes.h"
+
+#include <QBuffer>
+#include <QFileInfo>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPdfWriter>
+#include <QSvgGenerator>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+namespace ovrin {
+
+namespace {
+
+constexpr double pointsPerMm = 72 / 25.4;
+constexpr double titleFont = 4.5, textFont = 3, smallFont = 2.5; // letter heights, mm
+constexpr double rowHeight = 5; // a table's line, mm
+constexpr double labelZone = 18; // room for a text written along a dimension's line, mm
+
+// A page size in whole points, the unit Qt gives a PDF's page in, and never smaller than `mm`.
+double wholePoints(double mm)
+{
+    return std::ceil(mm * pointsPerMm - 1e-6) / pointsPerMm;
+}
+
+// Qt writes a PDF page's MediaBox in whole points; the drawing's width is the instrument's
+// length plus its margins, to the micrometre. The width in the box is rewritten as exact
+// points in as many bytes as Qt wrote, so that every offset of the file's cross-reference
+// table stays true. (The height is whole points already, and the page is drawn from its top
+// down from it, so it stays as written.)
+void exactPageWidth(QByteArray &pdf, double widthMm)
+{
+    const QByteArray key = "/MediaBox [0 0 ";
+    for (qsizetype at = pdf.indexOf(key); at >= 0; at = pdf.indexOf(key, at + 1)) {
+        const qsizetype start = at + key.size();
+        const qsizetype end = pdf.indexOf(' ', start);
+        if (end < 0)
+            return;
+        const qsizetype length = end - start;
+        const double points = widthMm * pointsPerMm;
+        // One more decimal for each digit the exact width has fewer than Qt's (999.8 -> 1000).
+        for (int decimals = 6; decimals <= 8; ++decimals) {
+            const QByteArray exact = QByteArray::number(points, 'f', decimals);
+            if (exact.size() == length) {
+                pdf.replace(start, length, exact);
+                break;
+            }
+        }
+    }
+}
+
+QString mm(double value)
+{
+    return QString::fromStdString(millimetres(value));
+}
+
+// Where each part of the drawing sits, from the top of the page down, in mm.
+struct Layout
+{
+    QSizeF page;
+    double left = 0; // the top of the bore, joint 0
+    double title = 0; // the first title line's baseline
+    double fromTop = 0; // the line of the dimensions from the top
+    double holeLabels = 0; // the lower end of the holes' labels
+    double centre = 0; // the bore's centre line
+    double jointLabels = 0; // the upper end of the joints' diameters
+    double fromBottom = 0; // the line of the dimensions from the bottom
+    double overall = 0; // the overall length's dimension line
+    double reed = 0; // the reed's label; its drawing under it
+    double info = 0; // the first line of the texts beside the drawing
+    double holes = 0; // the holes' table
+    double tuning = 0; // the tuning rows
+};
+
+Layout layoutOf(const DrawingContent &content)
+{
+    const BoreDrawing &bore = content.bore;
+    double chimney = 0;
+    for (const DrawnHole &hole : bore.holes)
+        chimney = std::max(chimney, std::abs(hole.chimney));
+    const double diameter = std::abs(bore.largestDiameter());
+
+    Layout at;
+    const double contentWidth = std::max(bore.length(), sheet::minimumContent);
+    const double width = contentWidth + 2 * sheet::margin;
+    at.left = sheet::margin;
+    at.title = sheet::margin + titleFont;
+    at.fromTop = sheet::margin + 12 + labelZone;
+    at.holeLabels = at.fromTop + 6 + labelZone;
+    at.centre = at.holeLabels + 2 + chimney + diameter / 2;
+    at.jointLabels = at.centre + diameter / 2 + 2;
+    at.fromBottom = at.jointLabels + 12;
+    at.overall = at.fromBottom + labelZone + 6;
+    at.reed = at.overall + 10;
+    at.info = at.reed + 4 + std::abs(bore.jointDiameter[0]) + 8;
+    at.holes = at.info + 3 * rowHeight + 4;
+    at.tuning = at.holes + double(bore.holes.size() + 1) * rowHeight + 6;
+    const std::size_t tuningLines
+        = content.tuning.empty() ? 0 : content.tuning.size() + (content.moreRows ? 2 : 0);
+    const double bottom = at.tuning + double(tuningLines) * rowHeight + sheet::margin;
+    at.page = QSizeF(width, wholePoints(bottom));
+    return at;
+}
+
+// Text, left out where a sheet's window clips it away entirely: a PDF keeps clipped text in
+// its text layer, and each sheet should read as what it shows.
+void text(QPainter &painter, const QRectF &box, int flags, const QString &string)
+{
+    if (painter.hasClipping()
+        && !painter.clipBoundingRect().intersects(painter.boundingRect(box, flags, string)))
+        return;
+    painter.drawText(box, flags, string);
+}
+
+// Text from a point on its baseline.
+void text(QPainter &painter, QPointF baseline, const QString &string)
+{
+    const QFontMetricsF metrics(painter.font(), painter.device());
+    text(painter,
+        QRectF(baseline.x(), baseline.y() - metrics.ascent(), metrics.horizontalAdvance(string) + 1,
+            metrics.height()),
+        Qt::AlignLeft | Qt::AlignTop, string);
+}
+
+void setFont(QPainter &painter, double height)
+{
+    // A letter height in the painter's millimetres, whatever the device's resolution: Qt takes
+    // a point size through the device's logical dots per inch.
+    QFont font("Liberation Sans");
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(height * 72 / painter.device()->logicalDpiY());
+    painter.setFont(font);
+}
+
+void setPen(QPainter &painter, double width, Qt::PenStyle style = Qt::SolidLine)
+{
+    QPen pen(Qt::black, width, style, Qt::FlatCap, Qt::MiterJoin);
+    painter.setPen(pen);
+}
+
+// A text written upwards along a vertical line through x: from `y` up when `upwards`, or
+// ending at `y` and running down from it otherwise.
+void verticalText(QPainter &painter, double x, double y, const QString &string, bool upwards)
+{
+    const double h = painter.font().pointSizeF() * painter.device()->logicalDpiY() / 72;
+    painter.save();
+    painter.translate(x, y);
+    painter.rotate(-90);
+    const QRectF box = upwards ? QRectF(0, -h * 0.7, labelZone, h * 1.4)
+                               : QRectF(-labelZone, -h * 0.7, labelZone, h * 1.4);
+    text(painter, box, Qt::AlignVCenter | (upwards ? Qt::AlignLeft : Qt::AlignRight), string);
+    painter.restore();
+}
+
+void drawTable(QPainter &painter, double x, double y, const std::vector<TextRow> &rows,
+    const std::vector<double> &widths)
+{
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        double cx = x;
+        for (std::size_t c = 0; c < rows[r].size() && c < widths.size(); ++c) {
+            text(painter, QRectF(cx, y + double(r) * rowHeight, widths[c] - 1, rowHeight),
+                Qt::AlignVCenter | (c == 0 ? Qt::AlignLeft : Qt::AlignRight),
+                QString::fromStdString(rows[r][c]));
+            cx += widths[c];
+        }
+        if (r == 0) {
+            double total = 0;
+            for (double w : widths)
+                total += w;
+            painter.drawLine(QPointF(x, y + rowHeight), QPointF(x + total, y + rowHeight));
+        }
+    }
+}
+
+void paintBore(QPainter &painter, const DrawingContent &content, const Layout &at)
+{
+    const BoreDrawing &bore = content.bore;
+    const double x0 = at.left, cy = at.centre, length = bore.length();
+    const auto xOf = [&](double fromTop) { return x0 + fromTop; };
+
+    // The section: both walls through every joint, the ends closed, each joint a thin line.
+    QPolygonF upper, lower;
+    for (int j = 0; j < offsets::joints; ++j) {
+        const double x = xOf(bore.jointFromTop[std::size_t(j)]);
+        const double r = std::abs(bore.jointDiameter[std::size_t(j)]) / 2;
+        upper << QPointF(x, cy - r);
+        lower << QPointF(x, cy + r);
+    }
+    setPen(painter, 0.35);
+    painter.drawPolyline(upper);
+    painter.drawPolyline(lower);
+    painter.drawLine(upper.front(), lower.front());
+    painter.drawLine(upper.back(), lower.back());
+    setPen(painter, 0.1);
+    for (int j = 1; j + 1 < offsets::joints; ++j)
+        painter.drawLine(upper[j], lower[j]);
+    setPen(painter, 0.18, Qt::DashDotLine);
+    painter.drawLine(QPointF(x0 - 6, cy), QPointF(xOf(length) + 6, cy));
+
+    // The holes: the chimney cut through the upper wall, and the hole in plan on the centre
+    // line, where a maker marks it before drilling.
+    for (const DrawnHole &hole : bore.holes) {
+        const double x = xOf(hole.fromTop);
+        const double r = std::abs(hole.diameter) / 2;
+        const double wall = cy - std::abs(bore.jointDiameter[std::size_t(hole.number + 1)]) / 2;
+        painter.fillRect(QRectF(x - r, wall - 0.3, 2 * r, 0.6), Qt::white);
+        setPen(painter, 0.35);
+        painter.drawLine(QPointF(x - r, wall), QPointF(x - r, wall - std::abs(hole.chimney)));
+        painter.drawLine(QPointF(x + r, wall), QPointF(x + r, wall - std::abs(hole.chimney)));
+        painter.drawEllipse(QPointF(x, cy), r, r);
+        setPen(painter, 0.1, Qt::DashDotLine);
+        painter.drawLine(
+            QPointF(x, at.holeLabels + 1), QPointF(x, cy + std::abs(hole.diameter) / 2 + 1.5));
+        setFont(painter, smallFont);
+        verticalText(painter, x, at.holeLabels,
+            QString("%1: Ø%2 h%3")
+                .arg(hole.number)
+                .arg(QString::fromStdString(formatFixed2(hole.diameter)),
+                    QString::fromStdString(formatFixed2(hole.chimney))),
+            true);
+    }
+
+    // The joints' diameters under the bore.
+    setFont(painter, smallFont);
+    for (int j = 0; j < offsets::joints; ++j)
+        verticalText(painter, xOf(bore.jointFromTop[std::size_t(j)]), at.jointLabels,
+            "Ø" + QString::fromStdString(formatFixed2(bore.jointDiameter[std::size_t(j)])), false);
+
+    // Chained dimensions: from the top above, with the gaps between neighbours written on the
+    // line, and from the bottom end below.
+    std::vector<double> marks { 0 };
+    for (const DrawnHole &hole : bore.holes)
+        marks.push_back(hole.fromTop);
+    marks.push_back(length);
+    setPen(painter, 0.13);
+    for (const double line : { at.fromTop, at.fromBottom }) {
+        painter.drawLine(QPointF(x0, line), QPointF(xOf(length), line));
+        for (double m : marks)
+            painter.drawLine(QPointF(xOf(m), line - 1.5), QPointF(xOf(m), line + 1.5));
+    }
+    setFont(painter, textFont);
+    for (double m : marks) {
+        verticalText(painter, xOf(m), at.fromTop - 2, mm(m), true);
+        verticalText(painter, xOf(m), at.fromBottom + 2, mm(length - m), false);
+    }
+    setFont(painter, smallFont);
+    for (std::size_t i = 1; i < marks.size(); ++i) {
+        const QString gap = mm(marks[i] - marks[i - 1]);
+        const double room = std::abs(marks[i] - marks[i - 1]);
+        if (room > painter.fontMetrics().horizontalAdvance(gap) + 1)
+            text(painter,
+                QRectF(
+                    xOf(std::min(marks[i], marks[i - 1])), at.fromTop + 0.5, room, smallFont * 1.4),
+                Qt::AlignHCenter | Qt::AlignTop, gap);
+    }
+
+    // The overall length, with arrows at both ends.
+    setPen(painter, 0.18);
+    painter.drawLine(QPointF(x0, at.overall), QPointF(xOf(length), at.overall));
+    for (const auto &[x, dir] : { std::pair { x0, 1.0 }, std::pair { xOf(length), -1.0 } }) {
+        painter.drawLine(QPointF(x, at.overall - 3), QPointF(x, at.overall + 3));
+        painter.drawLine(QPointF(x, at.overall), QPointF(x + 2.5 * dir, at.overall - 0.8));
+        painter.drawLine(QPointF(x, at.overall), QPointF(x + 2.5 * dir, at.overall + 0.8));
+    }
+    setFont(painter, textFont);
+    text(painter, QRectF(x0, at.overall - 5, std::max(length, 20.0), 4.5),
+        Qt::AlignHCenter | Qt::AlignBottom, mm(length));
+
+    // The reed, drawn apart: its effective length is no part of the bore a maker turns.
+    text(painter, QPointF(x0, at.reed),
+        QString("Трость, эффективная длина %1 мм (в длину ствола не входит)")
+            .arg(mm(bore.reedLength)));
+    setPen(painter, 0.25, Qt::DashLine);
+    painter.drawRect(QRectF(x0, at.reed + 2, std::abs(bore.reedLength),
+        std::max(std::abs(bore.jointDiameter[0]), 0.5)));
+}
+
+void paintTexts(QPainter &painter, const DrawingContent &content, const Layout &at)
+{
+    const double x0 = at.left;
+    setFont(painter, titleFont);
+    text(painter, QPointF(x0, at.title), content.file);
+    setFont(painter, textFont);
+    text(painter, QPointF(x0, at.title + 5.5),
+        QString("Чертёж 1:1, размеры в мм · %1 · печатать в масштабе 100 %").arg(content.date));
+
+    const QStringList info { QString("Общая длина ствола: %1 мм").arg(mm(content.bore.length())),
+        "Воздух: " + content.air, "Модель: " + content.model };
+    for (int i = 0; i < info.size(); ++i)
+        text(painter, QPointF(x0, at.info + i * rowHeight), info[i]);
+
+    setPen(painter, 0.13);
+    drawTable(painter, x0, at.holes, holeTable(content.bore), { 12, 38, 38, 38, 46 });
+    if (content.tuning.empty())
+        return;
+    drawTable(painter, x0, at.tuning, content.tuning, { 34, 26, 26, 34, 40 });
+    if (content.moreRows)
+        text(painter, QPointF(x0, at.tuning + double(content.tuning.size() + 1) * rowHeight),
+            QString("… и ещё %1 строк: все строки даёт экспорт строя в CSV").arg(content.moreRows));
+}
+
+// The page's millimetres on a device whose logical units are its dots.
+void scaleToMillimetres(QPainter &painter)
+{
+    const double k = painter.device()->logicalDpiX() / 25.4;
+    painter.scale(k, k);
+}
+
+} // namespace
+
+QString modelDescription(ModelOptions options)
+{
+    QString text = options.losses ? "потери в стенках" : "без потерь";
+    text += options.toneHoles == ToneHoles::Basic ? "; отверстия: простая модель"
+                                                  : "; отверстия: Лефевр–Скавоне (2012)";
+    text += options.end == OpenEnd::Mass    ? "; открытый конец: масса"
+        : options.end == OpenEnd::Unflanged ? "; открытый конец: без фланца"
+                                            : "; открытый конец: с фланцем";
+    return text;
+}
+
+std::vector<TextRow> tuningRows(const TuningTable &table, const std::vector<RowResult> &results)
+{
+    const bool targets = std::any_of(
+        results.begin(), results.end(), [](const RowResult &r) { return r.targetHz.has_value(); });
+    if (!targets)
+        return {};
+    std::vector<TextRow> rows { { "Аппликатура", "Цель", "F1, Гц", "Нота F1", "Откл., цент" } };
+    for (std::size_t i = 0; i < results.size() && i < table.rows.size(); ++i) {
+        const RowResult &r = results[i];
+        const std::string fingering = latinFingering(table.rows[i].fingering);
+        if (!r.computed()) {
+            rows.push_back({ fingering, table.rows[i].target, "не вычислено", "", "" });
+            continue;
+        }
+        rows.push_back({ fingering, table.rows[i].target, formatFixed2(r.F[0]),
+            r.F[0] > 0 ? temperedNoteName(r.F[0], table) : "",
+            r.deviation ? formatFixed1(*r.deviation) : "" });
+    }
+    return rows;
+}
+
+DrawingContent drawingContent(const ParameterSet &params, ModelOptions options,
+    const TuningTable &table, const QString &file, const QString &date, int threads)
+{
+    DrawingContent content;
+    content.bore = boreDrawing(params);
+    content.file = file.isEmpty() ? QString("без имени") : QFileInfo(file).fileName();
+    content.date = date;
+    content.air = QString("c = %1 м/с, ρ = %2 кг/м³")
+                      .arg(QString::fromStdString(params.text(offsets::speedOfSound)),
+                          QString::fromStdString(params.text(offsets::airDensity)));
+    content.model = modelDescription(options);
+    const bool targets = std::any_of(table.rows.begin(), table.rows.end(),
+        [](const TuningRow &row) { return !trimBlanks(row.target).empty() && row.target != "-"; });
+    if (targets) {
+        // Only the rows the drawing lists are computed: a long table stays quick to draw.
+        TuningTable listed = table;
+        if (listed.rows.size() > drawnTuningRows) {
+            content.moreRows = listed.rows.size() - drawnTuningRows;
+            listed.rows.resize(drawnTuningRows);
+        }
+        content.tuning = tuningRows(listed, computeTable(params, listed, options, threads));
+    }
+    return content;
+}
+
+QString drawingProblem(const BoreDrawing &bore)
+{
+    bool finite = std::isfinite(bore.reedLength);
+    for (std::size_t j = 0; j < bore.jointFromTop.size(); ++j)
+        finite = finite && std::isfinite(bore.jointFromTop[j])
+            && std::isfinite(bore.jointDiameter[j])
+            && std::abs(bore.jointDiameter[j]) <= sheet::longest;
+    for (const DrawnHole &hole : bore.holes)
+        finite = finite && std::isfinite(hole.diameter) && std::isfinite(hole.chimney)
+            && std::abs(hole.diameter) <= sheet::longest
+            && std::abs(hole.chimney) <= sheet::longest;
+    if (!finite || std::abs(bore.reedLength) > sheet::longest
+        || std::abs(bore.length()) > sheet::longest)
+        return "Чертёж не построить: длина или диаметр больше 100 м";
+    return {};
+}
+
+QSizeF drawingSize(const DrawingContent &content)
+{
+    return layoutOf(content).page;
+}
+
+void paintDrawing(QPainter &painter, const DrawingContent &content)
+{
+    const Layout at = layoutOf(content);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(Qt::NoBrush);
+    paintBore(painter, content, at);
+    setPen(painter, 0.13);
+    paintTexts(painter, content, at);
+}
+
+std::vector<Tile> sheetWindows(const DrawingContent &content, QSizeF paper)
+{
+    using namespace sheet;
+    const QSizeF size = drawingSize(content);
+    return cutIntoSheets(size.width(), size.height(), paper.width() - 2 * a4Margin,
+        paper.height() - 2 * a4Margin - a4Footer, a4Overlap);
+}
+
+void paintSheets(QPagedPaintDevice &device, const DrawingContent &content)
+{
+    using namespace sheet;
+    // The sheets' own corner is the origin: the margins a printer needs are kept by a4Margin.
+    device.setPageMargins(QMarginsF(0, 0, 0, 0));
+    const std::vector<Tile> tiles
+        = sheetWindows(content, device.pageLayout().fullRect(QPageLayout::Millimeter).size());
+
+    // Registration crosses in every strip two neighbouring sheets share, in the drawing's
+    // coordinates: both sheets print them, and laying one cross over the other aligns them.
+    std::vector<QPointF> crosses;
+    for (std::size_t i = 0; i < tiles.size(); ++i)
+        for (std::size_t n = i + 1; n < tiles.size(); ++n) {
+            const Tile &a = tiles[i], &b = tiles[n];
+            if (a.row == b.row && b.column == a.column + 1) {
+                const double x = (b.x + a.x + a.width) / 2;
+                crosses.push_back({ x, a.y + 8 });
+                crosses.push_back({ x, a.y + a.height - 8 });
+            } else if (a.column == b.column && b.row == a.row + 1) {
+                const double y = (b.y + a.y + a.height) / 2;
+                crosses.push_back({ a.x + 8, y });
+                crosses.push_back({ a.x + a.width - 8, y });
+            }
+        }
+
+    QPainter painter;
+    if (!painter.begin(&device))
+        throw std::runtime_error("Печать не началась: принтер недоступен");
+    scaleToMillimetres(painter);
+    for (std::size_t i = 0; i < tiles.size(); ++i) {
+        const Tile &tile = tiles[i];
+        if (i > 0)
+            device.newPage();
+        painter.save();
+        painter.translate(a4Margin, a4Margin);
+        painter.setClipRect(QRectF(0, 0, tile.width, tile.height));
+        painter.translate(-tile.x, -tile.y);
+        paintDrawing(painter, content);
+        setPen(painter, 0.2);
+        for (const QPointF &c : crosses) {
+            painter.drawLine(c - QPointF(4, 0), c + QPointF(4, 0));
+            painter.drawLine(c - QPointF(0, 4), c + QPointF(0, 4));
+            painter.drawEllipse(c, 2, 2);
+        }
+        painter.restore();
+
+        // The window's frame, dashed where a neighbour continues it.
+        setPen(painter, 0.15, Qt::DashLine);
+        painter.drawRect(QRectF(a4Margin, a4Margin, tile.width, tile.height));
+        // The sheet's place and the scale bar, 100 mm with a tick every 10 mm.
+        const double foot = a4Margin + tile.height;
+        setFont(painter, textFont);
+        text(painter, QPointF(a4Margin, foot + 4.5),
+            QString("%1 · лист %2 из %3: ряд %4, столбец %5")
+                .arg(content.file)
+                .arg(i + 1)
+                .arg(tiles.size())
+                .arg(tile.row + 1)
+                .arg(tile.column + 1));
+        setFont(painter, smallFont);
+        text(painter, QPointF(a4Margin, foot + 9),
+            "Печатать в масштабе 100 %; листы совместить по крестам в полосах перекрытия");
+        setPen(painter, 0.25);
+        const double bar = a4Margin + tile.width - scaleBar;
+        painter.drawLine(QPointF(bar, foot + 6), QPointF(bar + scaleBar, foot + 6));
+        for (int t = 0; t <= 10; ++t)
+            painter.drawLine(
+                QPointF(bar + t * 10, foot + (t % 5 ? 4.5 : 3.5)), QPointF(bar + t * 10, foot + 6));
+        setFont(painter, smallFont);
+        text(painter, QRectF(bar - 20, foot + 7, 20 - 1, 3), Qt::AlignRight | Qt::AlignVCenter,
+            "100 мм");
+    }
+}
+
+std::string drawingBytes(const DrawingContent &content, DrawingFormat format)
+{
+    if (const QString problem = drawingProblem(content.bore); !problem.isEmpty())
+        throw std::runtime_error(problem.toStdString());
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    if (format == DrawingFormat::Svg) {
+        // viewBox units are millimetres: the painter draws in them unscaled, and the size's
+        // pixels at 254 dots per inch are tenths of a millimetre.
+        const QSizeF size = drawingSize(content);
+        QSvgGenerator svg;
+        svg.setOutputDevice(&buffer);
+        svg.setResolution(254);
+        svg.setSize(
+            QSize(int(std::lround(size.width() * 10)), int(std::lround(size.height() * 10))));
+        svg.setViewBox(QRectF(QPointF(0, 0), size));
+        svg.setTitle(content.file);
+        svg.setDescription("Ovrin");
+        QPainter painter(&svg);
+        paintDrawing(painter, content);
+    } else {
+        QPdfWriter pdf(&buffer);
+        pdf.setCreator("Ovrin");
+        pdf.setTitle(content.file);
+        pdf.setResolution(1200);
+        if (format == DrawingFormat::PdfSheets) {
+            pdf.setPageSize(QPageSize(QPageSize::A4));
+            pdf.setPageOrientation(QPageLayout::Landscape);
+            paintSheets(pdf, content);
+        } else {
+            pdf.setPageSize(QPageSize(drawingSize(content), QPageSize::Millimeter));
+            pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+            QPainter painter(&pdf);
+            scaleToMillimetres(painter);
+            paintDrawing(painter, content);
+            painter.end();
+            buffer.close();
+            QByteArray bytes = buffer.data();
+            exactPageWidth(bytes, drawingSize(content).width());
+            return bytes.toStdString();
+        }
+    }
+    buffer.close();
+    return buffer.data().toStdString();
+}
+
+DrawingFormat drawingFormatOf(const QString &path)
+{
+    return QFileInfo(path).suffix().compare("svg", Qt::CaseInsensitive) == 0 ? DrawingFormat::Svg
+                                                                             : DrawingFormat::Pdf;
+}
+
+} // namespace ovrin

@@ -1,0 +1,75 @@
+#pragma once
+// The workshop drawing: the bore's longitudinal section at 1:1 with its holes, chained
+// dimensions from the top and from the bottom end, the reed drawn apart, and beside it the
+// holes' table, the overall length, the file, the date, the air, the model and the tuning rows.
+// Everything is drawn in millimetres; each paint device only scales millimetres to its own
+// units, so that a PDF, an SVG and a printout are the same drawing.
+#include "model/sweep.h"
+#include "model/tuning.h"
+#include "plot/drawing.h"
+
+#include <QSizeF>
+#include <QString>
+
+#include <string>
+#include <vector>
+
+class QPainter;
+class QPagedPaintDevice;
+
+namespace ovrin {
+
+struct DrawingContent
+{
+    BoreDrawing bore;
+    QString file; // the instrument's file name, or "без имени"
+    QString date; // yyyy-MM-dd
+    QString air; // "c = 343.0 м/с, ρ = 1.2 кг/м³", the fields' texts
+    QString model; // the model options in words
+    std::vector<TextRow> tuning; // a header and the rows; empty when the table has no targets
+    std::size_t moreRows = 0; // rows of a long table left out (the CSV export has them all)
+};
+
+// How many of a tuning table's rows a drawing lists.
+constexpr std::size_t drawnTuningRows = 200;
+
+// The content of an instrument as the fields, the options and the tuning table give it; the
+// table is computed here (`threads` as for the table) and appears only when it has targets.
+DrawingContent drawingContent(const ParameterSet &params, ModelOptions options,
+    const TuningTable &table, const QString &file, const QString &date, int threads = 1);
+
+// The model options in the menus' words.
+QString modelDescription(ModelOptions options);
+
+// The tuning rows as the drawing lists them: fingering, target, F1, its note, the deviation.
+std::vector<TextRow> tuningRows(const TuningTable &table, const std::vector<RowResult> &results);
+
+// Why the bore cannot be drawn (a length or diameter that is no finite number, or a bore
+// longer than sheet::longest), or empty.
+QString drawingProblem(const BoreDrawing &bore);
+
+// The whole drawing's page in mm: the overall length plus a margin on each side (or the
+// tables' least width), rounded up to whole points, the unit of a PDF page's size; the margins
+// share the rounding.
+QSizeF drawingSize(const DrawingContent &content);
+
+// Paints the drawing with the painter's units in millimetres and (0, 0) at the page's top left.
+void paintDrawing(QPainter &painter, const DrawingContent &content);
+
+// Paints the drawing over the device's pages (A4 landscape unless the printer's dialog chose
+// other paper): each sheet shows a window of it, overlapping its neighbours, with alignment
+// marks, its place ("лист 2 из 3: ряд 1, столбец 2") and a 100 mm scale bar to check the
+// printer. Throws std::runtime_error when the device cannot be painted on.
+void paintSheets(QPagedPaintDevice &device, const DrawingContent &content);
+// The windows of the drawing that paintSheets prints on sheets of `sheet` mm, in order.
+std::vector<Tile> sheetWindows(const DrawingContent &content, QSizeF sheet);
+
+enum class DrawingFormat { Pdf, PdfSheets, Svg };
+
+// The file's bytes. Throws std::runtime_error when the bore cannot be drawn.
+std::string drawingBytes(const DrawingContent &content, DrawingFormat format);
+
+// PDF or SVG by the path's extension (".svg", in any case, is SVG).
+DrawingFormat drawingFormatOf(const QString &path);
+
+} // namespace ovrin

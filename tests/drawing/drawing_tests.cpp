@@ -1,0 +1,191 @@
+// The workshop drawing read back as a maker's tools read it: the PDF's page and its text
+// through poppler's pdfinfo and pdftotext, the SVG's coordinates, and the A4 sheets.
+#include "drawing/workshop.h"
+
+#include "tests/support/support.h"
+
+#include <QGuiApplication>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+using namespace ovrin;
+using ovrin::testing::defaultWith;
+
+namespace {
+
+// Runs a poppler tool on the bytes of a PDF; its standard output.
+QString poppler(const QString &tool, const std::string &pdf, QStringList arguments = {})
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath("drawing.pdf");
+    std::ofstream(path.toStdString(), std::ios::binary) << pdf;
+    QProcess process;
+    process.start(
+        tool, arguments << path << (tool == "pdftotext" ? QStringList { "-" } : QStringList {}));
+    EXPECT_TRUE(process.waitForFinished(60000)) << tool.toStdString();
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// "Page size: 1842.52 x 738 pts" in millimetres.
+QSizeF pageSize(const QString &info)
+{
+    const QRegularExpressionMatch m
+        = QRegularExpression(R"(Page size:\s+([\d.]+) x ([\d.]+) pts)").match(info);
+    EXPECT_TRUE(m.hasMatch()) << info.toStdString();
+    return { m.captured(1).toDouble() * 25.4 / 72, m.captured(2).toDouble() * 25.4 / 72 };
+}
+
+DrawingContent contentOf(const Instrument &instrument, const TuningTable &table = {})
+{
+    return drawingContent(instrument, {}, table, "/home/maker/дудка.txt", "2026-12-17");
+}
+
+// The default instrument with lengths, hole sizes and an absent hole a maker might have.
+Instrument sample(double lastLength)
+{
+    Instrument instrument = defaultWith(HoleState::Open);
+    instrument.setText(offsets::length(2), "47.35");
+    instrument.setText(offsets::length(10), std::to_string(lastLength));
+    for (int k = 0; k < offsets::holes; ++k)
+        instrument.setText(offsets::holeDiameter(k), std::to_string(5 + 0.25 * k));
+    instrument.setText(offsets::holeDepth(3), "3.5");
+    instrument.setHoleState(offsets::holeState(6), HoleState::None);
+    return instrument;
+}
+
+} // namespace
+
+// One page as long as the instrument plus its margins, and the holes' table as real text that
+// pdftotext gives back row by row.
+TEST(Drawing, PdfPageIsTheLengthPlusMarginsAndItsTableIsText)
+{
+    for (const double last : { 60.0, 1.5, 1517.25, -300.0 }) {
+        const Instrument instrument = sample(last);
+        const DrawingContent content = contentOf(instrument);
+        SCOPED_TRACE("length " + std::to_string(content.bore.length()));
+        const std::string pdf = drawingBytes(content, DrawingFormat::Pdf);
+        const QSizeF page = pageSize(poppler("pdfinfo", pdf));
+        EXPECT_NEAR(page.width(),
+            std::max(content.bore.length(), sheet::minimumContent) + 2 * sheet::margin, 0.01);
+        EXPECT_GT(page.height(), 150);
+
+        const QString text = poppler("pdftotext", pdf, { "-layout" });
+        EXPECT_TRUE(text.contains("дудка.txt"));
+        const std::vector<TextRow> rows = holeTable(content.bore);
+        ASSERT_EQ(rows.size(), 10u); // hole 6 is not drilled
+        for (std::size_t r = 1; r < rows.size(); ++r) {
+            QString row = "^\\s*" + QRegularExpression::escape(QString::fromStdString(rows[r][0]));
+            for (std::size_t c = 1; c < rows[r].size(); ++c)
+                row += "\\s+" + QRegularExpression::escape(QString::fromStdString(rows[r][c]));
+            EXPECT_TRUE(QRegularExpression(row + "\\s*$", QRegularExpression::MultilineOption)
+                            .match(text)
+                            .hasMatch())
+                << row.toStdString();
+        }
+        EXPECT_TRUE(text.contains("Общая длина ствола: "
+            + QString::fromStdString(millimetres(content.bore.length())) + " мм"));
+        EXPECT_TRUE(text.contains("Трость, эффективная длина 40.0 мм"));
+    }
+}
+
+// The SVG's user units are millimetres: every drilled hole is a circle of its diameter centred
+// on the bore's axis at its distance from the top, plus the margin.
+TEST(Drawing, SvgPlacesEveryHoleAtItsPosition)
+{
+    const DrawingContent content = contentOf(sample(77.7));
+    const QString svg = QString::fromStdString(drawingBytes(content, DrawingFormat::Svg));
+    const QSizeF size = drawingSize(content);
+    // The viewBox is the page in millimetres; the width Qt writes is in its tenths.
+    EXPECT_TRUE(
+        svg.contains(QString("viewBox=\"0 0 %1 %2\"").arg(size.width()).arg(size.height())));
+    const QRegularExpressionMatch width
+        = QRegularExpression(R"re(width="([\d.]+)mm")re").match(svg);
+    EXPECT_NEAR(width.captured(1).toDouble(), size.width(), 0.05);
+
+    // Circles drawn under a transform other than the identity would not be where they say.
+    QRegularExpression group(R"re(<g [^>]*transform="matrix\(([^)]*)\)"[^>]*>((?:(?!<g ).)*))re",
+        QRegularExpression::DotMatchesEverythingOption);
+    std::vector<std::array<double, 3>> circles;
+    for (auto it = group.globalMatch(svg); it.hasNext();) {
+        const QRegularExpressionMatch g = it.next();
+        const QRegularExpression circle(
+            R"re(<circle cx="([-\d.e]+)" cy="([-\d.e]+)" r="([-\d.e]+)")re");
+        for (auto c = circle.globalMatch(g.captured(2)); c.hasNext();) {
+            const QRegularExpressionMatch m = c.next();
+            EXPECT_EQ(g.captured(1), "1,0,0,1,0,0");
+            circles.push_back(
+                { m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble() });
+        }
+    }
+    ASSERT_EQ(circles.size(), content.bore.holes.size());
+    for (const DrawnHole &hole : content.bore.holes) {
+        SCOPED_TRACE("hole " + std::to_string(hole.number));
+        const auto found = std::find_if(circles.begin(), circles.end(),
+            [&](const auto &c) { return std::abs(c[0] - (sheet::margin + hole.fromTop)) <= 0.05; });
+        ASSERT_NE(found, circles.end());
+        EXPECT_NEAR((*found)[2], hole.diameter / 2, 0.005);
+        EXPECT_NEAR((*found)[1], circles[0][1], 1e-9); // all on the axis
+    }
+}
+
+// Cut into A4 sheets: one page per window, each A4 landscape, labelled with its place and
+// carrying the 100 mm bar; the tuning rows with targets are listed with F1's note.
+TEST(Drawing, SheetsAreA4PagesWithTheirPlaceAndScaleBar)
+{
+    TuningTable table;
+    table.rows = { { "cccccccccc", "D4", 1 }, { "ccccccccco", "", 1 } };
+    const DrawingContent content = contentOf(sample(1200), table);
+    ASSERT_EQ(content.tuning.size(), 3u);
+    EXPECT_EQ(content.tuning[1][0], "cccccccccc");
+    EXPECT_EQ(content.tuning[1][1], "D4");
+    EXPECT_FALSE(content.tuning[1][3].empty()); // F1's note
+    EXPECT_TRUE(content.tuning[2][4].empty()); // no target, no deviation
+
+    const std::string pdf = drawingBytes(content, DrawingFormat::PdfSheets);
+    const QString info = poppler("pdfinfo", pdf);
+    const std::vector<Tile> windows
+        = sheetWindows(content, QSizeF(sheet::a4Width, sheet::a4Height));
+    EXPECT_GE(windows.size(), 8u);
+    EXPECT_TRUE(info.contains(QString("Pages:           %1").arg(windows.size())))
+        << info.toStdString();
+    const QSizeF page = pageSize(info);
+    EXPECT_NEAR(page.width(), 297, 0.4);
+    EXPECT_NEAR(page.height(), 210, 0.4);
+    const QStringList pages = poppler("pdftotext", pdf).split('\f', Qt::SkipEmptyParts);
+    for (int i = 0; i < int(windows.size()); ++i) {
+        SCOPED_TRACE("sheet " + std::to_string(i + 1));
+        ASSERT_LT(i, pages.size());
+        EXPECT_TRUE(pages[i].contains(QString("лист %1 из %2: ряд %3, столбец %4")
+                                          .arg(i + 1)
+                                          .arg(windows.size())
+                                          .arg(windows[std::size_t(i)].row + 1)
+                                          .arg(windows[std::size_t(i)].column + 1)));
+        EXPECT_TRUE(pages[i].contains("100 мм"));
+    }
+    EXPECT_TRUE(
+        poppler("pdftotext", drawingBytes(content, DrawingFormat::Pdf)).contains("Аппликатура"));
+}
+
+// A bore that cannot be drawn is refused with the reason, before anything is written.
+TEST(Drawing, RefusesABoreOfNoFiniteSize)
+{
+    Instrument instrument = defaultWith(HoleState::Open);
+    instrument.setText(offsets::length(4), "1e400");
+    EXPECT_THROW(drawingBytes(contentOf(instrument), DrawingFormat::Pdf), std::runtime_error);
+    instrument.setText(offsets::length(4), "200000");
+    EXPECT_FALSE(drawingProblem(contentOf(instrument).bore).isEmpty());
+}
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

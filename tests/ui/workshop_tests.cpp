@@ -1,0 +1,207 @@
+// From the screen to the workshop: where each hole and joint sits, in the controls' tooltips;
+// the drawing through "Файл → Чертёж…" and "Печать чертежа…"; the labelled plot.
+#include "tests/support/window.h"
+
+#include "plot/drawing.h"
+
+#include <QImage>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+
+using namespace ovrin;
+using namespace ovrin::testing;
+
+namespace {
+
+QString pdfText(const QString &path)
+{
+    QProcess process;
+    process.start("pdftotext", { "-layout", path, "-" });
+    process.waitForFinished(60000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+QString pdfInfo(const QString &path)
+{
+    QProcess process;
+    process.start("pdfinfo", { path });
+    process.waitForFinished(60000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+QAction *fileAction(Window &w, const QString &text)
+{
+    for (QAction *top : w.form->menuBar()->actions())
+        if (top->text() == "Файл")
+            for (QAction *a : top->menu()->actions()) {
+                if (a->text() == text)
+                    return a;
+                if (a->menu())
+                    for (QAction *inner : a->menu()->actions())
+                        if (inner->text() == text)
+                            return inner;
+            }
+    return nullptr;
+}
+
+} // namespace
+
+class WorkshopTests : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { setUpApplication(); }
+
+    // A hole's box and fields tell its place from both ends; a length field the running total
+    // to its joint. They follow every edit, undo included, and a text that reads as another
+    // number places the joint where the computation does.
+    void controlsTellWhereTheySit()
+    {
+        Window w;
+        const auto tip = [&](int offset) { return w.component<QWidget>(offset)->toolTip(); };
+        QCOMPARE(w.hole(3)->toolTip(), QString("Отверстие 3: 200.0 мм от верха, 420.0 мм от низа"));
+        QVERIFY(tip(offsets::holeDiameter(3))
+                    .endsWith("\nОтверстие 3: 200.0 мм от верха, 420.0 мм от низа"));
+        QVERIFY(
+            tip(offsets::holeDepth(0)).contains("Отверстие 0: 20.0 мм от верха, 600.0 мм от низа"));
+        QVERIFY(tip(offsets::length(2)).contains("Стык 3: 140.0 мм от верха, 480.0 мм от низа"));
+        QVERIFY(
+            tip(offsets::length(10)).contains("Открытый конец: 620.0 мм от верха (общая длина)"));
+
+        w.type(w.field(offsets::length(0)), "35.5");
+        QCOMPARE(w.hole(3)->toolTip(), QString("Отверстие 3: 215.5 мм от верха, 420.0 мм от низа"));
+        QVERIFY(tip(offsets::length(10)).contains("635.5 мм от верха"));
+        w.type(w.field(offsets::length(4)), "12,5");
+        QVERIFY(tip(offsets::length(4)).contains("Стык 5: 227.5 мм от верха"));
+        QVERIFY(tip(offsets::length(4)).endsWith("читается как 12"));
+        QVERIFY(w.form->document().undoStack()->canUndo());
+        w.form->document().undoStack()->undo();
+        w.form->document().undoStack()->undo();
+        QCOMPARE(w.hole(3)->toolTip(), QString("Отверстие 3: 200.0 мм от верха, 420.0 мм от низа"));
+    }
+
+    // "Чертёж…" writes the drawing the command line writes of the same instrument, on one page,
+    // on A4 sheets or as SVG as chosen; a drawing that cannot be written says why and leaves
+    // no file.
+    void drawingIsTheCommandsDrawing()
+    {
+        Window w;
+        QAction *drawing = fileAction(w, "Чертёж…");
+        QVERIFY(drawing);
+        DrawingChoice choice { w.path("one.pdf"), false };
+        QString suggested;
+        w.form->chooseDrawingFile = [&](const QString &name) {
+            suggested = name;
+            return choice;
+        };
+        drawing->trigger();
+        QCOMPARE(suggested, QString("инструмент-чертёж.pdf"));
+        QProcess cli;
+        cli.start(OVRIN_CLI, { "--drawing", w.path("cli.pdf"), w.path("Ovrin.ini") });
+        QVERIFY(cli.waitForFinished(60000));
+        QCOMPARE(cli.exitCode(), 0);
+        const QString window = pdfText(w.path("one.pdf")), command = pdfText(w.path("cli.pdf"));
+        QVERIFY(QRegularExpression("\\n\\s*0\\s+20.0\\s+600.0\\s+8.00\\s+2.00\\n")
+                    .match(window)
+                    .hasMatch());
+        // The same below the title, which names the file.
+        QCOMPARE(window.mid(window.indexOf("Трость")), command.mid(command.indexOf("Трость")));
+        QVERIFY(pdfInfo(w.path("one.pdf")).contains("Page size:       1842.52 x "));
+
+        choice = { w.path("sheets.pdf"), true };
+        drawing->trigger();
+        QVERIFY(pdfInfo(w.path("sheets.pdf")).contains("Pages:           6"));
+        QVERIFY(pdfInfo(w.path("sheets.pdf")).contains("(A4)"));
+        choice = { w.path("drawing.svg"), true }; // SVG by its extension, never cut
+        drawing->trigger();
+        QVERIFY(readFile(w.path("drawing.svg")).startsWith("<?xml"));
+        QVERIFY(w.boxes.empty());
+
+        choice = { w.path("no/such/folder/x.pdf"), false };
+        drawing->trigger();
+        QCOMPARE(w.boxes.size(), std::size_t(1));
+        QVERIFY(w.boxes[0].text.startsWith("Не удалось записать файл"));
+        QVERIFY(!QFile::exists(w.path("no/such/folder/x.pdf")));
+
+        // A bore of no finite length is refused before any file is asked for.
+        w.type(w.field(offsets::length(3)), "1e400");
+        bool asked = false;
+        w.form->chooseDrawingFile = [&](const QString &) {
+            asked = true;
+            return choice;
+        };
+        w.boxes.clear();
+        drawing->trigger();
+        QVERIFY(!asked);
+        QVERIFY(!w.boxes.empty());
+        QVERIFY(w.boxes.back().text.startsWith("Чертёж не построить"));
+    }
+
+    // Printing cuts the drawing into sheets of the printer's paper, A4 landscape unless the
+    // dialog chose otherwise; cancelling prints nothing.
+    void printingCutsTheDrawingIntoSheets()
+    {
+        Window w;
+        QAction *print = fileAction(w, "Печать чертежа…");
+        QVERIFY(print);
+        bool accept = false;
+        w.form->preparePrinter = [&](QPrinter &printer) {
+            [&] { QCOMPARE(printer.pageLayout().orientation(), QPageLayout::Landscape); }();
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(w.path("printed.pdf"));
+            return accept;
+        };
+        print->trigger();
+        QVERIFY(!QFile::exists(w.path("printed.pdf")));
+        accept = true;
+        print->trigger();
+        const QString info = pdfInfo(w.path("printed.pdf"));
+        QVERIFY2(info.contains("Pages:           6"), qPrintable(info));
+        const QString text = pdfText(w.path("printed.pdf"));
+        QVERIFY(text.contains("лист 6 из 6: ряд 2, столбец 3"));
+        QCOMPARE(text.count("100 мм"), 6);
+    }
+
+    // The labelled plot: the panel as the window shows it (bars, axis, readouts) under the
+    // file's name, PNG at twice the size, or SVG with real text.
+    void labelledPlotIsThePanelAsShown()
+    {
+        Window w;
+        QAction *labelled = fileAction(w, "График с подписями...");
+        QVERIFY(labelled);
+        QString chosen = w.path("plot.png");
+        w.form->chooseExportFile = [&](const QString &, const QString &) { return chosen; };
+        labelled->trigger();
+        QImage image(w.path("plot.png"));
+        QCOMPARE(image.size(), QSize(2 * 945, 2 * (236 + 24)));
+        const Canvas &canvas = w.form->plot().canvas();
+        int differing = 0;
+        // Below the readouts' captions, which stand over the plot's top.
+        for (int y = 40; y < plotHeight; y += 7)
+            for (int x = 0; x < plotWidth; x += 3) {
+                const QRgb pixel = image.pixel(2 * (8 + x) + 1, 2 * (24 + 20 + y) + 1);
+                const Rgb c = toRgb(canvas.pixel(x, y));
+                differing += pixel != qRgb(c.red, c.green, c.blue);
+            }
+        QCOMPARE(differing, 0);
+
+        chosen = w.path("plot.svg");
+        labelled->trigger();
+        // Qt writes a text in runs of one script each ("C4 (262" and "Гц)"): read them joined.
+        QString svg;
+        const QRegularExpression run(">([^<]*)</text>");
+        for (auto it = run.globalMatch(QString::fromUtf8(readFile(w.path("plot.svg"))));
+             it.hasNext();)
+            svg += it.next().captured(1);
+        for (const QString &text : { QString("C4 (262Гц)"), QString("C8 (4186Гц)"),
+                 QString("Первые 3 частоты:"), w.readout(0), w.readout(2) })
+            QVERIFY2(svg.contains(text.toHtmlEscaped()), qPrintable(text));
+        QVERIFY(svg.startsWith("без имени")); // started from ./Ovrin.ini, saved nowhere yet
+        QVERIFY(w.boxes.empty());
+    }
+};
+
+QTEST_MAIN(WorkshopTests)
+#include "workshop_tests.moc"
