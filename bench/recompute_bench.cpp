@@ -169,6 +169,27 @@ BENCHMARK(BM_FitPositions)
     ->UseRealTime()
     ->Iterations(1);
 
+// A maker's first task: the default instrument fitted in all four groups, with losses, to the
+// C major scale from C3 (one octave and a fourth on the eleven default fingerings).
+void BM_FitScale(benchmark::State &state)
+{
+    const Instrument start;
+    TuningTable table;
+    table.rows = defaultRows(start);
+    const char *notes[] = { "C3", "D3", "E3", "F3", "G3", "A3", "B3", "C4", "D4", "E4", "F4" };
+    for (std::size_t i = 0; i < table.rows.size(); ++i)
+        table.rows[i].target = notes[i];
+    FitSettings settings;
+    settings.groups = { true, true, true, true };
+    for (auto _ : state) {
+        const FitResult result = fit(start, table, settings, ModelOptions { true });
+        if (result.after.worst > 1)
+            state.SkipWithError("not within a cent");
+        state.counters["evaluations"] = result.evaluations;
+    }
+}
+BENCHMARK(BM_FitScale)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
 } // namespace
 
 BENCHMARK_MAIN();

@@ -326,6 +326,13 @@ bool fitInstrument(const std::string &file, Instrument &instrument,
             std::cerr << (i == 0 ? "; still off: " : ", ")
                       << table->rows[std::size_t(row)].fingering << " " << formatFixed1(cents);
         }
+        if (!result.rowsOff.empty())
+            for (std::size_t i = 0; i < result.atBounds.size(); ++i) {
+                const BoundViolation &b = result.atBounds[i];
+                const bool upper = std::fabs(b.value - b.high) < std::fabs(b.value - b.low);
+                std::cerr << (i == 0 ? "; at its bounds: " : ", ") << fieldName(b.offset) << " "
+                          << formatFixed2(b.value) << (upper ? " (greatest)" : " (least)");
+            }
         if (result.worse)
             std::cerr << "; worse than the start, so the instrument is left as it was";
         std::cerr << "\n";

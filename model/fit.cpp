@@ -27,6 +27,9 @@ std::string fitErrorText(FitError::Kind kind, int first, int last)
     case FitError::Kind::TooShort:
         return "segments L[" + std::to_string(first) + "]..L[" + std::to_string(last)
             + "] are shorter than the holes between them need";
+    case FitError::Kind::TooLong:
+        return "segments L[" + std::to_string(first) + "]..L[" + std::to_string(last)
+            + "] are longer than the largest spacing of the holes between them allows";
     case FitError::Kind::OutOfBounds:
         return "the instrument is outside the bounds of the fit";
     }
@@ -90,6 +93,10 @@ const BoundRange *invalidBound(const FitBounds &bounds)
         return &holeRange;
     if (!(bounds.minSpacing >= 0 && bounds.minSpacing <= segmentRange.high))
         return &segmentRange;
+    if (bounds.maxSpacing != 0
+        && !(bounds.maxSpacing >= spacingRange.low && bounds.maxSpacing <= spacingRange.high
+            && bounds.maxSpacing >= bounds.minSpacing))
+        return &spacingRange;
     return nullptr;
 }
 
@@ -106,16 +113,75 @@ struct Variable
     double lo, hi, start;
 };
 
-// The hole positions between two fixed joints: the segments' lengths are their minimum plus
-// shares of what is free, the shares made by breaking a stick of length 1 (t0 of it, then t1
-// of the rest, ...), so that they are never negative and always add up.
+// The hole positions between two fixed joints: lengths l_j from a_j to b_j that add up to the
+// interval's total T, placed one after the other. Each takes t_j (0..1) of the room it has
+// given the ones still to come:
+//   lo_j = max(a_j, R - sum_{k>j} b_k),  hi_j = min(b_j, R - sum_{k>j} a_k),
+//   l_j = lo_j + t_j (hi_j - lo_j),  R -= l_j,
+// with R the total not yet placed and the last length what remains. Every t in [0, 1]^(n-1)
+// gives lengths within their bounds that add up, whenever sum a <= T <= sum b. Without upper
+// bounds (b = infinity) this is breaking a stick: each segment takes t_j of the free length
+// still left.
 struct Interval
 {
     int first, last; // segments first..last (L[first]..L[last])
     double total; // their sum before the fit
-    std::vector<double> minimum; // per segment
+    std::vector<double> minimum, maximum; // per segment (maximum infinite where none)
     int variable; // index of t0
 };
+
+// The interval's lengths for the breaks t (n - 1 of them, from `t`) and the total `total`.
+// `lengths` receives n values.
+void placeLengths(
+    const Interval &interval, double total, const double *t, std::vector<double> &lengths)
+{
+    const std::size_t n = interval.minimum.size();
+    lengths.resize(n);
+    // The sums over the segments after j; an infinite maximum is counted apart, so that taking
+    // one off the sum never meets infinity minus infinity.
+    double minAfter = 0, maxAfter = 0;
+    int unboundedAfter = 0;
+    for (std::size_t j = 1; j < n; ++j) {
+        minAfter += interval.minimum[j];
+        if (std::isinf(interval.maximum[j]))
+            ++unboundedAfter;
+        else
+            maxAfter += interval.maximum[j];
+    }
+    double rest = total;
+    for (std::size_t j = 0; j + 1 < n; ++j) {
+        const double lo = unboundedAfter > 0 ? interval.minimum[j]
+                                             : std::max(interval.minimum[j], rest - maxAfter);
+        const double hi = std::max(lo, std::min(interval.maximum[j], rest - minAfter));
+        lengths[j] = lo + std::clamp(t[j], 0.0, 1.0) * (hi - lo);
+        rest -= lengths[j];
+        minAfter -= interval.minimum[j + 1];
+        if (std::isinf(interval.maximum[j + 1]))
+            --unboundedAfter;
+        else
+            maxAfter -= interval.maximum[j + 1];
+    }
+    lengths[n - 1] = rest;
+}
+
+// The break t of each length placed by placeLengths, for lengths as they stand: the inverse of
+// placeLengths where the lengths are within their bounds, the nearest breaks otherwise.
+std::vector<double> breaksOf(const Interval &interval, const std::vector<double> &lengths)
+{
+    const std::size_t n = interval.minimum.size();
+    std::vector<double> t(n - 1, 0.0), placed;
+    for (std::size_t j = 0; j + 1 < n; ++j) {
+        // The room of length j, given those before it as placed: hi where t = 1, lo where 0.
+        t[j] = 0;
+        placeLengths(interval, interval.total, t.data(), placed);
+        const double lo = placed[j];
+        t[j] = 1;
+        placeLengths(interval, interval.total, t.data(), placed);
+        const double hi = placed[j];
+        t[j] = hi > lo ? std::clamp((lengths[j] - lo) / (hi - lo), 0.0, 1.0) : 0.0;
+    }
+    return t;
+}
 
 class Design
 {
@@ -149,12 +215,17 @@ public:
                 ? largestHole(joint - 1)
                 : value(params, offsets::holeDiameter(joint - 1));
         };
-        // The least length of segment j: the bound, the holes at its ends, and the spacing of
-        // the fingers when both ends have one.
+        // The least and greatest length of segment j: the bound, the holes at its ends, and
+        // the spacing of the fingers when both ends have one.
+        auto between = [&](int j) {
+            return j >= 1 && j + 1 <= offsets::holes && present(j - 1) && present(j);
+        };
         auto leastLength = [&](int j) {
-            const bool between = j >= 1 && j + 1 <= offsets::holes && present(j - 1) && present(j);
-            return std::max(
-                { bounds.minSegment, holeAt(j), holeAt(j + 1), between ? bounds.minSpacing : 0.0 });
+            return std::max({ bounds.minSegment, holeAt(j), holeAt(j + 1),
+                between(j) ? bounds.minSpacing : 0.0 });
+        };
+        auto greatestLength = [&](int j) {
+            return between(j) && bounds.maxSpacing > 0 ? bounds.maxSpacing : infinity;
         };
         if (groups.reed)
             add(offsets::reedLength, 0, bounds.maxReed);
@@ -178,40 +249,42 @@ public:
                     = joint == offsets::segments || !present(joint - 1) || locked(joint - 1);
                 if (!fixed)
                     continue;
-                Interval interval { first, joint - 1, 0, {}, int(m_variables.size()) };
+                Interval interval { first, joint - 1, 0, {}, {}, int(m_variables.size()) };
+                std::vector<double> lengths;
                 for (int j = first; j < joint; ++j) {
-                    interval.total += value(params, offsets::length(j));
+                    lengths.push_back(value(params, offsets::length(j)));
+                    interval.total += lengths.back();
                     interval.minimum.push_back(leastLength(j));
+                    interval.maximum.push_back(greatestLength(j));
                 }
                 if (joint - first > 1) {
                     // Only the segments the fit places have its bounds.
+                    double most = 0;
                     for (int j = first; j < joint; ++j) {
-                        const double minimum = interval.minimum[std::size_t(j - first)];
-                        if (value(params, offsets::length(j)) < minimum)
-                            m_violations.push_back({ offsets::length(j),
-                                value(params, offsets::length(j)), minimum, infinity });
+                        const std::size_t i = std::size_t(j - first);
+                        const double length = lengths[i];
+                        if (length < interval.minimum[i] || length > interval.maximum[i])
+                            m_violations.push_back({ offsets::length(j), length,
+                                interval.minimum[i], interval.maximum[i] });
+                        if (interval.minimum[i] > interval.maximum[i])
+                            throw FitError(FitError::Kind::TooLong, first, joint - 1);
+                        most += interval.maximum[i];
                     }
                     const double free = freeLength(interval, -1);
                     if (free < 0)
                         throw FitError(FitError::Kind::TooShort, first, joint - 1);
+                    if (interval.total > most)
+                        throw FitError(FitError::Kind::TooLong, first, joint - 1);
                     // With the length fitted too, the last interval's total follows L[10]:
                     // L[10] never goes below what keeps every segment at its minimum.
                     if (m_lengthVariable >= 0 && joint == offsets::segments) {
                         Variable &length = m_variables[std::size_t(m_lengthVariable)];
                         length.lo = std::max(length.lo, m_initialLength10 - free);
                     }
-                    // The shares of the design as it stands, and the stick breaks that give them.
-                    double rest = 1;
-                    for (int j = first; j < joint - 1; ++j) {
-                        const double share = free > 0
-                            ? (value(params, offsets::length(j))
-                                  - interval.minimum[std::size_t(j - first)])
-                                / free
-                            : 1.0 / (joint - first);
-                        const double t = rest > 1e-12 ? std::clamp(share / rest, 0.0, 1.0) : 0.0;
+                    // The breaks that give the design as it stands.
+                    for (const double t : breaksOf(interval, lengths)) {
                         m_variables.push_back({ 0, 1, t });
                         m_offsets.push_back(noField);
-                        rest *= 1 - t;
                     }
                     m_intervals.push_back(std::move(interval));
                 }
@@ -255,47 +328,66 @@ public:
         }
         const double length10 = m_lengthVariable >= 0 ? real(std::size_t(m_lengthVariable)) : -1;
         for (const Interval &interval : m_intervals) {
-            const double free = freeLength(interval, length10);
-            const int n = interval.last - interval.first + 1;
-            // Written, the joints are whole hundredths of a millimetre, each rounded within
-            // what keeps every segment at or above its minimum (rounded up) and the lengths
-            // adding up to the interval's total (rounded).
-            std::vector<long long> minimum(std::size_t(n), 0), tail(std::size_t(n) + 1, 0);
-            for (int j = n - 1; j >= 0; --j) {
-                minimum[std::size_t(j)]
-                    = std::llround(std::ceil(interval.minimum[std::size_t(j)] * 100));
-                tail[std::size_t(j)] = tail[std::size_t(j) + 1] + minimum[std::size_t(j)];
-            }
-            double total = 0;
-            for (double m : interval.minimum)
-                total += m;
-            const long long totalH = std::llround((total + free) * 100);
-            double rest = 1, position = 0;
-            long long previousH = 0;
-            double previous = 0;
-            for (int j = 0; j < n; ++j) {
-                const double t
-                    = j + 1 < n ? std::clamp(u[std::size_t(interval.variable + j)], 0.0, 1.0) : 1.0;
-                const double share = rest * t;
-                rest -= share;
-                position += interval.minimum[std::size_t(j)] + free * share;
-                if (!written) {
+            const double total = totalOf(interval, length10);
+            placeLengths(interval, total, u.data() + interval.variable, m_lengths);
+            const std::size_t n = m_lengths.size();
+            if (!written) {
+                for (std::size_t j = 0; j < n; ++j)
                     m_instrument.setText(
-                        offsets::length(interval.first + j), text(position - previous));
-                    previous = position;
-                    continue;
-                }
+                        offsets::length(interval.first + int(j)), text(m_lengths[j]));
+                continue;
+            }
+            // Written, the joints are whole hundredths of a millimetre, each rounded within
+            // what keeps every segment within its bounds (rounded inwards) and the lengths
+            // adding up to the interval's total (rounded).
+            constexpr long long unbounded = std::numeric_limits<long long>::max() / 4;
+            std::vector<long long> least(n), most(n), leastAfter(n + 1, 0), mostAfter(n + 1, 0);
+            for (std::size_t j = n; j-- > 0;) {
+                least[j] = std::llround(std::ceil(interval.minimum[j] * 100));
+                most[j] = std::isinf(interval.maximum[j])
+                    ? unbounded
+                    : std::llround(std::floor(interval.maximum[j] * 100));
+                leastAfter[j] = leastAfter[j + 1] + least[j];
+                mostAfter[j] = std::min(unbounded, mostAfter[j + 1] + most[j]);
+            }
+            const long long totalH = std::llround(total * 100);
+            long long previousH = 0;
+            double position = 0;
+            for (std::size_t j = 0; j < n; ++j) {
+                position += m_lengths[j];
                 long long endH = j + 1 < n ? std::llround(position * 100) : totalH;
-                const long long low = previousH + minimum[std::size_t(j)];
-                const long long high = totalH - tail[std::size_t(j) + 1];
+                const long long low = std::max(previousH + least[j], totalH - mostAfter[j + 1]);
+                const long long high = std::min(previousH + most[j], totalH - leastAfter[j + 1]);
                 if (low <= high)
                     endH = std::clamp(endH, low, high);
-                m_instrument.setText(offsets::length(interval.first + j),
+                m_instrument.setText(offsets::length(interval.first + int(j)),
                     formatFixed2(double(endH - previousH) / 100));
                 previousH = endH;
             }
         }
         return m_instrument;
+    }
+
+    // The fields of the design at u, as written, that stand at a bound of their own.
+    std::vector<BoundViolation> atBounds(const std::vector<double> &u)
+    {
+        const Instrument &design = at(u, true);
+        std::vector<BoundViolation> list;
+        const auto check = [&](int offset, double low, double high) {
+            const double v = value(design, offset);
+            if (std::fabs(v - low) <= 0.005 || std::fabs(v - high) <= 0.005)
+                list.push_back({ offset, v, low, high });
+        };
+        for (std::size_t i = 0; i < m_variables.size(); ++i)
+            if (m_offsets[i] >= offsets::first)
+                check(m_offsets[i], m_variables[i].lo, m_variables[i].hi);
+        for (const Interval &interval : m_intervals)
+            for (int j = interval.first; j <= interval.last; ++j)
+                check(offsets::length(j), interval.minimum[std::size_t(j - interval.first)],
+                    interval.maximum[std::size_t(j - interval.first)]);
+        std::sort(list.begin(), list.end(),
+            [](const BoundViolation &a, const BoundViolation &b) { return a.offset < b.offset; });
+        return list;
     }
 
     // The fields the fit sets, as they are written.
@@ -332,17 +424,22 @@ private:
             m_violations.push_back({ offset, start, lo, hi });
     }
 
-    // What the interval has beyond its minimum lengths; the last interval follows L[10] when
-    // the length is fitted.
+    // The interval's total: as before the fit, but for the last interval when the length is
+    // fitted, which follows L[10].
+    double totalOf(const Interval &interval, double length10) const
+    {
+        return length10 >= 0 && interval.last == offsets::segments - 1
+            ? interval.total + length10 - m_initialLength10
+            : interval.total;
+    }
+
+    // What the interval has beyond its minimum lengths.
     double freeLength(const Interval &interval, double length10) const
     {
-        double total = interval.total;
-        if (length10 >= 0 && interval.last == offsets::segments - 1)
-            total += length10 - m_initialLength10;
         double minimum = 0;
         for (double m : interval.minimum)
             minimum += m;
-        return total - minimum;
+        return totalOf(interval, length10) - minimum;
     }
 
     Instrument m_instrument;
@@ -350,6 +447,7 @@ private:
     static constexpr int noField = offsets::first - 1; // a stick break has no field of its own
     std::vector<int> m_offsets; // the field of each variable
     std::vector<Interval> m_intervals;
+    std::vector<double> m_lengths; // an interval's lengths, placed anew at each evaluation
     int m_lengthVariable = -1;
     double m_initialLength10; // L[10] before the fit
     std::vector<BoundViolation> m_violations;
@@ -388,6 +486,68 @@ Evaluation evaluate(const ParameterSet &design, const TuningTable &targets, Mode
     e.quality.rms = rows.empty() ? 0 : std::sqrt(squares / double(rows.size()));
     return e;
 }
+
+// The search's evaluations: each row's F1 tracked (trackFirstResonance) from where it was for
+// the best design so far instead of swept from the bottom of the plot, which is what most of a
+// sweep's columns are spent on. The search tries its designs around the best one, so that is
+// where each resonance is near; a far design tried and rejected leaves the hints as they were.
+// The rows' fingerings and targets are read once.
+class Tracked
+{
+public:
+    Tracked(const TuningTable &targets, ModelOptions options)
+        : m_options(options)
+    {
+        for (const TuningRow &row : targets.rows) {
+            TableProblem problem;
+            m_rows.push_back({ *parseFingering(row.fingering, problem),
+                *targetFrequency(row.target, targets, problem), row.weight });
+        }
+        m_best.assign(m_rows.size(), -1);
+        m_found.resize(m_rows.size());
+    }
+
+    Evaluation operator()(const ParameterSet &design)
+    {
+        Evaluation e;
+        double squares = 0;
+        for (std::size_t i = 0; i < m_rows.size(); ++i) {
+            const Row &row = m_rows[i];
+            double cents = farOff;
+            m_found[i] = m_best[i];
+            try {
+                const double f1 = trackFirstResonance(design, row.fingering, m_options, m_found[i]);
+                if (f1 > 0)
+                    cents = 1200 * std::log2(f1 / row.targetHz);
+            } catch (const FloatFault &fault) {
+                m_found[i] = -1;
+                if (!e.fault)
+                    e.fault = fault.kind();
+            }
+            e.cents.push_back(cents);
+            e.objective += row.weight * cents * cents;
+            squares += cents * cents;
+            e.quality.worst = std::max(e.quality.worst, std::fabs(cents));
+        }
+        e.quality.rms = m_rows.empty() ? 0 : std::sqrt(squares / double(m_rows.size()));
+        if (e.objective < m_bestObjective) {
+            m_bestObjective = e.objective;
+            m_best = m_found;
+        }
+        return e;
+    }
+
+private:
+    struct Row
+    {
+        Fingering fingering;
+        double targetHz, weight;
+    };
+    ModelOptions m_options;
+    std::vector<Row> m_rows;
+    std::vector<int> m_best, m_found; // each row's F1 column: of the best design, of the last
+    double m_bestObjective = std::numeric_limits<double>::max();
+};
 
 const char *resultText(nlopt::result result)
 {
@@ -482,18 +642,14 @@ FitResult fit(const ParameterSet &params, const TuningTable &table, const FitSet
     result.before = before.quality;
 
     const std::size_t n = design.size();
-    nlopt::opt opt(n >= 2 ? nlopt::LN_BOBYQA : nlopt::LN_SBPLX, unsigned(n));
-    opt.set_lower_bounds(std::vector<double>(n, 0.0));
-    opt.set_upper_bounds(std::vector<double>(n, 1.0));
-    opt.set_maxeval(settings.maxEvaluations);
-    opt.set_xtol_rel(1e-7);
-    opt.set_ftol_abs(1e-8);
-    opt.set_initial_step(0.02);
     double totalWeight = 0;
     for (const TuningRow &row : targets.rows)
         totalWeight += row.weight;
-    opt.set_stopval(totalWeight * 1e-6); // every row within a thousandth of a cent
-    double bestWorst = before.quality.worst;
+    // Done once the weighted RMS deviation is 0.05 cents: finer than the written hundredths of a
+    // millimetre can hold (a hundredth on 600 mm of bore is 0.03 cents), and than the readouts'
+    // hundredths of a hertz show (0.13 cents at 130 Hz).
+    constexpr double stopRms = 0.05;
+    Tracked tracked(targets, options);
     struct Context
     {
         Design &design;
@@ -502,38 +658,86 @@ FitResult fit(const ParameterSet &params, const TuningTable &table, const FitSet
         const model::ThreadFactory &factory;
         const std::function<void(const FitProgress &)> &progress;
         const std::atomic<bool> *cancel;
-        nlopt::opt &opt;
+        Tracked *tracked; // null: every row swept from the bottom
+        nlopt::opt *opt;
         int evaluations;
         double best;
-        double &bestWorst;
-    } context { design, targets, options, settings.threadFactory, progress, cancel, opt, 0,
-        std::numeric_limits<double>::max(), bestWorst };
-    opt.set_min_objective(
-        [](const std::vector<double> &u, std::vector<double> &, void *data) {
-            auto &c = *static_cast<Context *>(data);
-            if (c.cancel && c.cancel->load())
-                c.opt.force_stop();
-            const Evaluation e = evaluate(c.design.at(u, false), c.targets, c.options, c.factory);
-            ++c.evaluations;
-            if (e.objective < c.best) {
-                c.best = e.objective;
-                c.bestWorst = e.quality.worst;
-            }
-            if (c.progress)
-                c.progress({ c.evaluations, c.bestWorst });
-            return e.objective;
-        },
-        &context);
+        double bestWorst;
+        std::vector<double> bestU; // the best design tried
+    } context { design, targets, options, settings.threadFactory, progress, cancel, &tracked,
+        nullptr, 0, std::numeric_limits<double>::max(), before.quality.worst, {} };
+    // One search from u, with up to `evaluations` evaluations.
+    const auto search = [&](std::vector<double> &u, int evaluations) {
+        nlopt::opt opt(n >= 2 ? nlopt::LN_BOBYQA : nlopt::LN_SBPLX, unsigned(n));
+        context.opt = &opt;
+        opt.set_lower_bounds(std::vector<double>(n, 0.0));
+        opt.set_upper_bounds(std::vector<double>(n, 1.0));
+        opt.set_maxeval(evaluations);
+        opt.set_xtol_rel(1e-7);
+        opt.set_ftol_abs(1e-8);
+        // A twentieth of each range to begin with, but no more than the start's distance from
+        // its bound: BOBYQA moves a start that is nearer a bound than its first step, and the
+        // search would begin away from the instrument as it stands. Below a fiftieth the step
+        // stays a fiftieth (the start then moves by less): smaller first steps slow the search
+        // down many times over.
+        std::vector<double> steps(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            const double room = std::min(u[i], 1 - u[i]);
+            steps[i] = room <= 0 || room >= 0.05 ? 0.05 : std::max(room, 0.02);
+        }
+        opt.set_initial_step(steps);
+        opt.set_stopval(totalWeight * stopRms * stopRms);
+        opt.set_min_objective(
+            [](const std::vector<double> &x, std::vector<double> &, void *data) {
+                auto &c = *static_cast<Context *>(data);
+                if (c.cancel && c.cancel->load())
+                    c.opt->force_stop();
+                const ParameterSet &at = c.design.at(x, false);
+                const Evaluation e
+                    = c.tracked ? (*c.tracked)(at) : evaluate(at, c.targets, c.options, c.factory);
+                ++c.evaluations;
+                if (e.objective < c.best) {
+                    c.best = e.objective;
+                    c.bestWorst = e.quality.worst;
+                    c.bestU = x;
+                }
+                if (c.progress)
+                    c.progress({ c.evaluations, c.bestWorst });
+                return e.objective;
+            },
+            &context);
+        double objective = 0;
+        nlopt::result code;
+        try {
+            code = opt.optimize(u, objective);
+        } catch (const nlopt::forced_stop &) {
+            code = nlopt::FORCED_STOP;
+        } catch (const nlopt::roundoff_limited &) {
+            code = nlopt::XTOL_REACHED; // as near as the arithmetic allows
+        }
+        // The best design tried: BOBYQA stopped by its evaluation limit before its first model
+        // is built gives back the last one.
+        if (!context.bestU.empty())
+            u = context.bestU;
+        return code;
+    };
 
     std::vector<double> u = design.start();
-    double objective = 0;
-    nlopt::result code;
-    try {
-        code = opt.optimize(u, objective);
-    } catch (const nlopt::forced_stop &) {
-        code = nlopt::FORCED_STOP;
-    } catch (const nlopt::roundoff_limited &) {
-        code = nlopt::XTOL_REACHED; // as near as the arithmetic allows: u is the best found
+    // A start on its targets already stays as it is: the search would not begin exactly there,
+    // since BOBYQA moves a start nearer to a bound than its first step onto the bound.
+    const bool onTargets = before.objective <= totalWeight * stopRms * stopRms;
+    nlopt::result code = onTargets ? nlopt::STOPVAL_REACHED : search(u, settings.maxEvaluations);
+    // The tracked resonances are the sweep's unless one appeared below a tracked one: checked
+    // at the end, and where they are not, the search goes on from there with every row swept
+    // from the bottom.
+    if (code != nlopt::FORCED_STOP && context.evaluations < settings.maxEvaluations) {
+        const ParameterSet &at = design.at(u, false);
+        const std::vector<double> swept
+            = evaluate(at, targets, options, settings.threadFactory).cents;
+        if (tracked(at).cents != swept) {
+            context.tracked = nullptr;
+            code = search(u, settings.maxEvaluations - context.evaluations);
+        }
     }
     result.evaluations = context.evaluations;
     result.stop = resultText(code);
@@ -555,6 +759,8 @@ FitResult fit(const ParameterSet &params, const TuningTable &table, const FitSet
     for (std::size_t i = 0; i < after.cents.size(); ++i)
         if (std::fabs(after.cents[i]) > settings.offCents)
             result.rowsOff.emplace_back(rowIndex[i], after.cents[i]);
+    if (!result.worse)
+        result.atBounds = design.atBounds(u);
     return result;
 }
 

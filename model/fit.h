@@ -47,6 +47,9 @@ struct FitBounds
     // minSegment), and holes already drilled, whose place and diameter stay.
     double maxHole = 0;
     double minSpacing = 0;
+    // The largest distance between the centres of neighbouring holes, for the fingers' reach
+    // (0: none).
+    double maxSpacing = 0;
     std::array<bool, 10> locked {};
     bool operator==(const FitBounds &) const = default;
 };
@@ -61,6 +64,7 @@ inline constexpr BoundRange segmentRange { "SEGMENT", 0.1, 100 };
 inline constexpr BoundRange holeRange { "HOLE", 0.1, 50 };
 inline constexpr BoundRange reedRange { "REED", 0, 1000 };
 inline constexpr BoundRange factorRange { "FACTOR", 1, 10 };
+inline constexpr BoundRange spacingRange { "SPACING", 0.1, 1000 };
 // The range a bound breaks, or none when every bound is within its range.
 const BoundRange *invalidBound(const FitBounds &bounds);
 
@@ -121,6 +125,9 @@ struct FitResult
     // is not to be applied, and `changes` is empty.
     bool worse = false;
     bool broughtInside = false; // the start was outside the bounds and brought inside
+    // The fields of the result that stand at one of their bounds (within half a written
+    // hundredth): what holds the design where it is when rows stay off their targets.
+    std::vector<BoundViolation> atBounds;
 };
 
 // Raised when there is nothing to fit: no row with a target, or no group chosen, or nothing in
@@ -131,7 +138,9 @@ struct FitResult
 class FitError : public std::runtime_error
 {
 public:
-    enum class Kind { NoTargets, NoGroups, NothingToVary, TooShort, OutOfBounds };
+    // TooShort: the segments first..last cannot hold their holes at their least spacing;
+    // TooLong: they cannot keep them within the largest spacing, however the holes are placed.
+    enum class Kind { NoTargets, NoGroups, NothingToVary, TooShort, TooLong, OutOfBounds };
     explicit FitError(Kind kind, int first = 0, int last = 0);
     explicit FitError(std::vector<BoundViolation> violations);
     Kind kind() const { return m_kind; }

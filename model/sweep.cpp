@@ -5,6 +5,7 @@
 #include "model/lossy.h"
 
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace ovrin {
@@ -140,6 +141,67 @@ Resonances sweepLossyFingering(const ParameterSet &params, const model::LossyCol
     ColumnConsumer &consumer, int width, int stopAfter)
 {
     return sweepLossy(params, consumer, width, stopAfter, columns.options(), &columns);
+}
+
+ResonanceAt firstResonanceNear(const ParameterSet &params, ModelOptions options, int hint)
+{
+    // The columns' frequencies as the sweep forms them, by repeated multiplication.
+    static const std::vector<double> hz = [] {
+        std::vector<double> v;
+        double f = sweepStartHz;
+        for (int x = 0; x <= plotWidth; ++x)
+            v.push_back(f = f * sweepStepFactor);
+        return v;
+    }();
+    const auto fromTheBottom = [&] {
+        struct Count : ColumnConsumer
+        {
+            int last = -1;
+            void column(int x, double) override { last = x; }
+            void lossyColumn(int x, double, double) override { last = x; }
+        } count;
+        const Resonances F = sweep(params, count, plotWidth, options, 1);
+        return F[0] > 0 ? ResonanceAt { F[0], count.last } : ResonanceAt {};
+    };
+    if (hint < 1 || hint > plotWidth)
+        return fromTheBottom();
+
+    using namespace checked;
+    const model::Air air = model::readAir(params);
+    const BoreSnapshot bore(params, air);
+    zin(twoPi * hz[0], bore); // the faults of the bore's values, as at the sweep's first column
+    std::optional<model::LossyBore> lossy;
+    if (options.complexWalk())
+        lossy.emplace(params, air, options);
+    const auto reactance = [&](int x) {
+        return lossy ? lossyImpedance(hz[std::size_t(x)], *lossy).imag()
+                     : zin(twoPi * hz[std::size_t(x)], bore).im;
+    };
+    // The sweep's rules: without losses the reactance rises everywhere but at a resonance,
+    // where it falls from above zero; with losses it may fall while positive, and only a fall
+    // through zero counts.
+    const auto falls
+        = [&](double ap, double a) { return lossy ? ap > 0 && a <= 0 : ap > a && ap > 0; };
+    int x = hint;
+    double ap = reactance(x - 1), a = reactance(x);
+    const int step = a > 0 ? 1 : -1;
+    for (int walked = 0; !falls(ap, a); ++walked) {
+        if (walked == walkLimit || x + step < 1 || x + step > plotWidth)
+            return fromTheBottom();
+        x += step;
+        if (step > 0) {
+            ap = a;
+            a = reactance(x);
+        } else {
+            a = ap;
+            ap = reactance(x - 1);
+        }
+    }
+    const double fp = hz[std::size_t(x - 1)], f = hz[std::size_t(x)];
+    if (lossy)
+        return { a < 0 ? reactanceZero(fp, ap, f, a, *lossy) : f, x };
+    return { a < 0 ? add(fp, div(mul(sub(f, fp), a), sub(a, ap))) : add(fp, mul(sub(f, fp), 0.5)),
+        x };
 }
 
 double columnFrequency(int x)

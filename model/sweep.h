@@ -81,4 +81,21 @@ Resonances sweepLossyFingering(const ParameterSet &params, const model::LossyCol
 // Frequency of column x, Hz, by the same repeated multiplication as the sweep.
 double columnFrequency(int x);
 
+// The first resonance as sweep(params, ..., options, 1) gives it, found from column `hint`
+// rather than from the bottom of the plot: where a resonance was for a design near this one (a
+// fit's last evaluation), it is a few columns away. From the hint the walk goes up while the
+// reactance is positive (below the resonance) and down while it is not (above it), to the
+// first pair of columns where the sweep's rule sees a resonance; its frequency is then the
+// sweep's, to the bit. Walked from the bottom, as the sweep does, when there is no hint (< 1),
+// or when the walk would take more than `walkLimit` columns or leave the plot. A resonance
+// appearing below the one tracked is not seen: a caller checks its result with the sweep.
+// `column` is where it was found (-1 and 0 Hz when none). Throws FloatFault as the sweep does.
+struct ResonanceAt
+{
+    double hz = 0;
+    int column = -1;
+};
+ResonanceAt firstResonanceNear(const ParameterSet &params, ModelOptions options, int hint);
+constexpr int walkLimit = 60;
+
 } // namespace ovrin

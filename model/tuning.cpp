@@ -389,6 +389,14 @@ RowResult computeRow(const ParameterSet &params, const TuningRow &row, const Tun
     return result;
 }
 
+double trackFirstResonance(
+    const ParameterSet &params, const Fingering &fingering, ModelOptions options, int &hint)
+{
+    const ResonanceAt found = firstResonanceNear(Fingered(params, fingering), options, hint);
+    hint = found.column;
+    return found.hz;
+}
+
 std::vector<RowResult> computeTable(const ParameterSet &params, const TuningTable &table,
     ModelOptions options, int threads, const std::atomic<bool> *cancel, int resonances,
     const model::ThreadFactory &factory)

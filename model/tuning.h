@@ -147,6 +147,12 @@ class LossyColumns;
 RowResult computeRow(const ParameterSet &params, const TuningRow &row, const TuningTable &table,
     ModelOptions options, int resonances = 3, const model::LossyColumns *columns = nullptr);
 
+// F1 of a fingering of the instrument as computeRow finds it, found near the column `hint` of
+// a design close to this one (see firstResonanceNear) and that column given back in `hint`.
+// Throws FloatFault.
+double trackFirstResonance(
+    const ParameterSet &params, const Fingering &fingering, ModelOptions options, int &hint);
+
 // Every row, on up to `threads` threads (started by `factory`; fewer when no more can be had);
 // a set `cancel` stops between rows (the rows not done are left empty). With losses the bore's
 // columns are computed once for all the rows.

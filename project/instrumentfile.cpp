@@ -399,9 +399,10 @@ std::optional<FitSettings> readFitSection(
         settings.groups = FitSettings().groups;
     }
     FitBounds &b = settings.bounds;
-    const std::pair<const char *, double *> numbers[] = { { "SegmentMin", &b.minSegment },
-        { "HoleMin", &b.minHole }, { "HoleMax", &b.maxHole }, { "SpacingMin", &b.minSpacing },
-        { "ReedMax", &b.maxReed }, { "LengthFactor", &b.maxLengthFactor } };
+    const std::pair<const char *, double *> numbers[]
+        = { { "SegmentMin", &b.minSegment }, { "HoleMin", &b.minHole }, { "HoleMax", &b.maxHole },
+              { "SpacingMin", &b.minSpacing }, { "SpacingMax", &b.maxSpacing },
+              { "ReedMax", &b.maxReed }, { "LengthFactor", &b.maxLengthFactor } };
     for (const auto &[key, target] : numbers) {
         const std::string text = ini.read("Fit", key, missing);
         if (text == missing)
@@ -455,7 +456,7 @@ void storeFitSection(const FitSettings &settings, Profile &ini)
     const std::tuple<const char *, double, double> numbers[]
         = { { "SegmentMin", b.minSegment, d.minSegment }, { "HoleMin", b.minHole, d.minHole },
               { "HoleMax", b.maxHole, d.maxHole }, { "SpacingMin", b.minSpacing, d.minSpacing },
-              { "ReedMax", b.maxReed, d.maxReed },
+              { "SpacingMax", b.maxSpacing, d.maxSpacing }, { "ReedMax", b.maxReed, d.maxReed },
               { "LengthFactor", b.maxLengthFactor, d.maxLengthFactor } };
     for (const auto &[key, value, standard] : numbers)
         if (value != standard)
@@ -473,8 +474,9 @@ void storeFitSection(const FitSettings &settings, Profile &ini)
     ini.replaceEntries(
         "Fit",
         [](std::string_view key) {
-            for (std::string_view own : { "Groups", "SegmentMin", "HoleMin", "HoleMax",
-                     "SpacingMin", "ReedMax", "LengthFactor", "Locked", "MaxEvaluations" })
+            for (std::string_view own :
+                { "Groups", "SegmentMin", "HoleMin", "HoleMax", "SpacingMin", "SpacingMax",
+                    "ReedMax", "LengthFactor", "Locked", "MaxEvaluations" })
                 if (sameWord(key, own))
                     return true;
             return false;

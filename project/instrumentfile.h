@@ -98,8 +98,8 @@ void storeAirSection(const AirSection &air, const ParameterSet &params, Profile 
 
 struct FileExtras;
 // [Fit]: the groups and bounds of the fit, written only when not the defaults. Keys: Groups
-// (as --fit takes them), SegmentMin, HoleMin, HoleMax, SpacingMin, ReedMax, LengthFactor (mm
-// and the factor, as --fit-bounds), Locked (hole numbers separated by blanks) and
+// (as --fit takes them), SegmentMin, HoleMin, HoleMax, SpacingMin, SpacingMax, ReedMax,
+// LengthFactor (mm and the factor, as --fit-bounds), Locked (hole numbers separated by blanks) and
 // MaxEvaluations. An absent key is its default; a bad value is reported as (key, value) and
 // the default used. None when the file has no [Fit].
 std::optional<FitSettings> readFitSection(

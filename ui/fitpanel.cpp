@@ -91,19 +91,22 @@ FitPanel::FitPanel(TForm1 &form, QWidget *parent)
     boundsRow->addWidget(m_evaluations);
     boundsRow->addStretch();
     // A maker's own bounds: the largest hole (0: the bore's diameter), the spacing of the
-    // fingers, and the holes already drilled.
+    // fingers from and to (0: no limit), and the holes already drilled.
     auto *makerRow = new QHBoxLayout;
-    const std::pair<const char *, const char *> makers[]
-        = { { "отверстие до, мм (0 — канал):", "maxHole" },
-              { "между отверстиями от, мм:", "minSpacing" } };
-    for (int i = 0; i < 2; ++i) {
-        makerRow->addWidget(new QLabel(QString::fromUtf8(makers[i].first), this));
+    const std::tuple<const char *, const char *, double> makers[]
+        = { { "отверстие до, мм (0 — канал):", "maxHole", holeRange.high },
+              { "между отверстиями от, мм:", "minSpacing", segmentRange.high },
+              { "до:", "maxSpacing", spacingRange.high } };
+    for (int i = 0; i < 3; ++i) {
+        const auto &[label, name, high] = makers[i];
+        makerRow->addWidget(new QLabel(QString::fromUtf8(label), this));
         m_maker[i] = new QDoubleSpinBox(this);
-        m_maker[i]->setObjectName(makers[i].second);
-        m_maker[i]->setRange(0, i == 0 ? holeRange.high : segmentRange.high);
+        m_maker[i]->setObjectName(name);
+        m_maker[i]->setRange(0, high);
         m_maker[i]->setDecimals(1);
         makerRow->addWidget(m_maker[i]);
     }
+    m_maker[2]->setSpecialValueText("нет"); // 0: the fingers' reach is not limited
     makerRow->addWidget(new QLabel("закреплены:", this));
     for (int k = 0; k < 10; ++k) {
         m_locked[k] = new QCheckBox(QString::number(k), this);
@@ -193,6 +196,7 @@ FitSettings FitPanel::current() const
     settings.bounds.maxLengthFactor = m_bounds[3]->value();
     settings.bounds.maxHole = m_maker[0]->value();
     settings.bounds.minSpacing = m_maker[1]->value();
+    settings.bounds.maxSpacing = m_maker[2]->value();
     for (int k = 0; k < 10; ++k)
         settings.bounds.locked[std::size_t(k)] = m_locked[k]->isChecked();
     settings.maxEvaluations = m_evaluations->value();
@@ -212,6 +216,7 @@ void FitPanel::load(const FitSettings &settings)
         m_bounds[i]->setValue(bounds[i]);
     m_maker[0]->setValue(settings.bounds.maxHole);
     m_maker[1]->setValue(settings.bounds.minSpacing);
+    m_maker[2]->setValue(settings.bounds.maxSpacing);
     for (int k = 0; k < 10; ++k)
         m_locked[k]->setChecked(settings.bounds.locked[std::size_t(k)]);
     m_evaluations->setValue(settings.maxEvaluations);
@@ -334,6 +339,13 @@ void FitPanel::finished()
         // The note with every hole closed hangs on the overall length and the reed alone.
         if (allClosedOff && !m_groups[2]->isChecked() && !m_groups[3]->isChecked())
             report += " Ноту со всеми закрытыми отверстиями двигают только «длина» и «трость».";
+        // What holds the design back: the fields standing at their bounds.
+        if (!r.atBounds.empty()) {
+            QStringList held;
+            for (const BoundViolation &v : r.atBounds)
+                held << boundReachedText(v);
+            report += " Упирается в границы: " + held.join(", ") + ".";
+        }
     }
     if (r.broughtInside)
         report = "Начало введено в границы. " + report;

@@ -51,7 +51,7 @@ private:
     QCheckBox *m_groups[4];
     QDoubleSpinBox *m_bounds[4]; // minimum segment, minimum hole, maximum reed, L[10] factor
     QSpinBox *m_evaluations; // the search's limit
-    QDoubleSpinBox *m_maker[2]; // the largest hole, the least spacing of holes
+    QDoubleSpinBox *m_maker[3]; // the largest hole, the least and greatest spacing of holes
     QCheckBox *m_locked[10]; // holes already drilled
     bool m_loading = false; // the widgets are being set from the instrument, not by the user
     QPushButton *m_fit;

@@ -1,5 +1,7 @@
 #include "ui/messages.h"
 
+#include "model/number.h"
+
 #include "project/profile.h"
 
 #include <QStringList>
@@ -128,6 +130,10 @@ QString fitRefusalText(const FitError &refusal)
         return QString("Нечего подгонять: сегменты L[%1]..L[%2] короче, чем нужно отверстиям "
                        "между ними.")
             .arg(QString::number(refusal.first()), QString::number(refusal.last()));
+    case FitError::Kind::TooLong:
+        return QString("Нечего подгонять: сегменты L[%1]..L[%2] длиннее, чем позволяет наибольшее "
+                       "расстояние между отверстиями.")
+            .arg(QString::number(refusal.first()), QString::number(refusal.last()));
     case FitError::Kind::OutOfBounds: {
         QStringList fields;
         for (const BoundViolation &v : refusal.violations())
@@ -163,6 +169,15 @@ QString stepName(int offset, HoleState state)
         break;
     }
     return "плотность воздуха";
+}
+
+QString boundReachedText(const BoundViolation &v)
+{
+    // "d[3] = 10.00 (наибольшее)": which end is the nearer one.
+    const bool upper = std::fabs(v.value - v.high) < std::fabs(v.value - v.low);
+    return QString("%1 = %2 (%3)")
+        .arg(QString::fromStdString(fieldName(v.offset)),
+            QString::fromStdString(formatFixed2(v.value)), upper ? "наибольшее" : "наименьшее");
 }
 
 QString boundViolationText(const BoundViolation &v)

@@ -27,6 +27,8 @@ QString stepName(int offset, HoleState state = HoleState::Open);
 // A field outside the bounds of its fit, in Russian, with its full stop:
 // "L[10] выходит за границы: 16, а должно быть от 20 до 800."
 QString boundViolationText(const BoundViolation &violation);
+// A field of a fit's result that stands at a bound: "d[3] = 10.00 (наибольшее)".
+QString boundReachedText(const BoundViolation &reached);
 
 // Why a reference CSV is no curve, in Russian, without its line and full stop.
 QString csvProblemText(const CsvProblem &problem);

@@ -408,8 +408,8 @@ TEST(Fit, RandomFitsHoldTheirBoundsAndNeverMakeThingsWorse)
 }
 
 // A maker's bounds hold by construction in every design the search can reach: the largest
-// hole, the spacing of the fingers between neighbouring holes, and holes already drilled,
-// which keep their place and diameter to the written digit.
+// hole, the least and greatest spacing of the fingers between neighbouring holes, and holes
+// already drilled, which keep their place and diameter to the written digit.
 TEST(Fit, AMakersBoundsHoldInEveryDesign)
 {
     const Instrument start; // holes of 8 mm every 60 mm
@@ -418,6 +418,7 @@ TEST(Fit, AMakersBoundsHoldInEveryDesign)
     settings.bounds.minHole = 5;
     settings.bounds.maxHole = 10;
     settings.bounds.minSpacing = 22;
+    settings.bounds.maxSpacing = 70;
     settings.bounds.locked[0] = settings.bounds.locked[3] = true;
     forReachableDesigns(start, settings, 300, [&](const Instrument &design) {
         double position = 0; // from the top of segment 0 to each hole's centre
@@ -437,13 +438,113 @@ TEST(Fit, AMakersBoundsHoldInEveryDesign)
                 EXPECT_LE(d, 10) << k;
             }
             if (k > 0) {
-                EXPECT_GE(centres[std::size_t(k)] - centres[std::size_t(k - 1)], 22 - 1e-9) << k;
+                const double spacing = centres[std::size_t(k)] - centres[std::size_t(k - 1)];
+                EXPECT_GE(spacing, 22 - 1e-9) << k;
+                EXPECT_LE(spacing, 70 + 1e-9) << k;
             }
         }
     });
     EXPECT_EQ(invalidBound(settings.bounds), nullptr);
+
+    // Holes 0 and 3 are drilled 180 mm apart: with at most 50 mm between neighbours the two
+    // holes between them cannot bridge it.
+    settings.bounds.maxSpacing = 50;
+    try {
+        fitVariableCount(start, settings);
+        ADD_FAILURE() << "no refusal";
+    } catch (const FitError &e) {
+        EXPECT_EQ(e.kind(), FitError::Kind::TooLong);
+        EXPECT_EQ(e.first(), 1);
+        EXPECT_EQ(e.last(), 3);
+    }
+    // A start whose spacing is beyond the greatest is outside the bounds, and is named.
+    settings.bounds.locked = {};
+    try {
+        fit(start, ownTargets(start), settings, {});
+        ADD_FAILURE() << "no refusal";
+    } catch (const FitError &e) {
+        ASSERT_EQ(e.kind(), FitError::Kind::OutOfBounds);
+        EXPECT_EQ(e.violations().front(), (BoundViolation { offsets::length(1), 60, 22, 50 }));
+    }
+
+    settings.bounds.maxSpacing = 20; // less than the least
+    EXPECT_EQ(invalidBound(settings.bounds), &spacingRange);
+    settings.bounds.maxSpacing = 0;
     settings.bounds.maxHole = 60;
     EXPECT_EQ(invalidBound(settings.bounds), &holeRange);
+}
+
+} // namespace
+
+namespace {
+
+// A maker's two first tasks on the default instrument (bore 16 mm, holes of 8 mm every 60 mm),
+// with losses: a diatonic scale of one octave and a fourth on the eleven default fingerings,
+// fitting the holes' places and sizes, the length and the reed together.
+TuningTable scaleFrom(const std::vector<const char *> &notes)
+{
+    TuningTable table;
+    table.rows = defaultRows(Instrument());
+    for (std::size_t i = 0; i < notes.size(); ++i)
+        table.rows[i].target = notes[i];
+    return table;
+}
+
+TEST(Fit, AMakersScalesAreReachedOrTheBoundThatStopsThemIsNamed)
+{
+    struct Case
+    {
+        const char *name;
+        std::vector<const char *> notes;
+        double minHole, maxHole, minSpacing, maxSpacing, cents;
+    };
+    const Case cases[] = {
+        { "C major from C3", { "C3", "D3", "E3", "F3", "G3", "A3", "B3", "C4", "D4", "E4", "F4" },
+            1, 0, 0, 0, 1 },
+        { "D major, holes 5-10 mm, 15-35 mm apart",
+            { "D3", "E3", "F#3", "G3", "A3", "B3", "C#4", "D4", "E4", "F#4", "G4" }, 5, 10, 15, 35,
+            2 },
+    };
+    const ModelOptions losses { true };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Instrument start;
+        const TuningTable table = scaleFrom(c.notes);
+        FitSettings settings;
+        settings.groups = { true, true, true, true };
+        settings.bounds.minHole = c.minHole;
+        settings.bounds.maxHole = c.maxHole;
+        settings.bounds.minSpacing = c.minSpacing;
+        settings.bounds.maxSpacing = c.maxSpacing;
+        settings.bringInside = true; // 60 mm apart is beyond 35
+        const FitResult result = fit(start, table, settings, losses);
+        ASSERT_FALSE(result.worse);
+        const Instrument fitted = applied(start, result);
+        // What the report says is what the table shows.
+        EXPECT_NEAR(worstAfter(fitted, table, losses), result.after.worst, 1e-9);
+        if (result.after.worst > c.cents) {
+            // Off: the report names the bounds that hold the design, here the fingers' reach.
+            EXPECT_TRUE(std::any_of(result.atBounds.begin(), result.atBounds.end(),
+                [&](const BoundViolation &b) {
+                    return fieldInfo(b.offset).kind == FieldKind::Length && b.value == c.maxSpacing;
+                }))
+                << "off by " << result.after.worst;
+        }
+        double previous = 0, position = 0;
+        for (int k = 0; k < offsets::holes; ++k) {
+            position += parseNumber(fitted.text(offsets::length(k)));
+            const double d = parseNumber(fitted.text(offsets::holeDiameter(k)));
+            EXPECT_GE(d, c.minHole) << k;
+            EXPECT_LE(d, c.maxHole > 0 ? c.maxHole : 16.0) << k; // never wider than the bore
+            if (k > 0) {
+                EXPECT_GE(position - previous, std::max({ c.minSpacing, d, 1.0 }) - 1e-9) << k;
+                if (c.maxSpacing > 0) {
+                    EXPECT_LE(position - previous, c.maxSpacing + 1e-9) << k;
+                }
+            }
+            previous = position;
+        }
+    }
 }
 
 } // namespace

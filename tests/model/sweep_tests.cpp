@@ -272,3 +272,57 @@ TEST(InputImpedance, SnapshotAgreesWithThePlainWalk)
 }
 
 } // namespace
+
+namespace {
+
+// The sweep's first resonance and the column where it found it.
+ResonanceAt sweptFirst(const ParameterSet &params, ModelOptions options)
+{
+    struct Count : ColumnConsumer
+    {
+        int last = -1;
+        void column(int x, double) override { last = x; }
+        void lossyColumn(int x, double, double) override { last = x; }
+    } count;
+    const double f1 = sweep(params, count, plotWidth, options, 1)[0];
+    return f1 > 0 ? ResonanceAt { f1, count.last } : ResonanceAt {};
+}
+
+} // namespace
+
+// A fit tracks each row's first resonance from the column where it last was: from a hint
+// above or below it (or none), the resonance and its column are the sweep's, to the bit, with
+// and without losses and with the radiating models. (A hint beyond the second resonance would
+// find that one: the fit checks its result with the sweep.)
+TEST(Sweep, ATrackedResonanceIsTheSweeps)
+{
+    const ModelOptions models[] = { {}, { true }, { true, ToneHoles::LefebvreScavone2012 },
+        { false, ToneHoles::Basic, OpenEnd::Flanged } };
+    const char *fingerings[] = { "cccccccccc", "ccccccccco", "cccccooooo", "oooooooooo" };
+    for (const ModelOptions &options : models)
+        for (const char *text : fingerings) {
+            Instrument instrument;
+            for (int k = 0; k < offsets::holes; ++k)
+                instrument.setHoleState(
+                    offsets::holeState(k), text[k] == 'c' ? HoleState::Closed : HoleState::Open);
+            instrument.setText(offsets::length(4), "47.5");
+            SCOPED_TRACE(std::string(text) + (options.losses ? " with losses" : ""));
+            const ResonanceAt swept = sweptFirst(instrument, options);
+            ASSERT_GT(swept.column, 0);
+            const int column = swept.column;
+            for (const int hint : { -1, 0, 1, column - 100, column - 45, column - 7, column - 1,
+                     column, column + 1, column + 9 }) {
+                const ResonanceAt found = firstResonanceNear(instrument, options, hint);
+                EXPECT_EQ(found.hz, swept.hz) << "hint " << hint;
+                EXPECT_EQ(found.column, column) << "hint " << hint;
+            }
+        }
+    // No resonance in the plot: none from any hint.
+    Instrument tiny = ovrin::testing::defaultWith(HoleState::None);
+    for (int j = 0; j < offsets::segments; ++j)
+        tiny.setText(offsets::length(j), "0.1");
+    tiny.setText(offsets::reedLength, "0");
+    const ResonanceAt none = firstResonanceNear(tiny, {}, 500);
+    EXPECT_EQ(none.hz, 0);
+    EXPECT_EQ(none.column, -1);
+}

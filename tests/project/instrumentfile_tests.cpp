@@ -602,6 +602,7 @@ TEST(FitSection, SettingsRoundTrip)
     settings.bounds.minHole = 5;
     settings.bounds.maxHole = 10;
     settings.bounds.minSpacing = 20;
+    settings.bounds.maxSpacing = 32.5;
     settings.bounds.locked[0] = settings.bounds.locked[3] = true;
     settings.maxEvaluations = 500;
     Profile ini;
@@ -610,7 +611,7 @@ TEST(FitSection, SettingsRoundTrip)
     storeFitSection(settings, ini);
     EXPECT_EQ(ini.text(),
         "[Fit]\nGroups=positions,diameters\nHoleMin=5\nHoleMax=10\nSpacingMin=20\n"
-        "Locked=0 3\nMaxEvaluations=500\n");
+        "SpacingMax=32.5\nLocked=0 3\nMaxEvaluations=500\n");
     std::vector<std::pair<std::string, std::string>> problems;
     const std::optional<FitSettings> back = readFitSection(ini, problems);
     ASSERT_TRUE(back);
@@ -622,15 +623,17 @@ TEST(FitSection, SettingsRoundTrip)
     EXPECT_TRUE(problems.empty());
 
     const Profile bad("[Fit]\nGroups=holes\nHoleMax=99\nLocked=0 12\nMaxEvaluations=2.5\n"
-                      "ReedMax=1e308\nSegmentMin=2\n");
+                      "ReedMax=1e308\nSegmentMin=2\nSpacingMin=25\nSpacingMax=20\n");
     const std::optional<FitSettings> fallback = readFitSection(bad, problems);
     ASSERT_TRUE(fallback);
     const std::vector<std::pair<std::string, std::string>> expected { { "Groups", "holes" },
-        { "HoleMax", "99" }, { "ReedMax", "1e308" }, { "Locked", "0 12" },
+        { "HoleMax", "99" }, { "SpacingMax", "20" }, { "ReedMax", "1e308" }, { "Locked", "0 12" },
         { "MaxEvaluations", "2.5" } };
     EXPECT_EQ(problems, expected);
     EXPECT_EQ(fallback->bounds.minSegment, 2);
     EXPECT_EQ(fallback->bounds.maxHole, 0);
+    EXPECT_EQ(fallback->bounds.minSpacing, 25);
+    EXPECT_EQ(fallback->bounds.maxSpacing, 0); // below the least spacing: none
     EXPECT_EQ(fallback->maxEvaluations, FitSettings().maxEvaluations);
     EXPECT_FALSE(readFitSection(Profile("[Tuning]\n"), problems));
 }

@@ -542,6 +542,9 @@ private slots:
         w.type(w.field(offsets::length(4)), "70");
         QTest::mouseClick(scale->findChild<QCheckBox *>("locked1"), Qt::LeftButton);
         scale->findChild<QDoubleSpinBox *>("minSpacing")->setValue(30);
+        auto *maxSpacing = scale->findChild<QDoubleSpinBox *>("maxSpacing");
+        QCOMPARE(maxSpacing->text(), QString("нет")); // no limit to the fingers' reach
+        maxSpacing->setValue(75);
         QVERIFY(w.form->fitSettings());
         QVERIFY(w.form->fitSettings()->bounds.locked[1]);
         const QString path = w.path("held.txt");
@@ -550,7 +553,8 @@ private slots:
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray saved = file.readAll();
-        QVERIFY2(saved.contains("[Fit]\nGroups=positions\nSpacingMin=30\nLocked=1\n"),
+        QVERIFY2(
+            saved.contains("[Fit]\nGroups=positions\nSpacingMin=30\nSpacingMax=75\nLocked=1\n"),
             saved.constData());
 
         QTest::mouseClick(scale->findChild<QPushButton *>("fit"), Qt::LeftButton);
@@ -566,6 +570,7 @@ private slots:
         menuAction(*other.form, "Файл", "Открыть...")->trigger();
         QVERIFY(otherScale->findChild<QCheckBox *>("locked1")->isChecked());
         QCOMPARE(otherScale->findChild<QDoubleSpinBox *>("minSpacing")->value(), 30.0);
+        QCOMPARE(otherScale->findChild<QDoubleSpinBox *>("maxSpacing")->value(), 75.0);
     }
 
     // A long table works as a short one: an edit of the bore recomputes every row, an edit of
@@ -614,7 +619,7 @@ private slots:
         QVERIFY2(report->text().contains("Достигнут предел в 20 вычислений"),
             qPrintable(report->text()));
         QVERIFY(report->text().contains(" Hz (cc")); // a row named by its target
-        QVERIFY(more->isVisible());
+        QVERIFY2(more->isVisible(), qPrintable(report->text()));
         limit->setValue(3000);
         QTest::mouseClick(more, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!scale->fitting(), 20000);
@@ -628,7 +633,7 @@ private slots:
     }
 
     // The bounds are the user's: a reed no longer than 35 mm cannot reach notes that need 40,
-    // and the report says which rows stay off.
+    // and the report says which rows stay off and which bound holds the design.
     void fitBoundsAreEditable()
     {
         Window w;
@@ -647,8 +652,10 @@ private slots:
         QTest::mouseClick(scale->findChild<QPushButton *>("fit"), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!scale->fitting(), 20000);
         QCOMPARE(w.field(offsets::reedLength)->text(), QString("35.00"));
-        QVERIFY2(scale->findChild<QLabel *>("report")->text().contains("Цель не достигнута"),
-            qPrintable(scale->findChild<QLabel *>("report")->text()));
+        const QString report = scale->findChild<QLabel *>("report")->text();
+        QVERIFY2(report.contains("Цель не достигнута"), qPrintable(report));
+        QVERIFY2(report.contains("Упирается в границы: L[-1] = 35.00 (наибольшее)."),
+            qPrintable(report));
     }
 };
 
