@@ -1,11 +1,11 @@
 // The program's entry: the application, its Russian Qt texts, the main window, the event loop.
 #include "ui/Unit1.h"
+#include "ui/look.h"
 #include "ui/messages.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QMessageBox>
-#include <QStyleFactory>
 #include <QTranslator>
 
 int main(int argc, char *argv[])
@@ -13,7 +13,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setOrganizationName("Ovrin");
     QApplication::setApplicationName("Ovrin");
-    QApplication::setStyle(QStyleFactory::create("Fusion"));
+    QApplication::setStyle(ovrin::programStyle());
     QFont font("Liberation Sans");
     font.setStyleHint(QFont::SansSerif);
     font.setPointSize(8);

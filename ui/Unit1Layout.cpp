@@ -247,7 +247,7 @@ void TForm1::createSlider(QWidget *central)
 
 void TForm1::createMenus()
 {
-    QMenu *file = menuBar()->addMenu("Файл");
+    QMenu *file = menuBar()->addMenu("&Файл");
     QAction *open = file->addAction("Открыть...");
     open->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     connect(open, &QAction::triggered, this, &TForm1::N7Click);
@@ -278,8 +278,8 @@ void TForm1::createMenus()
     QAction *exit = file->addAction("Выход");
     exit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     connect(exit, &QAction::triggered, this, &TForm1::N10Click);
-    createEditMenu(menuBar()->addMenu("Правка"));
-    QMenu *view = menuBar()->addMenu("Вид");
+    createEditMenu(menuBar()->addMenu("&Правка"));
+    QMenu *view = menuBar()->addMenu("&Вид");
     ReferenceCurve *reference = m_reference.get();
     connect(view->addAction("Запомнить как эталон"), &QAction::triggered, this,
         [reference] { reference->keep(); });
@@ -287,7 +287,7 @@ void TForm1::createMenus()
         [reference] { reference->drop(); });
     connect(view->addAction("Загрузить эталон..."), &QAction::triggered, this,
         [reference] { reference->load(); });
-    QMenu *model = menuBar()->addMenu("Модель");
+    QMenu *model = menuBar()->addMenu("&Модель");
     QAction *air = model->addAction("Воздух…");
     air->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A));
     connect(air, &QAction::triggered, this, &TForm1::airClick);
@@ -317,7 +317,7 @@ void TForm1::createMenus()
     QAction *scale = model->addAction("Строй");
     scale->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
     connect(scale, &QAction::triggered, this, &TForm1::tuningClick);
-    QMenu *help = menuBar()->addMenu("Справка");
+    QMenu *help = menuBar()->addMenu("&Справка");
     QAction *manual = help->addAction("Руководство");
     manual->setShortcut(QKeySequence::HelpContents);
     connect(manual, &QAction::triggered, this, &TForm1::manualClick);

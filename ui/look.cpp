@@ -2,13 +2,38 @@
 
 #include "model/parameters.h"
 
+#include <QGuiApplication>
 #include <QPalette>
+#include <QProxyStyle>
+#include <QStyleFactory>
 #include <QWidget>
 
 #include <array>
 #include <cassert>
 
 namespace ovrin {
+
+namespace {
+
+class MnemonicStyle : public QProxyStyle
+{
+public:
+    using QProxyStyle::QProxyStyle;
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+        QStyleHintReturn *returned) const override
+    {
+        if (hint == SH_UnderlineShortcut)
+            return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::AltModifier);
+        return QProxyStyle::styleHint(hint, option, widget, returned);
+    }
+};
+
+} // namespace
+
+QStyle *programStyle()
+{
+    return new MnemonicStyle(QStyleFactory::create("Fusion"));
+}
 
 namespace {
 

@@ -6,6 +6,7 @@
 
 #include <QColor>
 
+class QStyle;
 class QWidget;
 
 namespace ovrin {
@@ -29,6 +30,10 @@ QColor toQColor(Colour colour);
 QColor backgroundColour(Background background);
 // Fills the widget's background (field, box or panel) with one colour.
 void setBackground(QWidget *widget, const QColor &colour);
+
+// The program's style: Fusion, with the menus' access keys («&Файл», Alt+Ф) underlined only
+// while Alt is held, as desktops show them, so that the window looks as it always has.
+QStyle *programStyle();
 
 inline const QColor clWindow(255, 255, 255);
 inline const QColor clBtnFace(240, 240, 240);

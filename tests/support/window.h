@@ -3,6 +3,7 @@
 // shown, and the lookups the window tests share.
 #include "tests/support/support.h"
 #include "ui/Unit1.h"
+#include "ui/look.h"
 #include "ui/widgets.h"
 
 #include <QApplication>
@@ -16,7 +17,6 @@
 #include <QMenuBar>
 #include <QSettings>
 #include <QSlider>
-#include <QStyleFactory>
 #include <QStyleOptionSlider>
 #include <QTemporaryDir>
 #include <QTest>
@@ -37,7 +37,7 @@ inline const char *defaultIni()
 inline QAction *menuAction(QMainWindow &form, const QString &menu, const QString &text)
 {
     for (QAction *top : form.menuBar()->actions())
-        if (top->text() == menu && top->menu())
+        if (top->text().remove('&') == menu && top->menu())
             for (QAction *action : top->menu()->actions())
                 if (action->text() == text)
                     return action;
@@ -57,7 +57,7 @@ inline void setUpApplication()
     static QTemporaryDir settings;
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
     QCoreApplication::setOrganizationName("OvrinTests");
-    QApplication::setStyle(QStyleFactory::create("Fusion"));
+    QApplication::setStyle(programStyle());
     QFont font("Liberation Sans");
     font.setPointSize(8);
     QApplication::setFont(font);

@@ -310,7 +310,7 @@ private slots:
         Window w;
         QMenu *recent = nullptr;
         for (QAction *top : w.form->menuBar()->actions())
-            if (top->text() == "Файл")
+            if (top->text().remove('&') == "Файл")
                 for (QAction *a : top->menu()->actions())
                     if (a->menu() && a->text() == "Недавние файлы")
                         recent = a->menu();

@@ -201,7 +201,7 @@ private slots:
         const auto choose = [&](const QString &submenu, const QString &text) {
             QMenu *model = nullptr;
             for (QAction *top : w.form->menuBar()->actions())
-                if (top->text() == "Модель")
+                if (top->text().remove('&') == "Модель")
                     model = top->menu();
             model->popup(w.form->mapToGlobal(QPoint(10, 10)));
             QVERIFY(QTest::qWaitForWindowExposed(model));

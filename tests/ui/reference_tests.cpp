@@ -183,7 +183,7 @@ private slots:
         Window w(ini.constData());
         QList<QAction *> items;
         for (QAction *top : w.form->menuBar()->actions())
-            if (top->text() == "Файл")
+            if (top->text().remove('&') == "Файл")
                 for (QAction *a : top->menu()->actions())
                     if (a->menu() && a->text() == "Экспорт")
                         items = a->menu()->actions();

@@ -276,6 +276,22 @@ private slots:
         QVERIFY(picture() != linear);
     }
 
+    // The menus open from the keyboard, Alt and the first letter of each («&Файл»), and their
+    // titles are drawn as they always were: the letter is underlined only while Alt is held.
+    void menusHaveAccessKeys()
+    {
+        Window w;
+        QStringList keys;
+        for (QAction *top : w.form->menuBar()->actions())
+            keys << QKeySequence::mnemonic(top->text()).toString();
+        QCOMPARE(keys, QStringList({ "Alt+Ф", "Alt+П", "Alt+В", "Alt+М", "Alt+С" }));
+        QCOMPARE(w.form->menuBar()->style()->styleHint(QStyle::SH_UnderlineShortcut), 0);
+        const QImage drawn = w.form->menuBar()->grab().toImage();
+        for (QAction *top : w.form->menuBar()->actions())
+            top->setText(top->text().remove('&'));
+        QCOMPARE(w.form->menuBar()->grab().toImage(), drawn);
+    }
+
     // The seven lines first, then the sources of the physics; no placeholder address.
     void aboutShowsItsSevenLines()
     {

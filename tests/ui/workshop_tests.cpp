@@ -33,7 +33,7 @@ QString pdfInfo(const QString &path)
 QAction *fileAction(Window &w, const QString &text)
 {
     for (QAction *top : w.form->menuBar()->actions())
-        if (top->text() == "Файл")
+        if (top->text().remove('&') == "Файл")
             for (QAction *a : top->menu()->actions()) {
                 if (a->text() == text)
                     return a;
