@@ -13,11 +13,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setOrganizationName("Ovrin");
     QApplication::setApplicationName("Ovrin");
-    QApplication::setStyle(ovrin::programStyle());
-    QFont font("Liberation Sans");
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSize(8);
-    QApplication::setFont(font);
+    ovrin::applyProgramLook();
 
     QTranslator qtTexts;
     if (qtTexts.load(QLocale(QLocale::Russian), "qtbase", "_",

@@ -2,7 +2,7 @@
 
 #include "model/parameters.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QPalette>
 #include <QProxyStyle>
 #include <QStyleFactory>
@@ -33,6 +33,15 @@ public:
 QStyle *programStyle()
 {
     return new MnemonicStyle(QStyleFactory::create("Fusion"));
+}
+
+void applyProgramLook()
+{
+    QApplication::setStyle(programStyle());
+    QFont font("Liberation Sans");
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSize(8);
+    QApplication::setFont(font);
 }
 
 namespace {

@@ -34,6 +34,8 @@ void setBackground(QWidget *widget, const QColor &colour);
 // The program's style: Fusion, with the menus' access keys («&Файл», Alt+Ф) underlined only
 // while Alt is held, as desktops show them, so that the window looks as it always has.
 QStyle *programStyle();
+// The program's style and font (Liberation Sans, 8 points) for the whole application.
+void applyProgramLook();
 
 inline const QColor clWindow(255, 255, 255);
 inline const QColor clBtnFace(240, 240, 240);

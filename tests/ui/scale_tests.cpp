@@ -307,14 +307,22 @@ private slots:
         auto *report = scale->findChild<QLabel *>("report");
         QTest::mouseClick(scale->findChild<QCheckBox *>("positions"), Qt::LeftButton); // off
         QTest::mouseClick(scale->findChild<QCheckBox *>("reed"), Qt::LeftButton); // on
+        // A fit of one length on eleven rows is over in milliseconds: on the same rows a
+        // thousand times over it is still starting when Cancel is pressed.
+        const TuningTable eleven = w.form->tuning();
+        TuningTable many = eleven;
+        for (int i = 0; i < 1000; ++i)
+            many.rows.push_back(eleven.rows[std::size_t(i % 11)]);
+        w.form->setTuning(many, true);
         QTest::mouseClick(fitButton, Qt::LeftButton);
         QVERIFY(scale->fitting());
         QVERIFY(!w.form->centralWidget()->isEnabled()); // no edits while it runs
         QTest::mouseClick(scale->findChild<QPushButton *>("cancelFit"), Qt::LeftButton);
         QTRY_VERIFY(!scale->fitting());
-        QVERIFY(report->text().contains("отменена"));
+        QVERIFY2(report->text().contains("отменена"), qPrintable(report->text()));
         QCOMPARE(w.field(offsets::reedLength)->text(), QString("30"));
         QVERIFY(w.form->centralWidget()->isEnabled());
+        w.form->setTuning(eleven, true);
 
         const int count = w.form->recomputations();
         const int steps = w.form->document().undoStack()->count();
@@ -371,6 +379,8 @@ private slots:
         file.close();
         for (const char *group : { "diameters", "length", "reed" })
             QTest::mouseClick(scale->findChild<QCheckBox *>(group), Qt::LeftButton);
+        // Long enough to be still running when it is cancelled below.
+        scale->findChild<QSpinBox *>("maxEvaluations")->setValue(100000);
         QTest::mouseClick(scale->findChild<QPushButton *>("fit"), Qt::LeftButton);
         QVERIFY(scale->fitting());
 
