@@ -157,6 +157,9 @@ TuningWindow::TuningWindow(TForm1 &form)
             m_model->setCurrentFingering(fingeringText(m_form.currentFingering()));
         }
     });
+    // Where the user left it, else beside the main window, clear of its menu bar.
+    if (!restoreGeometry(QSettings().value("tuningWindow/geometry").toByteArray()))
+        move(form.frameGeometry().topRight() + QPoint(8, 0));
 }
 
 TuningWindow::~TuningWindow()

@@ -2,11 +2,12 @@
 
 #include "model/fault.h"
 #include "model/number.h"
-#include "plot/drawing.h"
 #include "ui/AirDialog.h"
 #include "ui/TuningWindow.h"
 #include "ui/exports.h"
+#include "ui/fieldtips.h"
 #include "ui/look.h"
+#include "ui/manual.h"
 #include "ui/messages.h"
 #include "ui/reference.h"
 #include "ui/widgets.h"
@@ -25,23 +26,12 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QScreen>
-#include <QSettings>
 #include <QSignalBlocker>
 #include <QSlider>
-#include <QTextBrowser>
 #include <QUndoStack>
-#include <QVBoxLayout>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
-
-// The manual and the window's other resources live in the window's static library, where
-// nothing would register them: this does, once (Q_INIT_RESOURCE works outside a namespace).
-static void initWindowResources()
-{
-    Q_INIT_RESOURCE(resources);
-}
 
 namespace ovrin {
 
@@ -128,12 +118,14 @@ TForm1::TForm1(QWidget *parent)
     for (int offset = offsets::first; offset <= offsets::last; ++offset) {
         if (auto *field = fieldAt(offset)) {
             connect(field, &QLineEdit::textEdited, this, [this, offset] { m_typedField = offset; });
-            connect(field, &QLineEdit::textChanged, this, [this, offset] { showReading(offset); });
             if (offset >= offsets::speedOfSound)
                 field->installEventFilter(this); // the bore editor's have it already
         }
     }
-    showPositions();
+    // Every field's and hole box's tooltip, composed when it is shown.
+    auto *tips = new FieldTips(*this, this);
+    for (int offset = offsets::first; offset <= offsets::last; ++offset)
+        tips->watch(controlAt(offset), offset);
     m_document->startUp("./Ovrin.ini");
     Button3Click();
 }
@@ -336,79 +328,6 @@ void TForm1::CheckBox12MouseDown(int offset, Qt::MouseButton button)
     setBackground(box, closed ? clBtnFace : toQColor(wallColour));
 }
 
-// A text that reads as another number than it seems ("12,5" is 12, "abc" and "" are 0) says so
-// in its tooltip; what is computed stays the description's reading.
-namespace {
-
-// Where a hole or a joint sits along the bore, for the tooltips of its controls: what a maker
-// marks on the blank. Empty for a control that has no place of its own.
-QString positionTip(const BoreDrawing &bore, const ParameterSet &params, int offset)
-{
-    const FieldKind kind = fieldInfo(offset).kind;
-    const auto mm = [](double value) { return QString::fromStdString(millimetres(value)); };
-    if (kind == FieldKind::HoleDiameter || kind == FieldKind::HoleDepth
-        || kind == FieldKind::HoleState) {
-        const DrawnHole hole = holeAt(bore, params, offset / 5);
-        return QString("Отверстие %1: %2 мм от верха, %3 мм от низа")
-            .arg(hole.number)
-            .arg(mm(hole.fromTop), mm(hole.fromBottom));
-    }
-    if (kind == FieldKind::Length) {
-        const int joint = offset / 5 + 1;
-        const double at = bore.jointFromTop[std::size_t(joint)];
-        return joint == offsets::joints - 1
-            ? QString("Открытый конец: %1 мм от верха (общая длина)").arg(mm(at))
-            : QString("Стык %1: %2 мм от верха, %3 мм от низа")
-                  .arg(joint)
-                  .arg(mm(at), mm(bore.length() - at));
-    }
-    return {};
-}
-
-} // namespace
-
-void TForm1::showPositions()
-{
-    const BoreDrawing bore = boreDrawing(*this);
-    for (int offset = 0; offset <= offsets::length(10); ++offset) {
-        const FieldKind kind = fieldInfo(offset).kind;
-        if (kind == FieldKind::HoleState) {
-            const QString tip = positionTip(bore, *this, offset);
-            if (controlAt(offset)->toolTip() != tip)
-                controlAt(offset)->setToolTip(tip);
-        } else if (kind != FieldKind::Diameter) {
-            showReading(offset, &bore);
-        }
-    }
-}
-
-void TForm1::showReading(int offset, const BoreDrawing *bore)
-{
-    if (!bore && fieldInfo(offset).kind == FieldKind::Length) {
-        showPositions(); // every place from this joint on has moved
-        return;
-    }
-    QLineEdit *field = fieldAt(offset);
-    QString tip = field->property("hint").toString();
-    const FieldKind kind = fieldInfo(offset).kind;
-    if (kind == FieldKind::Length || kind == FieldKind::HoleDiameter
-        || kind == FieldKind::HoleDepth) {
-        const QString place = positionTip(bore ? *bore : boreDrawing(*this), *this, offset);
-        tip += (tip.isEmpty() ? "" : "\n") + place;
-    }
-    const std::string text = field->text().toStdString();
-    const std::optional<double> seems = exactNumber(trimBlanks(text));
-    const double reads = parseNumber(text);
-    if (!seems || *seems != reads) {
-        char buffer[32];
-        const std::string number(buffer, std::to_chars(buffer, buffer + sizeof buffer, reads).ptr);
-        tip += (tip.isEmpty() ? "" : "\n")
-            + QString("читается как %1").arg(QString::fromStdString(number));
-    }
-    if (field->toolTip() != tip)
-        field->setToolTip(tip);
-}
-
 void TForm1::setTextColour(int offset, const QColor &colour)
 {
     QWidget *field = controlAt(offset);
@@ -533,18 +452,8 @@ void TForm1::N6Click()
 
 void TForm1::manualClick()
 {
-    if (!m_manual) {
-        initWindowResources();
-        m_manual = new QDialog(this);
-        m_manual->setObjectName("manual");
-        m_manual->setWindowTitle("Руководство");
-        auto *browser = new QTextBrowser(m_manual);
-        browser->setObjectName("manualText");
-        browser->setSource(QUrl("qrc:/manual.html"));
-        auto *layout = new QVBoxLayout(m_manual);
-        layout->addWidget(browser);
-        m_manual->resize(640, 560);
-    }
+    if (!m_manual)
+        m_manual = manualDialog(this);
     m_manual->show();
     m_manual->raise();
     m_manual->activateWindow();
@@ -773,13 +682,8 @@ void TForm1::setEditingBlocked(bool blocked)
 
 void TForm1::tuningClick()
 {
-    if (!m_tuningWindow) {
+    if (!m_tuningWindow)
         m_tuningWindow = new TuningWindow(*this);
-        // Where the user left it, else beside the main window, clear of its menu bar.
-        if (!m_tuningWindow->restoreGeometry(
-                QSettings().value("tuningWindow/geometry").toByteArray()))
-            m_tuningWindow->move(frameGeometry().topRight() + QPoint(8, 0));
-    }
     m_tuningWindow->show();
     m_tuningWindow->raise();
     m_tuningWindow->activateWindow();
@@ -794,22 +698,14 @@ void TForm1::applyOptions(const ModelOptions &options)
     m_endActions[std::size_t(options.end)]->setChecked(true);
 }
 
-void TForm1::toneHolesClick(ToneHoles model)
+// "Модель": new options recompute and are one step, named in the menu's words.
+void TForm1::modelClick(const ModelOptions &options, const QString &step)
 {
-    if (model == m_options.toneHoles)
+    if (options == m_options)
         return;
-    m_options.toneHoles = model;
+    m_options = options;
     guarded([this] { Button3Click(); });
-    record("Отверстия: " + m_toneHoleActions[std::size_t(model)]->text());
-}
-
-void TForm1::openEndClick(OpenEnd end)
-{
-    if (end == m_options.end)
-        return;
-    m_options.end = end;
-    guarded([this] { Button3Click(); });
-    record("Открытый конец: " + m_endActions[std::size_t(end)]->text());
+    record(step);
 }
 
 void TForm1::airClick()
@@ -828,13 +724,6 @@ void TForm1::airClick()
         setText(offsets::airDensity, dialog.densityText().toStdString());
     });
     record("Воздух");
-}
-
-void TForm1::lossesClick(bool on)
-{
-    m_options.losses = on;
-    guarded([this] { Button3Click(); });
-    record("Потери в стенках");
 }
 
 } // namespace ovrin

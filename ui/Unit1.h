@@ -30,7 +30,6 @@ class QSlider;
 namespace ovrin {
 
 class Caption;
-struct BoreDrawing;
 class Exports;
 class PlotView;
 class ReferenceCurve;
@@ -105,7 +104,6 @@ private slots:
     void N8Click(); // "Сохранить как..."
     void N10Click(); // "Выход"
     void airClick(); // "Воздух…": c and ρ from temperature, humidity and CO2
-    void lossesClick(bool on); // "Потери в стенках"
     void saveClick(); // "Сохранить"
     void tuningClick(); // "Строй": the tuning table
     void manualClick(); // "Руководство": the manual
@@ -150,10 +148,6 @@ private:
     void setAll(std::optional<int> source, const std::vector<int> &offsets);
     void placeSlider(double position);
     void setTextColour(int offset, const QColor &colour);
-    // The field's tooltip: its hint, the place of its hole or joint along the bore, and how its
-    // text reads when that is not what it seems. `bore` when the caller has it already.
-    void showReading(int offset, const BoreDrawing *bore = nullptr);
-    void showPositions(); // every hole's and joint's place, after a length changed
     void setCaptionFile(const QString &path);
     void applyOptions(const ModelOptions &options); // the menu shows them
     void setHoles(const Fingering &holes); // the boxes, without a recomputation
@@ -190,8 +184,8 @@ private:
     QAction *m_lossesAction = nullptr;
     std::vector<QAction *> m_toneHoleActions; // in the order of ToneHoles
     std::vector<QAction *> m_endActions; // in the order of OpenEnd
-    void toneHolesClick(ToneHoles model); // "Отверстия" → a model
-    void openEndClick(OpenEnd end); // "Открытый конец" → a model
+    // "Модель": "Потери в стенках", "Отверстия" and "Открытый конец"; `step` names the change.
+    void modelClick(const ModelOptions &options, const QString &step);
     std::optional<AirSection> m_air; // the air as "Воздух…" or the file set it
     std::optional<FitSettings> m_fitSettings;
     TuningTable m_tuning; // rows empty while m_customRows is false

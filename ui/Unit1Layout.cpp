@@ -293,7 +293,11 @@ void TForm1::createMenus()
     connect(air, &QAction::triggered, this, &TForm1::airClick);
     m_lossesAction = model->addAction("Потери в стенках");
     m_lossesAction->setCheckable(true);
-    connect(m_lossesAction, &QAction::toggled, this, &TForm1::lossesClick);
+    connect(m_lossesAction, &QAction::toggled, this, [this](bool on) {
+        ModelOptions options = m_options;
+        options.losses = on;
+        modelClick(options, "Потери в стенках");
+    });
     // The tone holes' and the open end's models: exclusive choices, each one step; the first
     // is the description's.
     auto choices = [&](const char *title, const std::vector<const char *> &texts,
@@ -310,9 +314,16 @@ void TForm1::createMenus()
         actions[0]->setChecked(true);
     };
     choices("Отверстия", { "Простая модель", "Лефевр–Скавоне (2012)" }, m_toneHoleActions,
-        [this](int i) { toneHolesClick(ToneHoles(i)); });
-    choices("Открытый конец", { "Масса", "Без фланца", "С фланцем" }, m_endActions,
-        [this](int i) { openEndClick(OpenEnd(i)); });
+        [this](int i) {
+            ModelOptions options = m_options;
+            options.toneHoles = ToneHoles(i);
+            modelClick(options, "Отверстия: " + m_toneHoleActions[std::size_t(i)]->text());
+        });
+    choices("Открытый конец", { "Масса", "Без фланца", "С фланцем" }, m_endActions, [this](int i) {
+        ModelOptions options = m_options;
+        options.end = OpenEnd(i);
+        modelClick(options, "Открытый конец: " + m_endActions[std::size_t(i)]->text());
+    });
     model->addSeparator();
     QAction *scale = model->addAction("Строй");
     scale->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -42,6 +43,14 @@ inline QAction *menuAction(QMainWindow &form, const QString &menu, const QString
                 if (action->text() == text)
                     return action;
     return nullptr;
+}
+
+// The tooltip a control shows when the pointer rests on it: composed at that moment.
+inline QString tipOf(QWidget *control)
+{
+    QHelpEvent rest(QEvent::ToolTip, QPoint(2, 2), control->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(control, &rest);
+    return control->toolTip();
 }
 
 // A file's bytes; empty when it cannot be read.

@@ -408,7 +408,7 @@ private slots:
     {
         Window w;
         QLineEdit *d3 = w.field(offsets::diameter(3));
-        const QString hint = d3->toolTip();
+        const QString hint = tipOf(d3);
         const struct
         {
             const char *text, *reads; // "" when the text is the number it seems
@@ -418,7 +418,7 @@ private slots:
             w.type(d3, c.text);
             const QString expected
                 = *c.reads ? hint + "\nчитается как " + QString::fromUtf8(c.reads) : hint;
-            QCOMPARE(d3->toolTip(), expected);
+            QCOMPARE(tipOf(d3), expected);
         }
         w.type(d3, "12,5");
         QCOMPARE(w.named<QLabel>("Label22")->text(), hint);

@@ -42,7 +42,7 @@ private slots:
             QCOMPARE(QString::fromStdString(w.form->text(offset)),
                 QString::fromUtf8(defaults.text(offset).c_str()));
             // The hint first; a length or hole field then says where its joint or hole sits.
-            QCOMPARE(w.field(offset)->toolTip().section('\n', 0, 0),
+            QCOMPARE(tipOf(w.field(offset)).section('\n', 0, 0),
                 QString::fromUtf8(fieldStyle(offset).hint));
         }
         QCOMPARE(w.field(offsets::length(10))->objectName(), QString("Edit71"));

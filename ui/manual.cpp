@@ -1,0 +1,32 @@
+#include "ui/manual.h"
+
+#include <QDialog>
+#include <QTextBrowser>
+#include <QUrl>
+#include <QVBoxLayout>
+
+// The manual lives in the window's static library, where nothing would register its resources:
+// this does, once (Q_INIT_RESOURCE works outside a namespace).
+static void initWindowResources()
+{
+    Q_INIT_RESOURCE(resources);
+}
+
+namespace ovrin {
+
+QDialog *manualDialog(QWidget *parent)
+{
+    initWindowResources();
+    auto *dialog = new QDialog(parent);
+    dialog->setObjectName("manual");
+    dialog->setWindowTitle("Руководство");
+    auto *browser = new QTextBrowser(dialog);
+    browser->setObjectName("manualText");
+    browser->setSource(QUrl("qrc:/manual.html"));
+    auto *layout = new QVBoxLayout(dialog);
+    layout->addWidget(browser);
+    dialog->resize(640, 560);
+    return dialog;
+}
+
+} // namespace ovrin

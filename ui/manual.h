@@ -1,0 +1,12 @@
+#pragma once
+// "Справка → Руководство": the manual in Russian, a page of the program's resources shown in a
+// QTextBrowser.
+class QDialog;
+class QWidget;
+
+namespace ovrin {
+
+// A dialog over `parent` (not yet shown) with the manual.
+QDialog *manualDialog(QWidget *parent);
+
+} // namespace ovrin
