@@ -313,8 +313,7 @@ void scaleToMillimetres(QPainter &painter)
     painter.scale(k, k);
 }
 
-} // namespace
-
+// The model options in the menus' words.
 QString modelDescription(ModelOptions options)
 {
     QString text = options.losses ? "потери в стенках" : "без потерь";
@@ -326,12 +325,10 @@ QString modelDescription(ModelOptions options)
     return text;
 }
 
+// The tuning rows as the drawing lists them, under a header: fingering, target, F1, its note,
+// the deviation.
 std::vector<TextRow> tuningRows(const TuningTable &table, const std::vector<RowResult> &results)
 {
-    const bool targets = std::any_of(
-        results.begin(), results.end(), [](const RowResult &r) { return r.targetHz.has_value(); });
-    if (!targets)
-        return {};
     std::vector<TextRow> rows { { "Аппликатура", "Цель", "F1, Гц", "Нота F1", "Откл., цент" } };
     for (std::size_t i = 0; i < results.size() && i < table.rows.size(); ++i) {
         const RowResult &r = results[i];
@@ -346,6 +343,8 @@ std::vector<TextRow> tuningRows(const TuningTable &table, const std::vector<RowR
     }
     return rows;
 }
+
+} // namespace
 
 DrawingContent drawingContent(const ParameterSet &params, ModelOptions options,
     const TuningTable &table, const QString &file, const QString &date, int threads)

@@ -38,12 +38,6 @@ constexpr std::size_t drawnTuningRows = 200;
 DrawingContent drawingContent(const ParameterSet &params, ModelOptions options,
     const TuningTable &table, const QString &file, const QString &date, int threads = 1);
 
-// The model options in the menus' words.
-QString modelDescription(ModelOptions options);
-
-// The tuning rows as the drawing lists them: fingering, target, F1, its note, the deviation.
-std::vector<TextRow> tuningRows(const TuningTable &table, const std::vector<RowResult> &results);
-
 // Why the bore cannot be drawn (a length or diameter that is no finite number, or a bore
 // longer than sheet::longest), or empty.
 QString drawingProblem(const BoreDrawing &bore);

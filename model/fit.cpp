@@ -462,6 +462,21 @@ struct Evaluation
     std::optional<FaultKind> fault; // of the first row that faulted
     double objective = 0;
     FitQuality quality;
+
+    // A row's deviation, of its weight in the objective, and its fault if it has one.
+    void add(double rowCents, double weight, std::optional<FaultKind> rowFault)
+    {
+        if (rowFault && !fault)
+            fault = rowFault;
+        cents.push_back(rowCents);
+        objective += weight * rowCents * rowCents;
+        squares += rowCents * rowCents;
+        quality.worst = std::max(quality.worst, std::fabs(rowCents));
+        quality.rms = std::sqrt(squares / double(cents.size()));
+    }
+
+private:
+    double squares = 0;
 };
 
 constexpr double farOff = 1e4; // cents: a design whose row does not compute
@@ -472,18 +487,12 @@ Evaluation evaluate(const ParameterSet &design, const TuningTable &targets, Mode
     Evaluation e;
     const std::vector<RowResult> rows
         = computeTable(design, targets, options, 2, nullptr, 1, factory);
-    double squares = 0;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const RowResult &r = rows[i];
-        if (!r.fault.empty() && !e.fault)
-            e.fault = r.faultKind;
-        const double cents = r.deviation.value_or(farOff); // or no F1 in the sweep's range
-        e.cents.push_back(cents);
-        e.objective += targets.rows[i].weight * cents * cents;
-        squares += cents * cents;
-        e.quality.worst = std::max(e.quality.worst, std::fabs(cents));
+        // A row without F1 in the sweep's range is far off too.
+        e.add(r.deviation.value_or(farOff), targets.rows[i].weight,
+            r.fault.empty() ? std::nullopt : std::optional(r.faultKind));
     }
-    e.quality.rms = rows.empty() ? 0 : std::sqrt(squares / double(rows.size()));
     return e;
 }
 

@@ -57,6 +57,28 @@ double reactanceZero(double lo, double a, double hi, double b, const model::Loss
     return 0.5 * (lo + hi);
 }
 
+// The lossless readout of a resonance between columns at fp (reactance ap > 0) and f (a < ap):
+// where the line through them crosses zero, or the middle when a is not below zero.
+double resonanceBetween(double fp, double ap, double f, double a)
+{
+    using namespace checked;
+    return a < 0 ? add(fp, div(mul(sub(f, fp), a), sub(a, ap))) : add(fp, mul(sub(f, fp), 0.5));
+}
+
+// The columns' frequencies, Hz, by the sweep's repeated multiplication: columnHz()[x] is the
+// frequency of column x, to the bit.
+const std::vector<double> &columnHz()
+{
+    static const std::vector<double> hz = [] {
+        std::vector<double> v;
+        double f = sweepStartHz;
+        for (int x = 0; x <= plotWidth; ++x)
+            v.push_back(f = f * sweepStepFactor);
+        return v;
+    }();
+    return hz;
+}
+
 // The sweep with losses. The fields are parsed once, in the order of the lossless sweep's
 // faults; the columns' impedances come from `shared` (the bore's columns computed for every
 // fingering) when given, else, for the whole plot, from all columns computed first on both
@@ -107,7 +129,6 @@ Resonances sweep(const ParameterSet &params, ColumnConsumer &consumer, int width
 {
     if (options.complexWalk())
         return sweepLossy(params, consumer, width, stopAfter, options, nullptr);
-    using namespace checked;
     const model::Air air = model::readAir(params);
     consumer.start();
 
@@ -121,14 +142,8 @@ Resonances sweep(const ParameterSet &params, ColumnConsumer &consumer, int width
         f = f * sweepStepFactor;
         const double w = twoPi * f;
         const double a = zin(w, bore).im;
-        if (ind < 3 && ap > a && ap > 0) {
-            double f1;
-            if (a < 0)
-                f1 = add(fp, div(mul(sub(f, fp), a), sub(a, ap)));
-            else
-                f1 = add(fp, mul(sub(f, fp), 0.5));
-            F[ind++] = f1;
-        }
+        if (ind < 3 && ap > a && ap > 0)
+            F[ind++] = resonanceBetween(fp, ap, f, a);
         ap = a;
         consumer.column(x, a);
         if (stopAfter > 0 && ind == stopAfter)
@@ -145,14 +160,7 @@ Resonances sweepLossyFingering(const ParameterSet &params, const model::LossyCol
 
 ResonanceAt firstResonanceNear(const ParameterSet &params, ModelOptions options, int hint)
 {
-    // The columns' frequencies as the sweep forms them, by repeated multiplication.
-    static const std::vector<double> hz = [] {
-        std::vector<double> v;
-        double f = sweepStartHz;
-        for (int x = 0; x <= plotWidth; ++x)
-            v.push_back(f = f * sweepStepFactor);
-        return v;
-    }();
+    const std::vector<double> &hz = columnHz();
     const auto fromTheBottom = [&] {
         struct Count : ColumnConsumer
         {
@@ -166,7 +174,6 @@ ResonanceAt firstResonanceNear(const ParameterSet &params, ModelOptions options,
     if (hint < 1 || hint > plotWidth)
         return fromTheBottom();
 
-    using namespace checked;
     const model::Air air = model::readAir(params);
     const BoreSnapshot bore(params, air);
     zin(twoPi * hz[0], bore); // the faults of the bore's values, as at the sweep's first column
@@ -200,12 +207,13 @@ ResonanceAt firstResonanceNear(const ParameterSet &params, ModelOptions options,
     const double fp = hz[std::size_t(x - 1)], f = hz[std::size_t(x)];
     if (lossy)
         return { a < 0 ? reactanceZero(fp, ap, f, a, *lossy) : f, x };
-    return { a < 0 ? add(fp, div(mul(sub(f, fp), a), sub(a, ap))) : add(fp, mul(sub(f, fp), 0.5)),
-        x };
+    return { resonanceBetween(fp, ap, f, a), x };
 }
 
 double columnFrequency(int x)
 {
+    if (x >= 0 && x <= plotWidth)
+        return columnHz()[std::size_t(x)];
     double f = sweepStartHz;
     for (int i = 0; i <= x; ++i)
         f = f * sweepStepFactor;

@@ -169,22 +169,19 @@ void InstrumentDocument::reportProblems(const FileExtras &extras, bool deferred)
         for (const auto &[key, problem] : extras.problems)
             text += "\n" + QString::fromStdString(key) + ": " + tableProblemText(problem);
     }
-    if (!extras.badFitKeys.empty()) {
+    // Keys whose values are none of their choices: the default is used.
+    const auto defaulted = [&text](const QString &heading, const auto &keys) {
+        if (keys.empty())
+            return;
         if (!text.isEmpty())
             text += "\n\n";
-        text += "В разделе [Fit] неверные значения; взято по умолчанию:";
-        for (const auto &[key, value] : extras.badFitKeys)
+        text += heading;
+        for (const auto &[key, value] : keys)
             text
                 += "\n" + QString::fromStdString(key) + ": «" + QString::fromStdString(value) + "»";
-    }
-    if (!extras.unknownOptions.empty()) {
-        if (!text.isEmpty())
-            text += "\n\n";
-        text += "В разделе [Model] неизвестные значения; взято по умолчанию:";
-        for (const auto &[key, value] : extras.unknownOptions)
-            text
-                += "\n" + QString::fromStdString(key) + ": «" + QString::fromStdString(value) + "»";
-    }
+    };
+    defaulted("В разделе [Fit] неверные значения; взято по умолчанию:", extras.badFitKeys);
+    defaulted("В разделе [Model] неизвестные значения; взято по умолчанию:", extras.unknownOptions);
     if (deferred)
         QTimer::singleShot(
             0, this, [this, text] { m_prompts.showBox(QMessageBox::Warning, text); });

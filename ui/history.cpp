@@ -75,28 +75,18 @@ StateChange StateChange::between(const InstrumentState &before, const Instrument
     return change;
 }
 
-void StateChange::applyBefore(InstrumentState &state) const
+void StateChange::apply(InstrumentState &state, bool after) const
 {
     for (const auto &[i, pair] : texts)
-        state.texts[i] = pair.first;
-    state.holes = holesBefore;
-    state.options = optionsBefore;
-    state.air = airBefore;
-    state.fit = fitBefore;
-    if (tuning)
-        tuning->applyBefore(state.tuning, state.customRows);
-}
-
-void StateChange::applyAfter(InstrumentState &state) const
-{
-    for (const auto &[i, pair] : texts)
-        state.texts[i] = pair.second;
-    state.holes = holesAfter;
-    state.options = optionsAfter;
-    state.air = airAfter;
-    state.fit = fitAfter;
-    if (tuning)
+        state.texts[i] = after ? pair.second : pair.first;
+    state.holes = after ? holesAfter : holesBefore;
+    state.options = after ? optionsAfter : optionsBefore;
+    state.air = after ? airAfter : airBefore;
+    state.fit = after ? fitAfter : fitBefore;
+    if (tuning && after)
         tuning->applyAfter(state.tuning, state.customRows);
+    else if (tuning)
+        tuning->applyBefore(state.tuning, state.customRows);
 }
 
 void StateChange::followedBy(const StateChange &next, const InstrumentState &current)

@@ -64,8 +64,9 @@ struct StateChange
     std::optional<TableChange> tuning;
     static StateChange between(const InstrumentState &before, const InstrumentState &after);
     // `state` as it is after this change, with its values before; or the other way round.
-    void applyBefore(InstrumentState &state) const;
-    void applyAfter(InstrumentState &state) const;
+    void apply(InstrumentState &state, bool after) const;
+    void applyBefore(InstrumentState &state) const { apply(state, false); }
+    void applyAfter(InstrumentState &state) const { apply(state, true); }
     // This change, then the next, as one; `current` is the state between the two.
     void followedBy(const StateChange &next, const InstrumentState &current);
     bool empty() const; // nothing differs

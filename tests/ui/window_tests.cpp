@@ -41,9 +41,7 @@ private slots:
             }
             QCOMPARE(QString::fromStdString(w.form->text(offset)),
                 QString::fromUtf8(defaults.text(offset).c_str()));
-            // The hint first; a length or hole field then says where its joint or hole sits.
-            QCOMPARE(tipOf(w.field(offset)).section('\n', 0, 0),
-                QString::fromUtf8(fieldStyle(offset).hint));
+            QCOMPARE(w.field(offset)->toolTip(), QString::fromUtf8(fieldStyle(offset).hint));
         }
         QCOMPARE(w.field(offsets::length(10))->objectName(), QString("Edit71"));
         QCOMPARE(w.field(offsets::diameter(11))->objectName(), QString("Edit72"));
