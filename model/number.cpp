@@ -177,6 +177,12 @@ std::string formatFixed4(double value)
     return std::string(buffer, result.ptr);
 }
 
+std::string shortestText(double value)
+{
+    char buffer[32];
+    return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
+}
+
 std::string formatFixed1(double value)
 {
     char buffer[400];

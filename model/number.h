@@ -37,6 +37,10 @@ std::string formatFixed4(double value);
 // The same with one decimal, for deviations in cents; never "-0.0".
 std::string formatFixed1(double value);
 
+// The shortest text that reads back as the same double ("442.25", "13.7", "1e-05"), whatever
+// the locale: what a file or a box shows of a figure it did not compute.
+std::string shortestText(double value);
+
 // Converts to single precision as the model's globals hold it; a value beyond the float range
 // raises the overflow fault.
 float toSingle(double value);

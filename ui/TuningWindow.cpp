@@ -2,8 +2,8 @@
 
 #include "model/number.h"
 
-#include "ui/Unit1.h"
 #include "ui/fitpanel.h"
+#include "ui/widgets.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -23,9 +23,9 @@
 
 namespace ovrin {
 
-TuningWindow::TuningWindow(TForm1 &form)
-    : QWidget(&form, Qt::Tool)
-    , m_form(form)
+TuningWindow::TuningWindow(InstrumentDocument &document, QWidget *beside)
+    : QWidget(beside, Qt::Tool)
+    , m_document(document)
     , m_a4(new QDoubleSpinBox(this))
     , m_register(new QComboBox(this))
     , m_temperament(new QComboBox(this))
@@ -33,13 +33,13 @@ TuningWindow::TuningWindow(TForm1 &form)
     , m_cents(new QLineEdit(this))
     , m_model(new TuningModel(this))
     , m_table(new QTableView(this))
-    , m_fit(new FitPanel(form, this))
+    , m_fit(new FitPanel(document, this))
 {
     setWindowTitle("Строй");
     setObjectName("TuningWindow");
     m_a4->setObjectName("a4");
     m_a4->setRange(300, 600);
-    m_a4->setDecimals(1);
+    m_a4->setDecimals(1); // more while the table's A4 has more
     m_a4->setSuffix(" Гц");
     m_register->setObjectName("register");
     m_register->addItems({ "дуодецима", "октава" });
@@ -89,7 +89,7 @@ TuningWindow::TuningWindow(TForm1 &form)
         rowButtons.push_back(b);
     };
     button("Добавить", "add", [this](std::vector<TuningRow> &rows, int &current) {
-        const TuningRow row { fingeringText(m_form.currentFingering()), "", 1 };
+        const TuningRow row { fingeringText(m_document.state().fingering()), "", 1 };
         current = current < 0 ? int(rows.size()) : current + 1;
         rows.insert(rows.begin() + current, row);
     });
@@ -128,38 +128,37 @@ TuningWindow::TuningWindow(TForm1 &form)
         for (QPushButton *b : rowButtons)
             b->setEnabled(!fitting);
     });
-    connect(m_a4, &QDoubleSpinBox::valueChanged, this, &TuningWindow::referenceChanged);
-    connect(m_register, &QComboBox::currentIndexChanged, this, &TuningWindow::referenceChanged);
-    connect(m_temperament, &QComboBox::currentIndexChanged, this, &TuningWindow::referenceChanged);
-    connect(m_tonic, &QComboBox::currentIndexChanged, this, &TuningWindow::referenceChanged);
-    connect(m_cents, &QLineEdit::editingFinished, this, &TuningWindow::referenceChanged);
+    connect(m_a4, &QDoubleSpinBox::valueChanged, this, [this] { referenceChanged(m_a4); });
+    for (QComboBox *box : { m_register, m_temperament, m_tonic })
+        connect(box, &QComboBox::currentIndexChanged, this, [this, box] { referenceChanged(box); });
+    connect(m_cents, &QLineEdit::editingFinished, this, [this] { referenceChanged(m_cents); });
     connect(m_model, &TuningModel::edited, this,
-        [this](const TuningTable &table) { m_form.setTuning(table, true); });
+        [this](const TuningTable &table) { m_document.setTuning(table, true); });
     connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
         &TuningWindow::rowSelected);
-    connect(&m_form, &TForm1::recomputed, this, [this] {
+    connect(&m_document, &InstrumentDocument::recomputed, this, [this] {
         if (isVisible())
             recompute();
     });
-    connect(&m_form, &TForm1::recomputeFaulted, this, [this](const QString &fault) {
+    connect(&m_document, &InstrumentDocument::recomputeFaulted, this, [this](const QString &fault) {
         if (!isVisible())
             return;
         cancel();
         m_model->markNotComputed(fault);
     });
-    connect(&m_form, &TForm1::tuningChanged, this, [this] {
+    connect(&m_document, &InstrumentDocument::tuningChanged, this, [this] {
         if (isVisible())
             reload();
     });
     connect(&m_watcher, &QFutureWatcher<std::vector<RowResult>>::finished, this, [this] {
         if (m_watchedGeneration == m_generation) {
             m_model->setResults(m_watcher.result());
-            m_model->setCurrentFingering(fingeringText(m_form.currentFingering()));
+            m_model->setCurrentFingering(fingeringText(m_document.state().fingering()));
         }
     });
     // Where the user left it, else beside the main window, clear of its menu bar.
     if (!restoreGeometry(QSettings().value("tuningWindow/geometry").toByteArray()))
-        move(form.frameGeometry().topRight() + QPoint(8, 0));
+        move(beside->frameGeometry().topRight() + QPoint(8, 0));
 }
 
 TuningWindow::~TuningWindow()
@@ -203,18 +202,18 @@ void TuningWindow::cancel()
 
 void TuningWindow::reload()
 {
-    const TuningTable table = m_form.tuning();
+    const TuningTable table = m_document.state().table();
     m_updating = true;
     {
         const QSignalBlocker a4(m_a4), reg(m_register), temperament(m_temperament), tonic(m_tonic),
             cents(m_cents);
-        m_a4->setValue(table.a4);
+        showExactly(m_a4, table.a4, 1);
         m_register->setCurrentIndex(table.octave ? 1 : 0);
         m_temperament->setCurrentIndex(int(table.temperament));
         m_tonic->setCurrentIndex(table.tonic);
         QStringList values;
         for (double c : table.customCents)
-            values << QString::number(c);
+            values << QString::fromStdString(shortestText(c));
         m_cents->setText(values.join(' '));
         m_cents->setVisible(table.temperament == Temperament::Custom);
     }
@@ -233,10 +232,9 @@ void TuningWindow::recompute()
     m_model->markPending();
     m_cancel = std::make_shared<std::atomic<bool>>(false);
     m_watchedGeneration = generation;
-    m_watcher.setFuture(
-        QtConcurrent::run([instrument = m_form.instrumentCopy(), table = m_model->table(),
-                              options = m_form.modelOptions(), stop = m_cancel] {
-            return computeTable(instrument, table, options, 2, stop.get());
+    m_watcher.setFuture(QtConcurrent::run(
+        [instrument = m_document.state(), table = m_model->table(), stop = m_cancel] {
+            return computeTable(instrument, table, instrument.options, 2, stop.get());
         }));
 }
 
@@ -251,7 +249,7 @@ void TuningWindow::rowSelected()
     TableProblem problem;
     if (const std::optional<ovrin::Fingering> fingering
         = parseFingering(m_model->table().rows[std::size_t(row)].fingering, problem))
-        m_form.selectFingering(*fingering);
+        m_document.selectFingering(*fingering);
 }
 
 void TuningWindow::editRows(const std::function<void(std::vector<TuningRow> &, int &)> &edit)
@@ -260,38 +258,46 @@ void TuningWindow::editRows(const std::function<void(std::vector<TuningRow> &, i
     int current = m_table->currentIndex().row();
     edit(table.rows, current);
     m_updating = true; // the selection moves with the row, without choosing its fingering
-    m_form.setTuning(table, true);
+    m_document.setTuning(table, true);
     if (current >= 0 && current < m_model->rowCount())
         m_table->selectRow(current);
     m_updating = false;
 }
 
-void TuningWindow::referenceChanged()
+void TuningWindow::referenceChanged(QWidget *control)
 {
     if (m_updating)
         return;
     TuningTable table = m_model->table();
-    table.a4 = m_a4->value();
-    table.octave = m_register->currentIndex() == 1;
-    table.temperament = Temperament(m_temperament->currentIndex());
-    table.tonic = m_tonic->currentIndex();
-    // Twelve numbers of cents, or the ones before stay (and the field shows them again).
-    const QStringList values = m_cents->text().split(' ', Qt::SkipEmptyParts);
-    std::array<double, 12> cents {};
-    bool valid = values.size() == 12;
-    for (int i = 0; valid && i < 12; ++i) {
-        const std::optional<double> value = exactNumber(values[i].toStdString());
-        valid = value && std::fabs(*value) <= 2400;
+    if (control == m_a4)
+        table.a4 = m_a4->value();
+    else if (control == m_register)
+        table.octave = m_register->currentIndex() == 1;
+    else if (control == m_tonic)
+        table.tonic = m_tonic->currentIndex();
+    else if (control == m_temperament) {
+        table.temperament = Temperament(m_temperament->currentIndex());
+        if (table.temperament == Temperament::Custom
+            && table.customCents == decltype(table.customCents) {})
+            for (std::size_t i = 0; i < 12; ++i) // "свой" chosen: equal steps to begin from
+                table.customCents[i] = 100.0 * double(i);
+    } else {
+        // Twelve numbers of cents, or the ones before stay (and the field shows them again).
+        const QStringList values = m_cents->text().split(' ', Qt::SkipEmptyParts);
+        std::array<double, 12> cents {};
+        bool valid = values.size() == 12;
+        for (int i = 0; valid && i < 12; ++i) {
+            const std::optional<double> value = exactNumber(values[i].toStdString());
+            valid = value && std::fabs(*value) <= 2400;
+            if (valid)
+                cents[std::size_t(i)] = *value;
+        }
         if (valid)
-            cents[std::size_t(i)] = *value;
+            table.customCents = cents;
     }
-    if (valid)
-        table.customCents = cents;
-    else if (table.temperament == Temperament::Custom
-        && m_model->table().temperament != Temperament::Custom)
-        for (std::size_t i = 0; i < 12; ++i) // "свой" chosen: equal steps to begin from
-            table.customCents[i] = 100.0 * double(i);
-    m_form.setTuning(table, m_form.customTuningRows());
+    if (table == m_model->table())
+        return reload(); // a text that reads as nothing new shows the table's figures again
+    m_document.setTuning(table, m_document.state().customRows);
 }
 
 } // namespace ovrin

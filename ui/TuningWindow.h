@@ -4,6 +4,7 @@
 // window's thread; until the fresh figures arrive the old ones are shown greyed as pending,
 // never as current.
 #include "model/tuning.h"
+#include "ui/document.h"
 #include "ui/tuningmodel.h"
 
 #include <QFutureWatcher>
@@ -22,13 +23,14 @@ class QTableView;
 namespace ovrin {
 
 class FitPanel;
-class TForm1;
+class InstrumentDocument;
 
 class TuningWindow : public QWidget
 {
     Q_OBJECT
 public:
-    explicit TuningWindow(TForm1 &form);
+    // A tool window of `beside`, showing the document's table.
+    TuningWindow(InstrumentDocument &document, QWidget *beside);
     ~TuningWindow() override;
 
     // Columns of the table.
@@ -53,10 +55,12 @@ private:
     void recompute();
     void rowSelected();
     void editRows(const std::function<void(std::vector<TuningRow> &, int &current)> &edit);
-    void referenceChanged();
+    // A4, the register, the temperament, its tonic or its cents changed in `control`: only
+    // that figure of the table changes.
+    void referenceChanged(QWidget *control);
     void cancel();
 
-    TForm1 &m_form;
+    InstrumentDocument &m_document;
     QDoubleSpinBox *m_a4;
     QComboBox *m_register;
     QComboBox *m_temperament; // in the order of Temperament

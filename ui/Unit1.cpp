@@ -94,10 +94,10 @@ TForm1::TForm1(QWidget *parent)
     InstrumentView &view = *this;
     Prompts &prompts = *this;
     m_reference = std::make_unique<ReferenceCurve>(
-        m_plot, *Image1, view, prompts, [this] { return m_completed; });
+        m_plot, *Image1, view, *m_document, prompts, [this] { return m_completed; });
     m_exports = std::make_unique<Exports>(
-        m_plot, *findChild<QWidget *>("Panel1"), view, prompts, [this] { return m_completed; },
-        [this] { return m_document->currentFile(); });
+        m_plot, *findChild<QWidget *>("Panel1"), view, *m_document, prompts,
+        [this] { return m_completed; }, [this] { return m_document->currentFile(); });
     createMenus();
     m_aboutText = QString::fromUtf8(aboutText);
     setAcceptDrops(true);
@@ -112,6 +112,7 @@ TForm1::TForm1(QWidget *parent)
     connect(m_document, &InstrumentDocument::modifiedChanged, this, &QWidget::setWindowModified);
     connect(m_document, &InstrumentDocument::currentFileChanged, this, &TForm1::setCaptionFile);
     connect(m_document, &InstrumentDocument::opening, this, &TForm1::endTuning);
+    connect(m_document, &InstrumentDocument::lockedChanged, this, &TForm1::setEditingBlocked);
     q = int(std::find(m_components.begin(), m_components.end(), findChild<QWidget *>("Edit31"))
         - m_components.begin());
     setKeyboardOrder();
@@ -123,10 +124,11 @@ TForm1::TForm1(QWidget *parent)
         }
     }
     // Every field's and hole box's tooltip, composed when it is shown.
-    auto *tips = new FieldTips(*this, this);
+    auto *tips = new FieldTips(m_document->state(), this);
     for (int offset = offsets::first; offset <= offsets::last; ++offset)
         tips->watch(controlAt(offset), offset);
     m_document->startUp("./Ovrin.ini");
+    m_document->resetHistory();
     Button3Click();
 }
 
@@ -162,50 +164,27 @@ std::optional<int> TForm1::boreOffsetOf(const QObject *object) const
     return offset;
 }
 
-std::string TForm1::text(int offset) const
-{
-    return fieldAt(offset)->text().toStdString();
-}
-
-void TForm1::setText(int offset, const std::string &text)
+void TForm1::setFieldText(int offset, const std::string &text)
 {
     QLineEdit *field = fieldAt(offset);
     const QString value = QString::fromStdString(text);
     if (field->text() != value)
         field->setText(value);
-    if (m_pending)
-        std::rethrow_exception(std::exchange(m_pending, nullptr));
-}
-
-HoleState TForm1::holeState(int offset) const
-{
-    switch (qobject_cast<QCheckBox *>(controlAt(offset))->checkState()) {
-    case Qt::Checked:
-        return HoleState::Closed;
-    case Qt::PartiallyChecked:
-        return HoleState::None;
-    case Qt::Unchecked:
-        break;
-    }
-    return HoleState::Open;
 }
 
 void TForm1::guarded(const std::function<void()> &f)
 {
+    if (m_handlerDepth > 0) {
+        f(); // inside another handler: its error ends that one too, and it shows the error
+        return;
+    }
     ++m_handlerDepth;
     try {
         f();
     } catch (const std::exception &e) {
-        if (m_handlerDepth > 1) {
-            // Raised in a handler run from inside another one (a field write that recomputes):
-            // it ends the outer handler too, at the write.
-            m_pending = std::current_exception();
-        } else {
-            m_pending = nullptr;
-            --m_handlerDepth;
-            showBox(QMessageBox::Critical, errorText(e));
-            return;
-        }
+        --m_handlerDepth;
+        showBox(QMessageBox::Critical, errorText(e));
+        return;
     }
     --m_handlerDepth;
 }
@@ -221,32 +200,43 @@ void TForm1::Button3Click()
         ~Repaint() { view->update(); } // also the partial picture of a faulted sweep
     } repaint { Image1 };
     Readouts readouts;
+    const InstrumentState &instrument = m_document->state();
     try {
-        readouts = ovrin::recompute(*this, m_plot, m_options);
+        readouts = ovrin::recompute(instrument, m_plot, instrument.options);
     } catch (const std::exception &e) {
-        emit recomputeFaulted(errorText(e)); // nothing computed from here on is current
+        // Nothing computed from here on is current.
+        m_document->recomputationDone(errorText(e));
         throw;
     }
     Panel3->setText(QString::fromStdString(readouts[0]));
     Panel4->setText(QString::fromStdString(readouts[1]));
     Panel5->setText(QString::fromStdString(readouts[2]));
     m_completed = true;
-    emit recomputed();
+    m_document->recomputationDone({});
 }
 
 void TForm1::Edit31Change()
 {
-    if (mode == 0)
-        guarded([this] { Button3Click(); });
-    if (const std::optional<int> typed = std::exchange(m_typedField, std::nullopt))
-        record(stepName(*typed), StepKind::Typing);
+    const std::optional<int> typed = std::exchange(m_typedField, std::nullopt);
+    if (mode != 0)
+        return;
+    const int offset = componentIndex(sender()) - q;
+    m_document->setText(
+        offset, fieldAt(offset)->text().toStdString(), typed ? StepKind::Typing : StepKind::Other);
 }
 
 void TForm1::CheckBox12Click()
 {
-    guarded([this] { Button3Click(); });
-    if (const std::optional<int> offset = boreOffsetOf(sender()))
-        record(stepName(*offset, holeState(*offset)));
+    const std::optional<int> offset = boreOffsetOf(sender());
+    if (!offset) { // "log": how the plot is drawn, no change of the instrument
+        guarded([this] { Button3Click(); });
+        return;
+    }
+    const auto *box = static_cast<QCheckBox *>(sender());
+    const HoleState state = box->checkState() == Qt::Checked ? HoleState::Closed
+        : box->checkState() == Qt::PartiallyChecked          ? HoleState::None
+                                                             : HoleState::Open;
+    m_document->setHole((*offset - offsets::holeState(0)) / 5, state);
 }
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
@@ -285,8 +275,6 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
         const auto button = static_cast<QMouseEvent *>(event)->button();
         if (info.kind == FieldKind::HoleState) {
             guarded([&] { CheckBox12MouseDown(offset, button); });
-            if (button == Qt::RightButton)
-                record(stepName(offset, holeState(offset)));
         } else if (style.popup == PopupMenu::Diameters)
             m_diameterSource = offset; // Edit30MouseDown
         else if (style.popup == PopupMenu::Depths)
@@ -315,10 +303,8 @@ void TForm1::CheckBox12MouseDown(int offset, Qt::MouseButton button)
     auto *box = static_cast<QCheckBox *>(controlAt(offset));
     QWidget *opening = controlAt(offsets::holeDiameterOfState(offset));
     if (button == Qt::RightButton) {
-        const bool changed = box->checkState() != Qt::PartiallyChecked;
-        box->setCheckState(Qt::PartiallyChecked);
-        if (changed)
-            Button3Click();
+        if (holeState(offset) != HoleState::None)
+            m_document->setHole((offset - offsets::holeState(0)) / 5, HoleState::None);
         setBackground(opening, toQColor(wallColour));
         setBackground(box, clBtnFace);
         return;
@@ -390,20 +376,19 @@ void TForm1::Edit33Enter(int offset)
 
 void TForm1::TrackBar1Change()
 {
-    guarded([this] {
+    if (!m_tuned)
+        return;
+    const int tuned = *m_tuned;
+    guarded([&] {
         using namespace checked;
-        if (!m_tuned)
-            return;
-        const int tuned = *m_tuned;
         const double max = checkedNumber(Edit27->text().toStdString());
         const double v = div(mul(max, TrackBar1->value()), 1000);
-        setText(tuned, formatFixed2(v));
+        std::vector<std::pair<int, std::string>> texts { { tuned, formatFixed2(v) } };
+        if (fieldInfo(tuned).tag == Tag::PairedLength) // both lengths, then one recomputation
+            texts.emplace_back(offsets::pairedLength(tuned), formatFixed2(sub(max, v)));
         setTextColour(tuned, clFuchsia);
-        if (fieldInfo(tuned).tag == Tag::PairedLength)
-            setText(offsets::pairedLength(tuned), formatFixed2(sub(max, v)));
+        m_document->setTexts(texts, stepName(tuned), StepKind::Slider);
     });
-    if (m_tuned)
-        record(stepName(*m_tuned), StepKind::Slider);
 }
 
 void TForm1::TrackBar1Exit()
@@ -413,18 +398,15 @@ void TForm1::TrackBar1Exit()
     m_tuned.reset();
 }
 
-void TForm1::setAll(std::optional<int> source, const std::vector<int> &targets)
+void TForm1::setAll(std::optional<int> source, const std::vector<int> &targets, const QString &what)
 {
     if (!source)
         return;
-    guarded([&] {
-        mode = 1;
-        const std::string value = text(*source);
-        for (int offset : targets)
-            setText(offset, value);
-        mode = 0;
-        Button3Click();
-    });
+    const std::string value = text(*source);
+    std::vector<std::pair<int, std::string>> texts;
+    for (int offset : targets)
+        texts.emplace_back(offset, value);
+    m_document->setTexts(texts, what);
 }
 
 void TForm1::N1Click()
@@ -432,8 +414,7 @@ void TForm1::N1Click()
     std::vector<int> diameters;
     for (int j = 11; j >= 0; --j)
         diameters.push_back(offsets::diameter(j)); // D[11], D[10], ..., D[1], then D[0]
-    setAll(m_diameterSource, diameters);
-    record("все диаметры канала");
+    setAll(m_diameterSource, diameters, "все диаметры канала");
 }
 
 void TForm1::N3Click()
@@ -441,8 +422,7 @@ void TForm1::N3Click()
     std::vector<int> depths;
     for (int k = 9; k >= 0; --k)
         depths.push_back(offsets::holeDepth(k));
-    setAll(m_depthSource, depths);
-    record("все высоты отверстий");
+    setAll(m_depthSource, depths, "все высоты отверстий");
 }
 
 void TForm1::N6Click()
@@ -519,25 +499,10 @@ void TForm1::endTuning()
     GroupBox1->hide();
 }
 
-InstrumentState TForm1::captureState() const
+void TForm1::showState(const InstrumentState &state, bool restored)
 {
-    InstrumentState state;
-    for (int offset = offsets::first; offset <= offsets::last; ++offset)
-        if (fieldInfo(offset).kind != FieldKind::HoleState)
-            state.texts[std::size_t(offset - offsets::first)] = text(offset);
-    for (int k = 0; k < offsets::holes; ++k)
-        state.holes[std::size_t(k)] = holeState(offsets::holeState(k));
-    state.options = m_options;
-    state.air = m_air;
-    state.fit = m_fitSettings;
-    state.tuning = m_tuning;
-    state.customRows = m_customRows;
-    return state;
-}
-
-void TForm1::restoreState(const InstrumentState &state)
-{
-    m_typedField.reset();
+    if (restored)
+        m_typedField.reset();
     mode = 1;
     struct Done
     {
@@ -546,18 +511,11 @@ void TForm1::restoreState(const InstrumentState &state)
     } done { mode };
     for (int offset = offsets::first; offset <= offsets::last; ++offset)
         if (fieldInfo(offset).kind != FieldKind::HoleState)
-            setText(offset, state.texts[std::size_t(offset - offsets::first)]);
-    setHoles(state.holes);
+            setFieldText(offset, state.textAt(offset));
+    setHoles(state.holes, restored);
     applyOptions(state.options);
-    m_air = state.air;
-    const bool fitChanged = m_fitSettings != state.fit;
-    m_fitSettings = state.fit;
-    if (fitChanged)
-        emit fitSettingsChanged();
-    m_tuning = state.tuning;
-    m_customRows = state.customRows;
-    emit tuningChanged();
-    followTunedField();
+    if (restored)
+        followTunedField();
 }
 
 // After undo or redo the slider stands where the tuned field's text now puts it, with its
@@ -579,111 +537,31 @@ void TForm1::followTunedField()
     }
 }
 
-void TForm1::writeAsOneEdit(const std::function<void()> &writes)
-{
-    guarded([&] {
-        mode = 1;
-        writes();
-        mode = 0;
-        Button3Click();
-    });
-    mode = 0;
-}
-
-void TForm1::record(const QString &what, StepKind kind)
-{
-    m_document->record(what, kind);
-}
-
-TuningTable TForm1::tuning() const
-{
-    TuningTable table = m_tuning;
-    if (!m_customRows)
-        table.rows = defaultRows(*this);
-    return table;
-}
-
-void TForm1::setTuning(const TuningTable &table, bool customRows)
-{
-    m_tuning = table;
-    m_customRows = customRows;
-    if (!customRows)
-        m_tuning.rows.clear();
-    emit tuningChanged();
-    record("Строй");
-}
-
-void TForm1::selectFingering(const Fingering &fingering)
-{
-    if (fingering == currentFingering())
-        return;
-    guarded([&] {
-        setHoles(fingering);
-        Button3Click();
-    });
-    record(QString::fromStdString("Аппликатура " + fingeringText(fingering)));
-}
-
-void TForm1::setHoles(const Fingering &holes)
+void TForm1::setHoles(const Fingering &holes, bool all)
 {
     for (int k = 0; k < offsets::holes; ++k) {
         const HoleState hole = holes[std::size_t(k)];
         auto *box = static_cast<QCheckBox *>(controlAt(offsets::holeState(k)));
-        box->setCheckState(hole == HoleState::Closed ? Qt::Checked
-                : hole == HoleState::None            ? Qt::PartiallyChecked
-                                                     : Qt::Unchecked);
+        const Qt::CheckState check = hole == HoleState::Closed ? Qt::Checked
+            : hole == HoleState::None                          ? Qt::PartiallyChecked
+                                                               : Qt::Unchecked;
+        if (!all && box->checkState() == check)
+            continue; // a click has painted it already
+        box->setCheckState(check);
         showHoleState(box, controlAt(offsets::holeDiameter(k)), hole);
     }
-}
-
-Fingering TForm1::currentFingering() const
-{
-    Fingering fingering;
-    for (int k = 0; k < offsets::holes; ++k)
-        fingering[std::size_t(k)] = holeState(offsets::holeState(k));
-    return fingering;
-}
-
-Instrument TForm1::instrumentCopy() const
-{
-    Instrument instrument;
-    for (int offset = offsets::first; offset <= offsets::last; ++offset) {
-        if (fieldInfo(offset).kind == FieldKind::HoleState)
-            instrument.setHoleState(offset, holeState(offset));
-        else
-            instrument.setText(offset, text(offset));
-    }
-    return instrument;
-}
-
-void TForm1::applyFit(const std::vector<std::pair<int, std::string>> &changes)
-{
-    writeAsOneEdit([&] {
-        for (const auto &[offset, value] : changes)
-            setText(offset, value);
-    });
-    record("Подгонка");
-}
-
-void TForm1::setFitSettings(const FitSettings &settings)
-{
-    if (m_fitSettings == settings)
-        return;
-    m_fitSettings = settings;
-    record("границы подгонки", StepKind::Typing);
 }
 
 void TForm1::setEditingBlocked(bool blocked)
 {
     centralWidget()->setEnabled(!blocked);
     menuBar()->setEnabled(!blocked);
-    m_document->setLocked(blocked);
 }
 
 void TForm1::tuningClick()
 {
     if (!m_tuningWindow)
-        m_tuningWindow = new TuningWindow(*this);
+        m_tuningWindow = new TuningWindow(*m_document, this);
     m_tuningWindow->show();
     m_tuningWindow->raise();
     m_tuningWindow->activateWindow();
@@ -691,7 +569,6 @@ void TForm1::tuningClick()
 
 void TForm1::applyOptions(const ModelOptions &options)
 {
-    m_options = options;
     const QSignalBlocker quiet(m_lossesAction);
     m_lossesAction->setChecked(options.losses);
     m_toneHoleActions[std::size_t(options.toneHoles)]->setChecked(true);
@@ -701,29 +578,21 @@ void TForm1::applyOptions(const ModelOptions &options)
 // "Модель": new options recompute and are one step, named in the menu's words.
 void TForm1::modelClick(const ModelOptions &options, const QString &step)
 {
-    if (options == m_options)
-        return;
-    m_options = options;
-    guarded([this] { Button3Click(); });
-    record(step);
+    m_document->setOptions(options, step);
 }
 
 void TForm1::airClick()
 {
     AirDialog dialog(this);
-    if (m_air && m_air->fromConditions()) // the room last set
-        dialog.setConditions(QString::fromStdString(m_air->temperature),
-            QString::fromStdString(m_air->humidity), QString::fromStdString(m_air->co2));
+    const std::optional<AirSection> &air = m_document->state().air;
+    if (air && air->fromConditions()) // the room last set
+        dialog.setConditions(QString::fromStdString(air->temperature),
+            QString::fromStdString(air->humidity), QString::fromStdString(air->co2));
     if (dialog.exec() != QDialog::Accepted)
         return;
-    m_air = AirSection { dialog.temperatureText().toStdString(),
+    m_document->setAir(AirSection { dialog.temperatureText().toStdString(),
         dialog.humidityText().toStdString(), dialog.co2Text().toStdString(),
-        dialog.speedText().toStdString(), dialog.densityText().toStdString() };
-    writeAsOneEdit([&] {
-        setText(offsets::speedOfSound, dialog.speedText().toStdString());
-        setText(offsets::airDensity, dialog.densityText().toStdString());
-    });
-    record("Воздух");
+        dialog.speedText().toStdString(), dialog.densityText().toStdString() });
 }
 
 } // namespace ovrin

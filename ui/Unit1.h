@@ -1,8 +1,10 @@
 #pragma once
 // The main window: the response plot with its readouts, the bore editor, the right-hand column
 // and the fine-tuning slider, with the handlers that bind them to the model and plot layers.
-// The instrument's history and files are the document's (ui/document.h), the reference curve
-// and the exports classes of their own; the window connects them.
+// The window is a view of the instrument that the document owns (ui/document.h): its handlers
+// hand edits to the document, and its controls are written from the value whenever it changes
+// by another route. The reference curve and the exports are classes of their own; the window
+// connects them.
 #include "model/fit.h"
 #include "model/parameters.h"
 #include "model/sweep.h"
@@ -34,7 +36,7 @@ class Exports;
 class PlotView;
 class ReferenceCurve;
 
-class TForm1 : public QMainWindow, public ParameterSet, public Prompts, private InstrumentView
+class TForm1 : public QMainWindow, public Prompts, private InstrumentView
 {
     Q_OBJECT
 public:
@@ -43,11 +45,9 @@ public:
     explicit TForm1(QWidget *parent = nullptr);
     ~TForm1() override;
 
-    // ParameterSet, over the controls at component index q + offset.
-    std::string text(int offset) const override;
-    void setText(int offset, const std::string &text) override;
-    HoleState holeState(int offset) const override;
-    void setMode(int value) override { mode = value; }
+    // The instrument's values as the document holds them (the controls show the same).
+    std::string text(int offset) const { return m_document->state().text(offset); }
+    HoleState holeState(int offset) const { return m_document->state().holeState(offset); }
 
     // The application title: the caption as the window was created; error and About boxes
     // carry it.
@@ -57,7 +57,7 @@ public:
     bool lastRecomputationCompleted() const { return m_completed; }
     const ResponsePlot &plot() const { return m_plot; }
     // The options of the "Модель" menu, saved with the instrument.
-    ModelOptions modelOptions() const { return m_options; }
+    ModelOptions modelOptions() const { return m_document->state().options; }
 
     // Runs f, showing any error it raises in the error box; what it changed before stays.
     void guarded(const std::function<void()> &f) override;
@@ -66,29 +66,17 @@ public:
     InstrumentDocument &document() { return *m_document; }
 
     // The tuning table, its default rows filled in from the holes absent now.
-    TuningTable tuning() const;
-    bool customTuningRows() const { return m_customRows; }
+    TuningTable tuning() const { return m_document->state().table(); }
+    bool customTuningRows() const { return m_document->state().customRows; }
     // An edit of the table (one undo step); `customRows` false keeps the default rows.
-    void setTuning(const TuningTable &table, bool customRows);
-    // Sets the hole boxes to a fingering as one edit with one recomputation.
-    void selectFingering(const Fingering &fingering);
-    Fingering currentFingering() const;
-    // The instrument as plain values, for work off the window's thread.
-    Instrument instrumentCopy() const;
-    // Writes a fit's fields as one edit with one recomputation (one undo step).
-    void applyFit(const std::vector<std::pair<int, std::string>> &changes);
-    // The fit's settings as the user chose them or the file gave them; none while they are the
-    // fit panel's defaults. Setting them is an edit (merged while they are being typed).
-    const std::optional<FitSettings> &fitSettings() const { return m_fitSettings; }
-    void setFitSettings(const FitSettings &settings);
-    // While a fit runs, the instrument cannot be edited; the window still paints and moves.
-    void setEditingBlocked(bool blocked);
-
-signals:
-    void recomputed(); // a recomputation completed: the figures are fresh
-    void recomputeFaulted(const QString &fault); // one ended with a fault, its text given
-    void tuningChanged(); // the table was edited, undone or loaded
-    void fitSettingsChanged(); // undone, redone or loaded
+    void setTuning(const TuningTable &table, bool customRows)
+    {
+        m_document->setTuning(table, customRows);
+    }
+    Fingering currentFingering() const { return m_document->state().fingering(); }
+    // The instrument as a plain value, for work off the window's thread.
+    InstrumentState instrumentCopy() const { return m_document->state(); }
+    const std::optional<FitSettings> &fitSettings() const { return m_document->state().fit; }
 
 public slots:
     void Button3Click(); // the recomputation: sweep, plot, readouts
@@ -116,9 +104,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // InstrumentView: the document's access to the instrument the controls hold.
-    InstrumentState captureState() const override;
-    void restoreState(const InstrumentState &state) override;
+    // InstrumentView: the controls from the document's value, and the recomputation.
+    void showState(const InstrumentState &state, bool restored) override;
     void recompute() override { Button3Click(); }
 
     void createPlotPanel(QWidget *central);
@@ -145,15 +132,15 @@ private:
     void endTuning(); // a file replaced the instrument: the slider goes
     void followTunedField(); // undo or redo changed the fields: the slider follows
     void CheckBox12MouseDown(int offset, Qt::MouseButton button);
-    void setAll(std::optional<int> source, const std::vector<int> &offsets);
+    void setAll(std::optional<int> source, const std::vector<int> &offsets, const QString &what);
     void placeSlider(double position);
     void setTextColour(int offset, const QColor &colour);
     void setCaptionFile(const QString &path);
     void applyOptions(const ModelOptions &options); // the menu shows them
-    void setHoles(const Fingering &holes); // the boxes, without a recomputation
-    // Field writes under the bulk-write flag, then one recomputation, as "Установить все" does.
-    void writeAsOneEdit(const std::function<void()> &writes);
-    void record(const QString &what, StepKind kind = StepKind::Other);
+    // The boxes, without a recomputation; `all`: repainted also where the state is the same.
+    void setHoles(const Fingering &holes, bool all);
+    void setFieldText(int offset, const std::string &text); // shows a value, without an edit
+    void setEditingBlocked(bool blocked); // while a fit runs
 
     std::vector<QWidget *> m_components; // every control, in creation order
     int mode = 0; // bulk-write flag
@@ -162,7 +149,6 @@ private:
     int m_recomputations = 0;
     bool m_completed = false;
     int m_handlerDepth = 0; // guarded() calls in progress
-    std::exception_ptr m_pending; // an error raised inside a nested handler
 
     PlotView *Image1 = nullptr;
     QCheckBox *CheckBox11 = nullptr; // "log"
@@ -180,16 +166,11 @@ private:
     std::optional<int> m_diameterSource; // offset of the last pressed diameter field
     std::optional<int> m_depthSource; // offset of the last pressed depth field
     QString m_aboutText; // Memo1
-    ModelOptions m_options;
     QAction *m_lossesAction = nullptr;
     std::vector<QAction *> m_toneHoleActions; // in the order of ToneHoles
     std::vector<QAction *> m_endActions; // in the order of OpenEnd
     // "Модель": "Потери в стенках", "Отверстия" and "Открытый конец"; `step` names the change.
     void modelClick(const ModelOptions &options, const QString &step);
-    std::optional<AirSection> m_air; // the air as "Воздух…" or the file set it
-    std::optional<FitSettings> m_fitSettings;
-    TuningTable m_tuning; // rows empty while m_customRows is false
-    bool m_customRows = false;
     std::optional<int> m_typedField; // the field the user is typing into, until it recomputes
     std::optional<int> m_lastEntered; // the field last entered, for focus that comes back
 

@@ -294,7 +294,7 @@ void TForm1::createMenus()
     m_lossesAction = model->addAction("Потери в стенках");
     m_lossesAction->setCheckable(true);
     connect(m_lossesAction, &QAction::toggled, this, [this](bool on) {
-        ModelOptions options = m_options;
+        ModelOptions options = m_document->state().options;
         options.losses = on;
         modelClick(options, "Потери в стенках");
     });
@@ -315,12 +315,12 @@ void TForm1::createMenus()
     };
     choices("Отверстия", { "Простая модель", "Лефевр–Скавоне (2012)" }, m_toneHoleActions,
         [this](int i) {
-            ModelOptions options = m_options;
+            ModelOptions options = m_document->state().options;
             options.toneHoles = ToneHoles(i);
             modelClick(options, "Отверстия: " + m_toneHoleActions[std::size_t(i)]->text());
         });
     choices("Открытый конец", { "Масса", "Без фланца", "С фланцем" }, m_endActions, [this](int i) {
-        ModelOptions options = m_options;
+        ModelOptions options = m_document->state().options;
         options.end = OpenEnd(i);
         modelClick(options, "Открытый конец: " + m_endActions[std::size_t(i)]->text());
     });

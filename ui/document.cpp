@@ -19,25 +19,6 @@ const char *const recentKey = "recentFiles";
 
 } // namespace
 
-Instrument instrumentOf(const InstrumentState &state)
-{
-    Instrument instrument;
-    for (int offset = offsets::first; offset <= offsets::last; ++offset)
-        if (fieldInfo(offset).kind != FieldKind::HoleState)
-            instrument.setText(offset, state.texts[std::size_t(offset - offsets::first)]);
-    for (int k = 0; k < offsets::holes; ++k)
-        instrument.setHoleState(offsets::holeState(k), state.holes[std::size_t(k)]);
-    return instrument;
-}
-
-TuningTable tuningOf(const InstrumentState &state)
-{
-    TuningTable table = state.tuning;
-    if (!state.customRows)
-        table.rows = defaultRows(instrumentOf(state));
-    return table;
-}
-
 InstrumentDocument::InstrumentDocument(InstrumentView &view, Prompts &prompts, QObject *parent)
     : QObject(parent)
     , m_view(view)
@@ -49,34 +30,167 @@ InstrumentDocument::InstrumentDocument(InstrumentView &view, Prompts &prompts, Q
 
 void InstrumentDocument::resetHistory()
 {
-    m_committed = m_view.captureState();
+    m_undo->clear();
     markSaved();
 }
 
-void InstrumentDocument::record(const QString &what, StepKind kind)
+void InstrumentDocument::push(
+    const InstrumentState &after, const QString &what, StepKind kind, bool restored)
 {
-    InstrumentState now = m_view.captureState();
-    if (now == m_committed)
+    StateChange change = StateChange::between(m_state, after);
+    if (change.empty())
         return;
-    StateChange change = StateChange::between(m_committed, now);
-    m_undo->push(new EditCommand([this](const InstrumentState &state) { applyState(state); },
-        [this]() -> const InstrumentState & { return m_committed; }, std::move(change), what, kind,
-        m_run));
-    m_committed = std::move(now);
+    m_pushing = !restored;
+    m_restoring = restored;
+    m_undo->push(
+        new EditCommand([this](const StateChange &c, bool forwards) { apply(c, forwards); },
+            [this]() -> const InstrumentState & { return m_state; }, std::move(change), what, kind,
+            m_run));
+    m_pushing = m_restoring = false;
+}
+
+namespace {
+
+// The holes that no hole state of a fingering names: what the default rows leave out.
+std::array<bool, offsets::holes> absentHoles(const Fingering &holes)
+{
+    std::array<bool, offsets::holes> absent {};
+    for (std::size_t k = 0; k < absent.size(); ++k)
+        absent[k] = holes[k] == HoleState::None;
+    return absent;
+}
+
+} // namespace
+
+void InstrumentDocument::apply(const StateChange &change, bool after)
+{
+    change.apply(m_state, after);
     ++m_revision;
     updateModified();
+    const bool restored = !m_pushing || m_restoring;
+    if (!m_pushing)
+        endRun(); // undo and redo end a run of keystrokes
+    try {
+        m_view.showState(m_state, restored);
+        if (m_beforeRecompute)
+            std::exchange(m_beforeRecompute, nullptr)();
+        emit changed();
+        const bool defaultRowsMoved = !m_state.customRows
+            && absentHoles(change.holesBefore) != absentHoles(change.holesAfter);
+        if (change.tuning || defaultRowsMoved)
+            emit tuningChanged();
+        if (change.fitBefore != change.fitAfter)
+            emit fitSettingsChanged();
+        m_view.recompute();
+    } catch (...) {
+        m_fault = std::current_exception();
+    }
+}
+
+void InstrumentDocument::reportFault()
+{
+    if (std::exception_ptr fault = std::exchange(m_fault, nullptr))
+        m_view.guarded([&] { std::rethrow_exception(fault); });
+}
+
+void InstrumentDocument::recomputationDone(const QString &fault)
+{
+    if (fault.isEmpty())
+        emit recomputed();
+    else
+        emit recomputeFaulted(fault);
+}
+
+void InstrumentDocument::edit(
+    const QString &what, StepKind kind, const std::function<void(InstrumentState &)> &change)
+{
+    InstrumentState after = m_state;
+    change(after);
+    push(after, what, kind, false);
+    reportFault();
+}
+
+void InstrumentDocument::setText(int offset, const std::string &text, StepKind kind)
+{
+    if (m_state.textAt(offset) != text)
+        edit(stepName(offset), kind, [&](InstrumentState &s) { s.setText(offset, text); });
+}
+
+void InstrumentDocument::setTexts(
+    const std::vector<std::pair<int, std::string>> &texts, const QString &what, StepKind kind)
+{
+    edit(what, kind, [&](InstrumentState &s) {
+        for (const auto &[offset, text] : texts)
+            s.setText(offset, text);
+    });
+}
+
+void InstrumentDocument::setHole(int k, HoleState state)
+{
+    const int offset = offsets::holeState(k);
+    edit(stepName(offset, state), StepKind::Other,
+        [&](InstrumentState &s) { s.setHoleState(offset, state); });
+}
+
+void InstrumentDocument::selectFingering(const Fingering &fingering)
+{
+    edit(QString::fromStdString("Аппликатура " + fingeringText(fingering)), StepKind::Other,
+        [&](InstrumentState &s) { s.holes = fingering; });
+}
+
+void InstrumentDocument::setOptions(const ModelOptions &options, const QString &what)
+{
+    edit(what, StepKind::Other, [&](InstrumentState &s) { s.options = options; });
+}
+
+void InstrumentDocument::setAir(const AirSection &air)
+{
+    edit("Воздух", StepKind::Other, [&](InstrumentState &s) {
+        s.air = air;
+        s.setText(offsets::speedOfSound, air.c);
+        s.setText(offsets::airDensity, air.p);
+    });
+}
+
+void InstrumentDocument::setTuning(const TuningTable &table, bool customRows)
+{
+    edit("Строй", StepKind::Other, [&](InstrumentState &s) {
+        s.tuning = table;
+        s.customRows = customRows;
+        if (!customRows)
+            s.tuning.rows.clear();
+    });
+}
+
+void InstrumentDocument::setFitSettings(const FitSettings &settings)
+{
+    edit("границы подгонки", StepKind::Typing, [&](InstrumentState &s) { s.fit = settings; });
+}
+
+bool InstrumentDocument::applyFit(
+    const std::vector<std::pair<int, std::string>> &changes, int revision)
+{
+    if (revision != m_revision || m_locked)
+        return false;
+    endRun();
+    setTexts(changes, "Подгонка");
+    return true;
 }
 
 void InstrumentDocument::undo()
 {
-    if (!m_locked)
-        m_undo->undo();
+    if (m_locked)
+        return;
+    m_undo->undo();
+    reportFault();
 }
 
 void InstrumentDocument::redo()
 {
-    if (!m_locked)
-        m_undo->redo();
+    if (m_locked)
+        return;
+    m_undo->redo();
+    reportFault();
 }
 
 void InstrumentDocument::setLocked(bool locked)
@@ -94,18 +208,6 @@ bool InstrumentDocument::refuseWhileLocked()
             "Идёт подгонка: инструмент нельзя менять, пока она не закончится или не будет "
             "отменена.");
     return m_locked;
-}
-
-void InstrumentDocument::applyState(const InstrumentState &state)
-{
-    endRun();
-    m_view.guarded([&] {
-        m_view.restoreState(state);
-        m_view.recompute();
-    });
-    m_committed = state;
-    ++m_revision;
-    updateModified();
 }
 
 namespace {
@@ -127,13 +229,13 @@ bool sameInFile(const InstrumentState &a, const InstrumentState &b)
 
 void InstrumentDocument::markSaved()
 {
-    m_saved = m_committed;
+    m_saved = m_state;
     updateModified();
 }
 
 void InstrumentDocument::updateModified()
 {
-    const bool modified = !sameInFile(m_committed, m_saved);
+    const bool modified = !sameInFile(m_state, m_saved);
     if (modified != m_modified) {
         m_modified = modified;
         emit modifiedChanged(modified);
@@ -145,17 +247,8 @@ void InstrumentDocument::updateModified()
 InstrumentState InstrumentDocument::readFile(
     const QString &path, FileExtras &extras, bool instrumentOnly) const
 {
-    InstrumentState state = m_view.captureState();
-    Instrument instrument = instrumentOf(state);
-    extras = LoadFromIni(instrument, QFile::encodeName(path).toStdString(), instrumentOnly);
-    for (int offset = offsets::first; offset <= offsets::last; ++offset)
-        if (fieldInfo(offset).kind != FieldKind::HoleState)
-            state.texts[std::size_t(offset - offsets::first)] = instrument.text(offset);
-    state.options = extras.options;
-    state.air = extras.air;
-    state.fit = extras.fit;
-    state.customRows = extras.tuning.has_value();
-    state.tuning = extras.tuning.value_or(TuningTable {});
+    InstrumentState state = m_state;
+    extras = load(state, QFile::encodeName(path).toStdString(), instrumentOnly);
     return state;
 }
 
@@ -192,9 +285,8 @@ void InstrumentDocument::reportProblems(const FileExtras &extras, bool deferred)
 void InstrumentDocument::startUp(const std::string &path)
 {
     FileExtras extras;
-    const InstrumentState state = readFile(QFile::decodeName(path.c_str()), extras, false);
-    m_view.restoreState(state);
-    m_committed = state;
+    m_state = readFile(QFile::decodeName(path.c_str()), extras, false);
+    m_view.showState(m_state, true);
     markSaved();
     reportProblems(extras, true);
 }
@@ -211,20 +303,17 @@ void InstrumentDocument::openFile(const QString &path)
     m_currentFile = path;
     emit currentFileChanged(path);
     addRecent(path);
-    struct Step // the loaded file is a step of its own, and what the file holds is saved, also
-                // when the recomputation faults
-    {
-        InstrumentDocument *document;
-        QString name;
-        ~Step()
-        {
-            document->record("Открыть " + name);
-            document->markSaved();
-        }
-    } step { this, info.fileName() };
-    m_view.restoreState(state);
-    reportProblems(extras, false);
-    m_view.recompute();
+    // The loaded file is a step of its own, and what the file holds is saved, also when the
+    // recomputation faults; what the file lacks is reported before the recomputation.
+    m_beforeRecompute = [this, &extras] { reportProblems(extras, false); };
+    push(state, "Открыть " + info.fileName(), StepKind::Other, true);
+    if (m_beforeRecompute) { // the file holds the instrument as it stands: no step
+        m_beforeRecompute = nullptr;
+        reportProblems(extras, false);
+        m_view.guarded([this] { m_view.recompute(); });
+    }
+    markSaved();
+    reportFault();
 }
 
 void InstrumentDocument::open()
@@ -273,16 +362,10 @@ bool InstrumentDocument::saveTo(const QString &path)
 {
     bool saved = false;
     m_view.guarded([&] {
-        const InstrumentState state = m_view.captureState();
-        const TuningTable table = tuningOf(state);
-        const bool custom = state.customRows || table.a4 != 440 || table.octave
-            || table.temperament != Temperament::Equal;
-        saveInstrument(instrumentOf(state), QFile::encodeName(path).toStdString(), state.options,
-            &table, custom, state.air ? &*state.air : nullptr, state.fit ? &*state.fit : nullptr);
+        ovrin::save(m_state, QFile::encodeName(path).toStdString());
         m_currentFile = path;
         emit currentFileChanged(path);
-        m_saved = state;
-        updateModified();
+        markSaved();
         addRecent(path);
         saved = true;
     });

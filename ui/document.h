@@ -1,15 +1,20 @@
 #pragma once
-// The instrument's life beside the window: its undo history and how steps are formed, the file
-// it came from and whether it has changed since, Open, Save, Save As and "Сохранить
-// изменения?", and the recent files. The instrument itself stands in the window's controls; the
-// document reaches it only as an InstrumentState, captured and applied, and reaches files only
-// through the project layer. It has no widgets, so that it can be tested without a window.
+// The instrument and its life: the document owns the one value of the instrument, takes every
+// edit as an undo step that makes the change itself, and tells the views what changed. It keeps
+// the file the instrument came from and whether it has changed since, Open, Save, Save As and
+// "Сохранить изменения?", and the recent files. Views show the value and hand edits here; none
+// keeps a copy. It has no widgets, so that it can be tested without a window.
 #include "project/instrumentfile.h"
 #include "ui/history.h"
 #include "ui/prompts.h"
 
 #include <QObject>
 #include <QStringList>
+
+#include <exception>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <functional>
 #include <memory>
@@ -24,11 +29,10 @@ class InstrumentView
 {
 public:
     virtual ~InstrumentView() = default;
-    // The instrument as the controls hold it.
-    virtual InstrumentState captureState() const = 0;
-    // Sets the controls to a state without recomputing (the bulk-write flag held throughout).
-    virtual void restoreState(const InstrumentState &state) = 0;
-    // The recomputation; raises the fault that ends it.
+    // Sets the controls to the value without recomputing (the bulk-write flag held throughout).
+    // `restored`: the value came back by undo, redo or a file, not by the edit being made.
+    virtual void showState(const InstrumentState &state, bool restored) = 0;
+    // The recomputation of the value; raises the fault that ends it.
     virtual void recompute() = 0;
     // Runs f, showing any error it raises; what it changed before stays.
     virtual void guarded(const std::function<void()> &f) = 0;
@@ -49,24 +53,48 @@ public:
     void undo(); // nothing while locked
     void redo();
 
-    // While locked (a fit runs on a copy of the instrument), nothing may change it: no undo or
-    // redo, no file opened. Saving stays possible.
+    // The instrument.
+    const InstrumentState &state() const { return m_state; }
+
+    // While locked (a fit runs on a copy of the instrument), nothing may change it: no edit,
+    // undo or redo, no file opened. Saving stays possible.
     void setLocked(bool locked);
     bool isLocked() const { return m_locked; }
-    // Bumped by every change of the instrument that the history sees: work done on a copy
-    // applies only while the revision it started from is still the current one.
+    // Bumped by every change of the instrument: work done on a copy applies only while the
+    // revision it started from is still the current one.
     int revision() const { return m_revision; }
 
-    // --- Undo steps ---
-    // The instrument as it stands becomes the start of the history (after start-up's file).
-    void resetHistory();
-    // Records what changed since the last step as one step named `what`. Steps of a merging
-    // kind merge with the previous one of the same run and field.
-    void record(const QString &what, StepKind kind = StepKind::Other);
+    // --- Edits: each one step of undo with one recomputation ---
+    // While locked, the views offer no control that edits; an edit made all the same (from
+    // code) changes the revision, so that the fit's result is not applied over it.
+    // Any change of the value, as one step named `what`. Steps of a merging kind merge with
+    // the previous one of the same run and name. A change that changes nothing is no step.
+    void edit(
+        const QString &what, StepKind kind, const std::function<void(InstrumentState &)> &change);
+    // A field's text, as typed (a step named after the field, merging while typed).
+    void setText(int offset, const std::string &text, StepKind kind = StepKind::Typing);
+    // Several texts at once ("Установить все", a paired slider move, the air).
+    void setTexts(const std::vector<std::pair<int, std::string>> &texts, const QString &what,
+        StepKind kind = StepKind::Other);
+    void setHole(int k, HoleState state);
+    void selectFingering(const Fingering &fingering); // a row of the table chosen
+    void setOptions(const ModelOptions &options, const QString &what);
+    // The air from "Воздух…": the section and the speed and density texts it gives.
+    void setAir(const AirSection &air);
+    // An edit of the table; `customRows` false keeps the default rows.
+    void setTuning(const TuningTable &table, bool customRows);
+    // The fit's settings: merged while they are being typed into one box.
+    void setFitSettings(const FitSettings &settings);
+    // A fit's result for the instrument of `revision`: nothing when it has changed since.
+    bool applyFit(const std::vector<std::pair<int, std::string>> &changes, int revision);
+
     // The next keystroke or slider move starts a new step (a field or the slider was left).
     void endRun() { ++m_run; }
-    // Sets a state as one edit with one recomputation, as undo and redo do.
-    void applyState(const InstrumentState &state);
+    // The instrument as it stands becomes the start of the history.
+    void resetHistory();
+
+    // What the window's recomputation ended with: an empty fault when it completed.
+    void recomputationDone(const QString &fault);
 
     // --- Files ---
     // Reads a file into the controls without recomputing; a file that cannot be read raises
@@ -96,7 +124,15 @@ public:
     // The recent-files list, newest first, as kept in the settings.
     QStringList recentFiles() const;
 
+    Prompts &prompts() { return m_prompts; }
+
 signals:
+    // The instrument changed, by an edit, undo, redo or a file; `revision()` is already new.
+    void changed();
+    void tuningChanged(); // the table, its reference or its default rows
+    void fitSettingsChanged();
+    void recomputed(); // a recomputation completed: the figures are fresh
+    void recomputeFaulted(const QString &fault); // one ended with a fault, its text given
     void currentFileChanged(const QString &path);
     void modifiedChanged(bool modified);
     void recentFilesChanged();
@@ -108,27 +144,30 @@ private:
     void addRecent(const QString &path);
     void reportProblems(const FileExtras &extras, bool deferred);
     InstrumentState readFile(const QString &path, FileExtras &extras, bool instrumentOnly) const;
+    // Pushes a step from the value as it stands to `after`; `restored`: a file, not an edit.
+    void push(const InstrumentState &after, const QString &what, StepKind kind, bool restored);
+    // Makes a step's change (forwards with `after`, else back), shows and recomputes it.
+    void apply(const StateChange &change, bool after);
+    void reportFault(); // the fault of the last recomputation, shown once the step is made
 
     InstrumentView &m_view;
     Prompts &m_prompts;
     QUndoStack *m_undo;
-    InstrumentState m_committed; // the instrument after the last step
+    InstrumentState m_state;
+    bool m_pushing = false; // the step being pushed is the edit just made
+    bool m_restoring = false; // a file replaces the value
+    std::function<void()> m_beforeRecompute; // Open's report of what its file lacks
+    std::exception_ptr m_fault;
     int m_run = 0;
     int m_revision = 0;
     bool m_locked = false;
     QString m_currentFile;
     bool refuseWhileLocked(); // true, with a message, when locked
-    // The instrument as its file holds it now: the state at the last Open or Save.
+    // The instrument as its file holds it now: the value at the last Open or Save.
     void markSaved();
     void updateModified(); // compares the instrument with the saved one; signals a change
     InstrumentState m_saved;
     bool m_modified = false;
 };
-
-// The plain instrument of a state's texts and hole states.
-Instrument instrumentOf(const InstrumentState &state);
-// The table as it is saved and computed: the default rows filled in while there are no rows
-// of the user's own.
-TuningTable tuningOf(const InstrumentState &state);
 
 } // namespace ovrin

@@ -17,10 +17,12 @@
 namespace ovrin {
 
 Exports::Exports(const ResponsePlot &plot, QWidget &plotPanel, InstrumentView &view,
-    Prompts &prompts, std::function<bool()> completed, std::function<QString()> file)
+    const InstrumentDocument &document, Prompts &prompts, std::function<bool()> completed,
+    std::function<QString()> file)
     : m_plot(plot)
     , m_plotPanel(plotPanel)
     , m_view(view)
+    , m_document(document)
     , m_prompts(prompts)
     , m_completed(std::move(completed))
     , m_currentFile(std::move(file))
@@ -65,16 +67,16 @@ void Exports::picture()
 void Exports::columns()
 {
     exportTo("Таблицы *.csv (*.csv)", "столбцы", "csv", [this](const QString &) {
-        return columnsCsv(m_plot, m_view.captureState().options.complexWalk());
+        return columnsCsv(m_plot, m_document.state().options.complexWalk());
     });
 }
 
 void Exports::tuning()
 {
     exportTo("Таблицы *.csv (*.csv)", "строй", "csv", [this](const QString &) {
-        const InstrumentState state = m_view.captureState();
-        const TuningTable table = tuningOf(state);
-        return tuningCsv(table, computeTable(instrumentOf(state), table, state.options, 2));
+        const InstrumentState &state = m_document.state();
+        const TuningTable table = state.table();
+        return tuningCsv(table, computeTable(state, table, state.options, 2));
     });
 }
 
@@ -133,9 +135,11 @@ void Exports::labelledPlot()
 
 std::optional<DrawingContent> Exports::drawingContent()
 {
-    const InstrumentState state = m_view.captureState();
-    const Instrument instrument = instrumentOf(state);
-    DrawingContent content = ovrin::drawingContent(instrument, state.options, tuningOf(state),
+    // The holes that exist are drawn, also one the window shows as absent while a row of the
+    // table uses it.
+    const InstrumentState instrument = m_document.state().withExistingHoles();
+    const InstrumentState &state = m_document.state();
+    DrawingContent content = ovrin::drawingContent(instrument, state.options, state.table(),
         m_currentFile ? m_currentFile() : QString(), QDate::currentDate().toString(Qt::ISODate), 2);
     if (const QString problem = drawingProblem(content.bore); !problem.isEmpty()) {
         m_prompts.showBox(QMessageBox::Critical, problem + ".");

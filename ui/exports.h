@@ -20,8 +20,9 @@ public:
     // `completed` tells whether the last recomputation drew the whole plot: a partial picture
     // is never exported. `currentFile` gives the instrument's file, for the names suggested.
     // `plotPanel` is the plot as the window shows it, with its note axis and readouts.
-    Exports(const ResponsePlot &plot, QWidget &plotPanel, InstrumentView &view, Prompts &prompts,
-        std::function<bool()> completed, std::function<QString()> currentFile = {});
+    Exports(const ResponsePlot &plot, QWidget &plotPanel, InstrumentView &view,
+        const InstrumentDocument &document, Prompts &prompts, std::function<bool()> completed,
+        std::function<QString()> currentFile = {});
 
     void picture(); // "Рисунок PNG..."
     void columns(); // "Столбцы CSV..."
@@ -49,6 +50,7 @@ private:
     const ResponsePlot &m_plot;
     QWidget &m_plotPanel;
     InstrumentView &m_view;
+    const InstrumentDocument &m_document;
     Prompts &m_prompts;
     std::function<bool()> m_completed;
     // The instrument's file, for the suggested names; empty before the first Open or Save.

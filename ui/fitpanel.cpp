@@ -2,8 +2,9 @@
 
 #include "model/fault.h"
 #include "model/number.h"
-#include "ui/Unit1.h"
+#include "ui/document.h"
 #include "ui/messages.h"
+#include "ui/widgets.h"
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>
@@ -28,9 +29,9 @@ QString centsText(double cents)
 
 } // namespace
 
-FitPanel::FitPanel(TForm1 &form, QWidget *parent)
+FitPanel::FitPanel(InstrumentDocument &document, QWidget *parent)
     : QWidget(parent)
-    , m_form(form)
+    , m_document(document)
 {
     auto *fitRow = new QHBoxLayout;
     const char *groupNames[] = { "положения", "диаметры", "длина", "трость" };
@@ -128,24 +129,30 @@ FitPanel::FitPanel(TForm1 &form, QWidget *parent)
 
     connect(m_fit, &QPushButton::clicked, this, [this] { start(); });
     // The settings are the instrument's: saved with it, undone, and loaded from its file.
-    load(m_form.fitSettings().value_or(panelDefaults()));
-    for (QCheckBox *box : m_groups)
-        connect(box, &QCheckBox::toggled, this, &FitPanel::chosen);
-    for (QCheckBox *box : m_locked)
-        connect(box, &QCheckBox::toggled, this, &FitPanel::chosen);
-    for (QDoubleSpinBox *box : m_bounds)
-        connect(box, &QDoubleSpinBox::valueChanged, this, &FitPanel::chosen);
-    for (QDoubleSpinBox *box : m_maker)
-        connect(box, &QDoubleSpinBox::valueChanged, this, &FitPanel::chosen);
-    connect(m_evaluations, &QSpinBox::valueChanged, this, &FitPanel::chosen);
-    connect(&m_form, &TForm1::fitSettingsChanged, this,
-        [this] { load(m_form.fitSettings().value_or(panelDefaults())); });
+    load(stored());
+    for (QCheckBox *box : m_groups) {
+        connect(box, &QCheckBox::toggled, this, [this, box] { chosen(box); });
+        m_settings.push_back(box);
+    }
+    for (QCheckBox *box : m_locked) {
+        connect(box, &QCheckBox::toggled, this, [this, box] { chosen(box); });
+        m_settings.push_back(box);
+    }
+    for (QDoubleSpinBox *box : m_bounds) {
+        connect(box, &QDoubleSpinBox::valueChanged, this, [this, box] { chosen(box); });
+        m_settings.push_back(box);
+    }
+    for (QDoubleSpinBox *box : m_maker) {
+        connect(box, &QDoubleSpinBox::valueChanged, this, [this, box] { chosen(box); });
+        m_settings.push_back(box);
+    }
+    connect(m_evaluations, &QSpinBox::valueChanged, this, [this] { chosen(m_evaluations); });
+    m_settings.push_back(m_evaluations);
+    connect(&m_document, &InstrumentDocument::fitSettingsChanged, this, [this] { load(stored()); });
     connect(m_continue, &QPushButton::clicked, this, [this] { start(); }); // from where it stopped
-    // A report is about the instrument it was made for: once that changes, it is greyed.
-    connect(&m_form, &TForm1::recomputed, this, [this] {
-        if (!m_fitting && m_reportRevision >= 0 && m_form.document().revision() != m_reportRevision)
-            m_report->setEnabled(false);
-    });
+    // A report is about the instrument it was made for: once that changes, by an edit, undo
+    // or a file, it is greyed.
+    connect(&m_document, &InstrumentDocument::changed, this, &FitPanel::greyStaleReport);
     connect(m_cancel, &QPushButton::clicked, this, &FitPanel::stop);
     connect(&m_watcher, &QFutureWatcher<Outcome>::finished, this, &FitPanel::finished);
 }
@@ -164,11 +171,19 @@ void FitPanel::stop()
         m_stop->store(true);
 }
 
+void FitPanel::greyStaleReport()
+{
+    if (!m_fitting && m_reportRevision >= 0 && m_document.revision() != m_reportRevision)
+        m_report->setEnabled(false);
+}
+
 void FitPanel::setFitting(bool fitting)
 {
     m_fitting = fitting;
-    m_form.setEditingBlocked(fitting);
+    m_document.setLocked(fitting);
     m_fit->setEnabled(!fitting);
+    for (QWidget *control : m_settings) // the fit's settings stay those it runs with
+        control->setEnabled(!fitting);
     if (fitting)
         m_continue->hide();
     m_report->setEnabled(true);
@@ -185,22 +200,9 @@ FitSettings FitPanel::panelDefaults()
     return settings;
 }
 
-FitSettings FitPanel::current() const
+FitSettings FitPanel::stored() const
 {
-    FitSettings settings;
-    settings.groups = { m_groups[0]->isChecked(), m_groups[1]->isChecked(),
-        m_groups[2]->isChecked(), m_groups[3]->isChecked() };
-    settings.bounds.minSegment = m_bounds[0]->value();
-    settings.bounds.minHole = m_bounds[1]->value();
-    settings.bounds.maxReed = m_bounds[2]->value();
-    settings.bounds.maxLengthFactor = m_bounds[3]->value();
-    settings.bounds.maxHole = m_maker[0]->value();
-    settings.bounds.minSpacing = m_maker[1]->value();
-    settings.bounds.maxSpacing = m_maker[2]->value();
-    for (int k = 0; k < 10; ++k)
-        settings.bounds.locked[std::size_t(k)] = m_locked[k]->isChecked();
-    settings.maxEvaluations = m_evaluations->value();
-    return settings;
+    return m_document.state().fit.value_or(panelDefaults());
 }
 
 void FitPanel::load(const FitSettings &settings)
@@ -213,33 +215,55 @@ void FitPanel::load(const FitSettings &settings)
     const double bounds[] = { settings.bounds.minSegment, settings.bounds.minHole,
         settings.bounds.maxReed, settings.bounds.maxLengthFactor };
     for (int i = 0; i < 4; ++i)
-        m_bounds[i]->setValue(bounds[i]);
-    m_maker[0]->setValue(settings.bounds.maxHole);
-    m_maker[1]->setValue(settings.bounds.minSpacing);
-    m_maker[2]->setValue(settings.bounds.maxSpacing);
+        showExactly(m_bounds[i], bounds[i], 1);
+    showExactly(m_maker[0], settings.bounds.maxHole, 1);
+    showExactly(m_maker[1], settings.bounds.minSpacing, 1);
+    showExactly(m_maker[2], settings.bounds.maxSpacing, 1);
     for (int k = 0; k < 10; ++k)
         m_locked[k]->setChecked(settings.bounds.locked[std::size_t(k)]);
     m_evaluations->setValue(settings.maxEvaluations);
     m_loading = false;
 }
 
-void FitPanel::chosen()
+void FitPanel::chosen(QObject *control)
 {
     if (m_loading)
         return;
-    const FitSettings settings = current();
+    // Only the figure of the control the user changed: the others stay as stored, unrounded.
+    FitSettings settings = stored();
+    bool *groups[] = { &settings.groups.positions, &settings.groups.diameters,
+        &settings.groups.length, &settings.groups.reed };
+    double *bounds[] = { &settings.bounds.minSegment, &settings.bounds.minHole,
+        &settings.bounds.maxReed, &settings.bounds.maxLengthFactor };
+    double *maker[]
+        = { &settings.bounds.maxHole, &settings.bounds.minSpacing, &settings.bounds.maxSpacing };
+    for (int i = 0; i < 4; ++i) {
+        if (control == m_groups[i])
+            *groups[i] = m_groups[i]->isChecked();
+        if (control == m_bounds[i])
+            *bounds[i] = m_bounds[i]->value();
+    }
+    for (int i = 0; i < 3; ++i)
+        if (control == m_maker[i])
+            *maker[i] = m_maker[i]->value();
+    for (int k = 0; k < 10; ++k)
+        if (control == m_locked[k])
+            settings.bounds.locked[std::size_t(k)] = m_locked[k]->isChecked();
+    if (control == m_evaluations)
+        settings.maxEvaluations = m_evaluations->value();
     // The panel's defaults are no choice of the user's: nothing for the file.
-    if (!m_form.fitSettings() && settings == panelDefaults())
+    if (!m_document.state().fit && settings == panelDefaults())
         return;
-    m_form.setFitSettings(settings);
+    m_document.setFitSettings(settings);
 }
 
 void FitPanel::start(bool bringInside)
 {
-    FitSettings settings = current();
+    const InstrumentState &instrument = m_document.state();
+    FitSettings settings = stored();
     settings.bringInside = bringInside;
-    m_table = m_form.tuning();
-    m_revision = m_form.document().revision();
+    m_table = instrument.table();
+    m_revision = m_document.revision();
     m_stop = std::make_shared<std::atomic<bool>>(false);
     m_progress->setRange(0, settings.maxEvaluations);
     m_progress->setValue(0);
@@ -264,11 +288,14 @@ void FitPanel::start(bool bringInside)
             Qt::QueuedConnection);
     };
     m_watcher.setFuture(
-        QtConcurrent::run([instrument = m_form.instrumentCopy(), table = m_table, settings,
-                              options = m_form.modelOptions(), stop = m_stop, progress] {
+        // The holes that exist bound the fit, also one that the window shows as absent while
+        // a row of the table uses it.
+        QtConcurrent::run([instrument = instrument.withExistingHoles(), table = m_table, settings,
+                              stop = m_stop, progress] {
             Outcome outcome;
             try {
-                outcome.result = fit(instrument, table, settings, options, progress, stop.get());
+                outcome.result
+                    = fit(instrument, table, settings, instrument.options, progress, stop.get());
             } catch (const FloatFault &e) {
                 outcome.error = std::string(e.what()) + ".";
             } catch (const FitError &e) {
@@ -284,12 +311,13 @@ void FitPanel::finished()
     setFitting(false);
     if (!outcome.error.empty()) {
         m_report->setText("Подгонка невозможна: инструмент в нынешнем виде не считается.");
-        m_form.showBox(QMessageBox::Critical, QString::fromStdString(outcome.error));
+        m_document.prompts().showBox(QMessageBox::Critical, QString::fromStdString(outcome.error));
         return;
     }
     if (outcome.refusal && outcome.refusal->kind() == FitError::Kind::OutOfBounds) {
         const QString text = fitRefusalText(*outcome.refusal);
-        if (m_form.confirm(text + "\n\nВвести в границы и подогнать?", "Ввести в границы")) {
+        if (m_document.prompts().confirm(
+                text + "\n\nВвести в границы и подогнать?", "Ввести в границы")) {
             start(true);
             return;
         }
@@ -305,7 +333,7 @@ void FitPanel::finished()
         m_report->setText("Подгонка отменена; инструмент не изменён.");
         return;
     }
-    if (m_form.document().revision() != m_revision) {
+    if (m_document.revision() != m_revision) {
         m_report->setText("Инструмент изменился во время подгонки; её результат отброшен.");
         return;
     }
@@ -337,7 +365,7 @@ void FitPanel::finished()
         }
         report += " Цель не достигнута: " + off.join(", ") + ".";
         // The note with every hole closed hangs on the overall length and the reed alone.
-        if (allClosedOff && !m_groups[2]->isChecked() && !m_groups[3]->isChecked())
+        if (allClosedOff && !stored().groups.length && !stored().groups.reed)
             report += " Ноту со всеми закрытыми отверстиями двигают только «длина» и «трость».";
         // What holds the design back: the fields standing at their bounds.
         if (!r.atBounds.empty()) {
@@ -355,8 +383,8 @@ void FitPanel::finished()
         return;
     }
     m_report->setText(report);
-    m_form.applyFit(r.changes);
-    m_reportRevision = m_form.document().revision();
+    m_document.applyFit(r.changes, m_revision);
+    m_reportRevision = m_document.revision();
 }
 
 } // namespace ovrin

@@ -1,7 +1,8 @@
 #pragma once
 // The fit under the tuning table: what to vary, the bounds, "Подогнать" and "Отмена", the
 // progress and the report. The fit runs off the window's thread on a copy of the instrument
-// and its table; its result comes back as one edit of the main window.
+// and its table, all taken from the document's value; its result comes back as one edit of the
+// document. The boxes show the settings the instrument holds, exactly as stored.
 #include "model/fit.h"
 #include "model/tuning.h"
 
@@ -12,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class QCheckBox;
 class QDoubleSpinBox;
@@ -22,13 +24,13 @@ class QSpinBox;
 
 namespace ovrin {
 
-class TForm1;
+class InstrumentDocument;
 
 class FitPanel : public QWidget
 {
     Q_OBJECT
 public:
-    FitPanel(TForm1 &form, QWidget *parent);
+    FitPanel(InstrumentDocument &document, QWidget *parent);
     ~FitPanel() override;
 
     bool fitting() const { return m_fitting; }
@@ -42,12 +44,13 @@ private:
     void start(bool bringInside = false);
     void finished();
     void setFitting(bool fitting);
-    FitSettings current() const; // as the widgets show them
+    FitSettings stored() const; // as the instrument holds them, or the panel's defaults
     void load(const FitSettings &settings);
-    void chosen(); // the user changed a setting
+    void chosen(QObject *control); // the user changed the setting of one control
+    void greyStaleReport(); // the instrument is no longer the one the report is about
     static FitSettings panelDefaults(); // positions, and the default bounds
 
-    TForm1 &m_form;
+    InstrumentDocument &m_document;
     QCheckBox *m_groups[4];
     QDoubleSpinBox *m_bounds[4]; // minimum segment, minimum hole, maximum reed, L[10] factor
     QSpinBox *m_evaluations; // the search's limit
@@ -60,6 +63,7 @@ private:
     QProgressBar *m_progress;
     QLabel *m_report;
     bool m_fitting = false;
+    std::vector<QWidget *> m_settings; // every control of the settings, disabled while fitting
     std::shared_ptr<std::atomic<bool>> m_stop;
     struct Outcome
     {

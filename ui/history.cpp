@@ -2,14 +2,31 @@
 
 namespace ovrin {
 
+namespace {
+
+// A table's reference without its rows.
+TuningTable headOf(const TuningTable &table)
+{
+    TuningTable head = table;
+    head.rows.clear();
+    return head;
+}
+
+void setHead(TuningTable &table, const TuningTable &head)
+{
+    std::vector<TuningRow> rows = std::move(table.rows);
+    table = head;
+    table.rows = std::move(rows);
+}
+
+} // namespace
+
 TableChange TableChange::between(
     const TuningTable &a, bool customA, const TuningTable &b, bool customB)
 {
     TableChange change;
-    change.a4Before = a.a4;
-    change.a4After = b.a4;
-    change.octaveBefore = a.octave;
-    change.octaveAfter = b.octave;
+    change.headBefore = headOf(a);
+    change.headAfter = headOf(b);
     change.customBefore = customA;
     change.customAfter = customB;
     const std::size_t n = std::min(a.rows.size(), b.rows.size());
@@ -41,16 +58,14 @@ void replaceRows(std::vector<TuningRow> &rows, std::size_t prefix, std::size_t c
 
 void TableChange::applyBefore(TuningTable &table, bool &custom) const
 {
-    table.a4 = a4Before;
-    table.octave = octaveBefore;
+    setHead(table, headBefore);
     custom = customBefore;
     replaceRows(table.rows, prefix, after.size(), before);
 }
 
 void TableChange::applyAfter(TuningTable &table, bool &custom) const
 {
-    table.a4 = a4After;
-    table.octave = octaveAfter;
+    setHead(table, headAfter);
     custom = customAfter;
     replaceRows(table.rows, prefix, before.size(), after);
 }
@@ -114,8 +129,8 @@ bool StateChange::empty() const
         if (pair.first != pair.second)
             return false;
     const bool sameTable = !tuning
-        || (tuning->a4Before == tuning->a4After && tuning->octaveBefore == tuning->octaveAfter
-            && tuning->customBefore == tuning->customAfter && tuning->before == tuning->after);
+        || (tuning->headBefore == tuning->headAfter && tuning->customBefore == tuning->customAfter
+            && tuning->before == tuning->after);
     return holesBefore == holesAfter && optionsBefore == optionsAfter && airBefore == airAfter
         && fitBefore == fitAfter && sameTable;
 }
@@ -139,18 +154,12 @@ EditCommand::EditCommand(
 
 void EditCommand::undo()
 {
-    InstrumentState state = m_current();
-    m_change.applyBefore(state);
-    m_apply(state);
+    m_apply(m_change, false);
 }
 
 void EditCommand::redo()
 {
-    if (std::exchange(m_done, false))
-        return;
-    InstrumentState state = m_current();
-    m_change.applyAfter(state);
-    m_apply(state);
+    m_apply(m_change, true);
 }
 
 bool EditCommand::mergeWith(const QUndoCommand *other)
@@ -158,7 +167,11 @@ bool EditCommand::mergeWith(const QUndoCommand *other)
     const auto *next = static_cast<const EditCommand *>(other);
     if (next->m_run != m_run || next->m_field != m_field)
         return false;
-    m_change.followedBy(next->m_change, m_current());
+    // The next step is already made: the instrument between the two is the current one with
+    // the next step taken back.
+    InstrumentState between = m_current();
+    next->m_change.applyBefore(between);
+    m_change.followedBy(next->m_change, between);
     setObsolete(m_change.empty()); // typed and deleted again: no step at all
     return true;
 }

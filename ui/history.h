@@ -5,7 +5,7 @@
 #include "model/parameters.h"
 #include "model/sweep.h"
 #include "model/tuning.h"
-#include "project/instrumentfile.h"
+#include "project/instrumentstate.h"
 
 #include <QUndoCommand>
 
@@ -19,30 +19,16 @@
 
 namespace ovrin {
 
-// Everything a step can change: the field texts, the hole states, the model's options and the
-// tuning table.
-struct InstrumentState
-{
-    std::array<std::string, offsets::count> texts; // empty in the hole states' slots
-    std::array<HoleState, offsets::holes> holes {};
-    ModelOptions options;
-    TuningTable tuning; // its rows empty while they are the default ones
-    bool customRows = false;
-    std::optional<AirSection> air; // the air as "Воздух…" or the file set it
-    std::optional<FitSettings> fit; // the fit's settings, once chosen or read from the file
-    bool operator==(const InstrumentState &) const = default;
-};
-
 // Steps that merge with the next of their kind in the same run: keystrokes in one field until
 // it is left, and the moves of one slider drag or key run.
 enum class StepKind { Other = -1, Typing = 1, Slider = 2 };
 
-// What one step did to the tuning table: A4, the register and the flag of the user's own rows
-// before and after, and the rows between the start and the end that both tables share.
+// What one step did to the tuning table: its reference (A4, the register, the temperament, its
+// tonic and cents) and the flag of the user's own rows before and after, and the rows between
+// the start and the end that both tables share.
 struct TableChange
 {
-    double a4Before = 440, a4After = 440;
-    bool octaveBefore = false, octaveAfter = false;
+    TuningTable headBefore, headAfter; // without rows
     bool customBefore = false, customAfter = false;
     std::size_t prefix = 0; // rows alike at the start
     std::vector<TuningRow> before, after; // the rows that differ, in their place
@@ -73,17 +59,20 @@ struct StateChange
     std::size_t storedRows() const; // rows of the table kept, before and after
 };
 
+// One step of the history. The change lives in the command, as values: redo() makes it and
+// undo() reverts it, through the document's `apply`.
 class EditCommand : public QUndoCommand
 {
 public:
-    // Sets a whole state; `current` gives the instrument as it stands after the last step.
-    using Apply = std::function<void(const InstrumentState &)>;
+    // Applies a change to the instrument, forwards (`after`) or back.
+    using Apply = std::function<void(const StateChange &, bool after)>;
+    // The instrument as it stands.
     using Current = std::function<const InstrumentState &()>;
     // `run` tells apart the runs of a kind: steps merge only within one.
     EditCommand(Apply apply, Current current, StateChange change, const QString &text,
         StepKind kind, int run);
     void undo() override;
-    void redo() override; // the first redo is the edit that has just happened: nothing to do
+    void redo() override;
     int id() const override { return int(m_kind); }
     bool mergeWith(const QUndoCommand *other) override;
     const StateChange &change() const { return m_change; }
@@ -95,7 +84,6 @@ private:
     StepKind m_kind;
     int m_run;
     QString m_field; // what a merged step must also be about
-    bool m_done = true;
 };
 
 } // namespace ovrin

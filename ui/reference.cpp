@@ -11,10 +11,11 @@
 namespace ovrin {
 
 ReferenceCurve::ReferenceCurve(ResponsePlot &plot, QWidget &plotView, InstrumentView &view,
-    Prompts &prompts, std::function<bool()> completed)
+    const InstrumentDocument &document, Prompts &prompts, std::function<bool()> completed)
     : m_plot(plot)
     , m_plotView(plotView)
     , m_view(view)
+    , m_document(document)
     , m_prompts(prompts)
     , m_completed(std::move(completed))
 {
@@ -42,7 +43,7 @@ void ReferenceCurve::keep()
         return;
     }
     // The curve of a recomputation with a real part carries resistance.
-    set(m_plot.reactance(), m_view.captureState().options.complexWalk());
+    set(m_plot.reactance(), m_document.state().options.complexWalk());
 }
 
 void ReferenceCurve::drop()

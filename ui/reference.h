@@ -19,8 +19,8 @@ class ReferenceCurve
 public:
     // `plot` is drawn in `plotView`; `completed` tells whether the last recomputation drew the
     // whole plot, the only curve worth keeping.
-    ReferenceCurve(ResponsePlot &plot, QWidget &plotView, InstrumentView &view, Prompts &prompts,
-        std::function<bool()> completed);
+    ReferenceCurve(ResponsePlot &plot, QWidget &plotView, InstrumentView &view,
+        const InstrumentDocument &document, Prompts &prompts, std::function<bool()> completed);
 
     void keep(); // "Запомнить как эталон"
     void drop(); // "Убрать эталон"
@@ -33,6 +33,7 @@ private:
     ResponsePlot &m_plot;
     QWidget &m_plotView;
     InstrumentView &m_view;
+    const InstrumentDocument &m_document;
     Prompts &m_prompts;
     std::function<bool()> m_completed;
 };

@@ -1,5 +1,9 @@
 #include "ui/widgets.h"
 
+#include <QDoubleSpinBox>
+
+#include <cmath>
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
@@ -11,6 +15,19 @@
 #endif
 
 namespace ovrin {
+
+void showExactly(QDoubleSpinBox *box, double value, int fewest)
+{
+    int decimals = fewest;
+    while (decimals < 6) {
+        const double scale = std::pow(10.0, decimals);
+        if (std::nearbyint(value * scale) / scale == value)
+            break;
+        ++decimals;
+    }
+    box->setDecimals(decimals);
+    box->setValue(value);
+}
 
 PlotView::PlotView(const Canvas &canvas, QWidget *parent)
     : QWidget(parent)

@@ -9,7 +9,13 @@
 #include <QStaticText>
 #include <QWidget>
 
+class QDoubleSpinBox;
+
 namespace ovrin {
+
+// Sets a spin box to a value with as many decimals as the value needs to be shown exactly (at
+// least `fewest`, at most six), so that a box never rounds a figure it did not change.
+void showExactly(QDoubleSpinBox *box, double value, int fewest);
 
 // Shows a plot canvas 1:1.
 class PlotView : public QWidget

@@ -1,6 +1,6 @@
 // The instrument's document without a window: how undo steps are formed and merged, the
 // modified state, Open, Save and the question before changes are lost, and the recent files.
-// The instrument stands in a plain in-memory view.
+// The document's value is shown in a plain in-memory view, which counts what it is asked to do.
 #include "tests/support/support.h"
 #include "ui/document.h"
 
@@ -17,25 +17,22 @@ using namespace ovrin::testing;
 
 namespace {
 
-// The instrument as plain values, with the recomputations and the errors counted.
+// What the document shows, with the recomputations and the errors counted.
 class PlainView : public InstrumentView
 {
 public:
     InstrumentState state;
     int recomputations = 0;
+    int restorations = 0; // shows of a value that came back by undo, redo or a file
     QStringList errors;
 
-    PlainView()
-    {
-        const Instrument fresh;
-        for (int offset = offsets::first; offset <= offsets::last; ++offset)
-            if (fieldInfo(offset).kind != FieldKind::HoleState)
-                state.texts[std::size_t(offset - offsets::first)] = fresh.text(offset);
-    }
-    std::string &text(int offset) { return state.texts[std::size_t(offset - offsets::first)]; }
+    std::string text(int offset) const { return state.text(offset); }
 
-    InstrumentState captureState() const override { return state; }
-    void restoreState(const InstrumentState &s) override { state = s; }
+    void showState(const InstrumentState &s, bool restored) override
+    {
+        state = s;
+        restorations += restored ? 1 : 0;
+    }
     void recompute() override { ++recomputations; }
     void guarded(const std::function<void()> &f) override
     {
@@ -71,8 +68,11 @@ struct Fixture
     QString path(const QString &name) const { return folder.filePath(name); }
     void edit(int offset, const std::string &text, StepKind kind = StepKind::Typing)
     {
-        view.text(offset) = text;
-        document.record(QString::fromStdString(fieldName(offset)), kind);
+        document.setText(offset, text, kind);
+    }
+    void change(const QString &what, const std::function<void(InstrumentState &)> &f)
+    {
+        document.edit(what, StepKind::Other, f);
     }
 };
 
@@ -107,11 +107,12 @@ private slots:
         f.document.endRun();
         f.edit(offsets::length(1), "70");
         QCOMPARE(f.document.undoStack()->count(), 3);
+        QCOMPARE(f.view.recomputations, 4); // one per edit
 
         f.document.undoStack()->undo();
         f.document.undoStack()->undo();
         QCOMPARE(f.view.text(offsets::length(1)), start1);
-        QCOMPARE(f.view.recomputations, 2);
+        QCOMPARE(f.view.recomputations, 6);
         QCOMPARE(f.view.text(L0), std::string("25"));
         f.document.undoStack()->undo();
         QCOMPARE(f.view.text(L0), start);
@@ -132,8 +133,7 @@ private slots:
     {
         Fixture f;
         f.edit(offsets::diameter(3), "12.5", StepKind::Other);
-        f.view.state.options.losses = true;
-        f.document.record("Потери в стенках");
+        f.change("Потери в стенках", [](InstrumentState &s) { s.options.losses = true; });
         QVERIFY(f.document.isModified());
         f.saveAs = f.path("pipe.txt");
         QVERIFY(f.document.save());
@@ -145,6 +145,7 @@ private slots:
         QCOMPARE(g.view.text(offsets::diameter(3)), std::string("12.5"));
         QVERIFY(g.view.state.options.losses);
         QCOMPARE(g.view.recomputations, 1);
+        QCOMPARE(g.view.restorations, 1);
         QCOMPARE(g.document.undoStack()->undoText(), QString("Открыть pipe.txt"));
         QVERIFY(!g.document.isModified());
         QCOMPARE(g.document.recentFiles().value(0), f.saveAs);
@@ -187,11 +188,11 @@ private slots:
     void stepsKeepWhatChanged()
     {
         Fixture f;
-        f.view.state.customRows = true;
-        for (int i = 0; i < 5000; ++i)
-            f.view.state.tuning.rows.push_back(
-                { "cccccccccc", std::to_string(100 + i) + " Hz", 1 });
-        f.document.record("Строй");
+        f.change("Строй", [](InstrumentState &s) {
+            s.customRows = true;
+            for (int i = 0; i < 5000; ++i)
+                s.tuning.rows.push_back({ "cccccccccc", std::to_string(100 + i) + " Hz", 1 });
+        });
         const TuningTable big = f.view.state.tuning;
         auto stored = [&](int i) {
             return static_cast<const EditCommand *>(f.document.undoStack()->command(i))
@@ -199,16 +200,14 @@ private slots:
                 .storedRows();
         };
         QCOMPARE(stored(0), std::size_t(5000)); // the table's first rows: nothing to share
-        f.view.state.holes[3] = HoleState::Closed;
-        f.document.record("s[3]");
+        f.document.setHole(3, HoleState::Closed);
         QCOMPARE(stored(1), std::size_t(0));
-        f.view.state.tuning.rows[2500].target = "A4";
-        f.document.record("Строй");
+        f.change("Строй", [](InstrumentState &s) { s.tuning.rows[2500].target = "A4"; });
         QCOMPARE(stored(2), std::size_t(2));
-        f.view.state.tuning.rows.insert(
-            f.view.state.tuning.rows.begin() + 10, { "oooooooooo", "", 1 });
-        f.view.state.tuning.a4 = 442;
-        f.document.record("Строй");
+        f.change("Строй", [](InstrumentState &s) {
+            s.tuning.rows.insert(s.tuning.rows.begin() + 10, { "oooooooooo", "", 1 });
+            s.tuning.a4 = 442;
+        });
         QCOMPARE(stored(3), std::size_t(1));
         const InstrumentState last = f.view.state;
 
@@ -244,14 +243,14 @@ private slots:
         std::vector<bool> signalled;
         connect(&f.document, &InstrumentDocument::modifiedChanged, this,
             [&](bool modified) { signalled.push_back(modified); });
-        f.view.state.holes[9] = HoleState::Closed;
-        f.document.record("s[9]");
+        f.document.setHole(9, HoleState::Closed);
         QCOMPARE(f.document.undoStack()->count(), 1); // a step all the same
         QVERIFY(!f.document.isModified());
         f.edit(offsets::speedOfSound, "345");
         QVERIFY(!f.document.isModified());
-        f.view.state.air = AirSection { "22", "50", "420", "345.24", "1.1905" };
-        f.document.record("Воздух");
+        f.change("Воздух", [](InstrumentState &s) {
+            s.air = AirSection { "22", "50", "420", "345.24", "1.1905" };
+        });
         QVERIFY(f.document.isModified());
         f.document.undo();
         QVERIFY(!f.document.isModified());

@@ -95,7 +95,7 @@ private slots:
         slider->setFocus(Qt::TabFocusReason);
         int count = w.form->recomputations();
         QTest::keyClick(slider, Qt::Key_Right);
-        QCOMPARE(w.form->recomputations(), count + 2); // both lengths change
+        QCOMPARE(w.form->recomputations(), count + 1); // both lengths change, then one sweep
         moveSliderTo(slider, 500);
         QCOMPARE(l0->text(), QString("40.00"));
         QCOMPARE(l1->text(), QString("40.00"));

@@ -1,0 +1,75 @@
+#include "project/instrumentstate.h"
+
+namespace ovrin {
+
+InstrumentState::InstrumentState()
+{
+    for (int offset = offsets::first; offset <= offsets::last; ++offset)
+        texts[index(offset)] = fieldInfo(offset).defaultText;
+    holes.fill(HoleState::Open);
+}
+
+bool InstrumentState::operator==(const InstrumentState &other) const
+{
+    return texts == other.texts && holes == other.holes && options == other.options
+        && tuning == other.tuning && customRows == other.customRows && air == other.air
+        && fit == other.fit;
+}
+
+TuningTable InstrumentState::table() const
+{
+    TuningTable table = tuning;
+    if (!customRows)
+        table.rows = defaultRows(*this);
+    return table;
+}
+
+std::array<bool, offsets::holes> InstrumentState::existingHoles() const
+{
+    std::array<bool, offsets::holes> exists {};
+    for (std::size_t k = 0; k < exists.size(); ++k)
+        exists[k] = holes[k] != HoleState::None;
+    if (!customRows)
+        return exists; // the default rows leave out the holes absent now
+    for (const TuningRow &row : tuning.rows) {
+        TableProblem problem;
+        if (const std::optional<Fingering> fingering = parseFingering(row.fingering, problem))
+            for (std::size_t k = 0; k < exists.size(); ++k)
+                exists[k] = exists[k] || (*fingering)[k] != HoleState::None;
+    }
+    return exists;
+}
+
+InstrumentState InstrumentState::withExistingHoles() const
+{
+    InstrumentState present = *this;
+    const std::array<bool, offsets::holes> exists = existingHoles();
+    for (std::size_t k = 0; k < exists.size(); ++k)
+        if (exists[k] && present.holes[k] == HoleState::None)
+            present.holes[k] = HoleState::Open;
+    return present;
+}
+
+FileExtras load(InstrumentState &state, const std::string &path, bool instrumentOnly)
+{
+    InstrumentState read = state;
+    FileExtras extras = LoadFromIni(read, path, instrumentOnly);
+    read.options = extras.options;
+    read.air = extras.air;
+    read.fit = extras.fit;
+    read.customRows = extras.tuning.has_value();
+    read.tuning = extras.tuning.value_or(TuningTable {});
+    state = std::move(read);
+    return extras;
+}
+
+void save(const InstrumentState &state, const std::string &path)
+{
+    const TuningTable table = state.table();
+    const bool custom = state.customRows || table.a4 != 440 || table.octave
+        || table.temperament != Temperament::Equal;
+    saveInstrument(state, path, state.options, &table, custom, state.air ? &*state.air : nullptr,
+        state.fit ? &*state.fit : nullptr);
+}
+
+} // namespace ovrin
