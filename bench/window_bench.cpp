@@ -1,6 +1,8 @@
-// A paired slider move in the real window, offscreen: two field writes, two recomputations and
-// the plot repainted.
+// A paired slider move in the real window, offscreen: one edit of two lengths, one recomputation
+// and the plot repainted; beside it the recomputation alone, which a move should cost not much
+// more than.
 #include "model/tuning.h"
+#include "plot/response.h"
 #include "tests/support/support.h"
 #include "ui/Unit1.h"
 
@@ -35,6 +37,16 @@ std::unique_ptr<TForm1> startWindow(const QTemporaryDir &folder, benchmark::Stat
         state.SkipWithError("window not shown");
     return form;
 }
+
+// The recomputation of the default instrument alone: sweep, bars, readouts, both grids.
+void BM_Recompute(benchmark::State &state)
+{
+    const Instrument instrument;
+    ResponsePlot plot;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(recompute(instrument, plot));
+}
+BENCHMARK(BM_Recompute);
 
 // With the "Строй" window open (state.range(0) = 1) the table recomputes off the window's
 // thread after every move; with state.range(1) = 1 the model has wall losses.

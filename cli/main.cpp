@@ -316,9 +316,9 @@ bool fitInstrument(const std::string &file, Instrument &instrument,
         const FitResult result = fit(instrument, *table, settings, model);
         for (const auto &[offset, text] : result.changes)
             instrument.setText(offset, text);
-        std::cerr << file << ": fit: " << result.evaluations << " evaluations (" << result.stop
-                  << "); worst " << formatFixed1(result.before.worst) << " -> "
-                  << formatFixed1(result.after.worst) << " cents, RMS "
+        std::cerr << file << ": fit: " << result.evaluations << " evaluations ("
+                  << describe(result.stop) << "); worst " << formatFixed1(result.before.worst)
+                  << " -> " << formatFixed1(result.after.worst) << " cents, RMS "
                   << formatFixed1(result.before.rms) << " -> " << formatFixed1(result.after.rms)
                   << " cents";
         for (std::size_t i = 0; i < result.rowsOff.size(); ++i) {

@@ -558,24 +558,24 @@ private:
     double m_bestObjective = std::numeric_limits<double>::max();
 };
 
-const char *resultText(nlopt::result result)
+FitStop stopOf(nlopt::result result)
 {
     switch (result) {
     case nlopt::SUCCESS:
-        return "converged";
+        return FitStop::Converged;
     case nlopt::STOPVAL_REACHED:
-        return "every row on its target";
+        return FitStop::TargetsReached;
     case nlopt::FTOL_REACHED:
     case nlopt::XTOL_REACHED:
-        return "no further improvement";
+        return FitStop::NoFurtherImprovement;
     case nlopt::MAXEVAL_REACHED:
-        return "evaluation limit reached";
+        return FitStop::EvaluationLimit;
     case nlopt::MAXTIME_REACHED:
-        return "time limit reached";
+        return FitStop::TimeLimit;
     case nlopt::FORCED_STOP:
-        return "cancelled";
+        return FitStop::Cancelled;
     default:
-        return "stopped";
+        return FitStop::Stopped;
     }
 }
 
@@ -749,10 +749,10 @@ FitResult fit(const ParameterSet &params, const TuningTable &table, const FitSet
         }
     }
     result.evaluations = context.evaluations;
-    result.stop = resultText(code);
+    result.stop = stopOf(code);
     if (code == nlopt::FORCED_STOP || (cancel && cancel->load())) {
         result.cancelled = true;
-        result.stop = resultText(nlopt::FORCED_STOP);
+        result.stop = FitStop::Cancelled;
         result.after = result.before;
         return result;
     }
@@ -785,6 +785,27 @@ std::vector<std::pair<int, std::string>> fitDesign(
     if (u.size() != design.size())
         throw std::invalid_argument("fitDesign: one value per variable");
     return design.changes(u);
+}
+
+const char *describe(FitStop stop)
+{
+    switch (stop) {
+    case FitStop::Converged:
+        return "converged";
+    case FitStop::TargetsReached:
+        return "every row on its target";
+    case FitStop::NoFurtherImprovement:
+        return "no further improvement";
+    case FitStop::EvaluationLimit:
+        return "evaluation limit reached";
+    case FitStop::TimeLimit:
+        return "time limit reached";
+    case FitStop::Cancelled:
+        return "cancelled";
+    case FitStop::Stopped:
+        break;
+    }
+    return "stopped";
 }
 
 } // namespace ovrin

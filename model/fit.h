@@ -111,12 +111,25 @@ struct FitProgress
     double worst; // of the best design so far
 };
 
+// Why the search ended.
+enum class FitStop {
+    Converged,
+    TargetsReached, // every row on its target
+    NoFurtherImprovement,
+    EvaluationLimit,
+    TimeLimit,
+    Cancelled,
+    Stopped, // any other end the search reports
+};
+// In the command line's words: "every row on its target", "no further improvement" ...
+const char *describe(FitStop stop);
+
 struct FitResult
 {
     FitQuality before, after;
     int evaluations = 0;
     bool cancelled = false;
-    std::string stop; // why the search ended, in NLopt's words
+    FitStop stop = FitStop::Stopped; // why the search ended
     // The fields to write: offsets and their texts, lengths and diameters with two decimals.
     std::vector<std::pair<int, std::string>> changes;
     // The rows with a target still more than offCents from it: row index and deviation.

@@ -345,8 +345,8 @@ void FitPanel::finished()
                   QString::fromStdString(formatFixed1(r.after.rms)))
               .arg(r.evaluations);
     // Why the search ended.
-    const bool limit = r.stop == "evaluation limit reached";
-    report += r.stop == "every row on its target" ? " Все цели достигнуты."
+    const bool limit = r.stop == FitStop::EvaluationLimit;
+    report += r.stop == FitStop::TargetsReached ? " Все цели достигнуты."
         : limit
         ? QString(" Достигнут предел в %1 вычислений: «Продолжить» продолжит с этого места.")
               .arg(r.evaluations)

@@ -120,10 +120,20 @@ void Caption::setText(const QString &text)
     update();
 }
 
-void Caption::paintEvent(QPaintEvent *event)
+void Caption::paintEvent(QPaintEvent *)
 {
-    QFrame::paintEvent(event);
     QPainter painter(this);
+    const qreal ratio = devicePixelRatioF();
+    if (m_frame.size() != size() * ratio || m_framePalette != palette()
+        || m_frame.devicePixelRatio() != ratio) {
+        m_frame = QImage(size() * ratio, QImage::Format_ARGB32_Premultiplied);
+        m_frame.setDevicePixelRatio(ratio);
+        m_frame.fill(Qt::transparent);
+        QPainter frame(&m_frame);
+        drawFrame(&frame);
+        m_framePalette = palette();
+    }
+    painter.drawImage(0, 0, m_frame);
     painter.setFont(font());
     m_text.prepare(QTransform(), font());
     const QRect area = contentsRect();

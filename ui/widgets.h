@@ -48,6 +48,10 @@ protected:
 private:
     QStaticText m_text;
     Qt::Alignment m_alignment;
+    // The frame as last drawn, for its size and palette: the readouts are repainted at every
+    // recomputation, their frames never change.
+    QImage m_frame;
+    QPalette m_framePalette;
 };
 
 // A hole's check box: three states, of which the user's toggle (left click, space bar) only

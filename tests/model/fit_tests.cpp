@@ -77,7 +77,7 @@ TEST(Fit, RecoversAKnownInstrument)
         const FitResult result = fit(start, table, settings, {},
             [&](const FitProgress &p) { progressCalls = p.evaluations; });
         EXPECT_GT(result.before.worst, 5);
-        EXPECT_LT(result.after.worst, 1) << result.stop;
+        EXPECT_LT(result.after.worst, 1) << describe(result.stop);
         EXPECT_LE(result.after.rms, result.after.worst);
         EXPECT_TRUE(result.rowsOff.empty());
         EXPECT_EQ(progressCalls, result.evaluations);

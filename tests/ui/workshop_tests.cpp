@@ -139,6 +139,31 @@ private slots:
         QVERIFY(w.boxes.back().text.startsWith("Чертёж не построить"));
     }
 
+    // A hole exists while the window or any row of the table uses it: removed in the window
+    // but fingered by a row, it is still drawn; fingered by no row either, it is not.
+    void theDrawingTakesTheHolesThatExist()
+    {
+        Window w;
+        QTest::mouseClick(w.hole(3), Qt::RightButton);
+        QCOMPARE(w.form->holeState(offsets::holeState(3)), HoleState::None);
+        TuningTable table;
+        table.rows = { { "cccccccccc", "D4", 1 }, { "ccccoooooo", "", 1 } };
+        w.form->setTuning(table, true);
+        QAction *drawing = fileAction(w, "Чертёж…");
+        DrawingChoice choice { w.path("held.pdf"), false };
+        w.form->chooseDrawingFile = [&](const QString &) { return choice; };
+        drawing->trigger();
+        const QRegularExpression hole3("\\n\\s*3\\s+200.0\\s+420.0\\s+8.00\\s+2.00\\n");
+        QVERIFY2(hole3.match(pdfText(w.path("held.pdf"))).hasMatch(),
+            qPrintable(pdfText(w.path("held.pdf"))));
+
+        table.rows = { { "cccxcccccc", "D4", 1 } };
+        w.form->setTuning(table, true);
+        choice = { w.path("absent.pdf"), false };
+        drawing->trigger();
+        QVERIFY(!hole3.match(pdfText(w.path("absent.pdf"))).hasMatch());
+    }
+
     // Printing cuts the drawing into sheets of the printer's paper, A4 landscape unless the
     // dialog chose otherwise; cancelling prints nothing.
     void printingCutsTheDrawingIntoSheets()

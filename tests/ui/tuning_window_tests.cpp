@@ -101,7 +101,7 @@ void clickRow(TuningWindow *scale, int row)
 
 } // namespace
 
-class ScaleTests : public QObject
+class TuningWindowTests : public QObject
 {
     Q_OBJECT
 private slots:
@@ -667,7 +667,107 @@ private slots:
         QVERIFY2(report.contains("Упирается в границы: L[-1] = 35.00 (наибольшее)."),
             qPrintable(report));
     }
+
+    // The boxes show the instrument's figures as its file holds them, and a change in one box
+    // changes that figure alone: A4, the cents of one's own temperament and the fit's bounds
+    // are kept and saved unrounded.
+    void boxesNeverRoundAFigureTheyDidNotChange()
+    {
+        const std::string ini = std::string(defaultIni())
+            + "[Tuning]\nA4=442.25\nTemperament=Custom\nTonic=D\n"
+              "Cents=0 101.12345678 200 300 400 500 600 700 800 900 1000 1100\n"
+              "[Fit]\nHoleMax=6.26\n";
+        Window w(ini.c_str());
+        TuningWindow *scale = openScale(w);
+        QCOMPARE(scale->findChild<QDoubleSpinBox *>("a4")->value(), 442.25);
+        QCOMPARE(scale->findChild<QDoubleSpinBox *>("maxHole")->value(), 6.26);
+        QVERIFY2(scale->findChild<QLineEdit *>("cents")->text().contains("101.12345678"),
+            qPrintable(scale->findChild<QLineEdit *>("cents")->text()));
+
+        scale->findChild<QComboBox *>("tonic")->setCurrentIndex(4); // E
+        QTest::mouseClick(scale->findChild<QCheckBox *>("diameters"), Qt::LeftButton);
+        QCOMPARE(w.form->tuning().tonic, 4);
+        QCOMPARE(w.form->tuning().a4, 442.25);
+        QCOMPARE(w.form->tuning().customCents[1], 101.12345678);
+        QVERIFY(w.form->fitSettings()->groups.diameters);
+        QCOMPARE(w.form->fitSettings()->bounds.maxHole, 6.26);
+
+        const QString path = w.path("kept.txt");
+        w.form->chooseSaveFile = [&] { return path; };
+        menuAction(*w.form, "Файл", "Сохранить как...")->trigger();
+        const QByteArray saved = readFile(path);
+        for (const char *line :
+            { "A4=442.25\n", "Tonic=E\n", "Cents=0 101.12345678 200 ", "HoleMax=6.26\n" })
+            QVERIFY2(saved.contains(line), saved.constData());
+    }
+
+    // Undo takes back the table's reference with the rest of the instrument: the
+    // temperament, its tonic and its cents, and the boxes show it.
+    void undoTakesBackTheTemperament()
+    {
+        Window w;
+        TuningWindow *scale = openScale(w);
+        auto *temperament = scale->findChild<QComboBox *>("temperament");
+        auto *tonic = scale->findChild<QComboBox *>("tonic");
+        temperament->setCurrentIndex(int(Temperament::Meantone));
+        tonic->setCurrentIndex(2); // D
+        QCOMPARE(w.form->tuning().temperament, Temperament::Meantone);
+        QCOMPARE(w.form->tuning().tonic, 2);
+        w.form->document().undo();
+        QCOMPARE(w.form->tuning().tonic, 0);
+        QCOMPARE(tonic->currentIndex(), 0);
+        w.form->document().undo();
+        QCOMPARE(w.form->tuning().temperament, Temperament::Equal);
+        QCOMPARE(temperament->currentIndex(), 0);
+        w.form->document().redo();
+        QCOMPARE(w.form->tuning().temperament, Temperament::Meantone);
+        QCOMPARE(temperament->currentIndex(), int(Temperament::Meantone));
+    }
+
+    // While a fit runs its settings cannot be changed; its report is greyed as soon as the
+    // instrument is no longer the one it was made for, undo of the fit included.
+    void theFitsSettingsAndReportFollowTheInstrument()
+    {
+        Window w;
+        TuningWindow *scale = openScale(w);
+        targetTheInstrumentsOwnNotes(w);
+        w.type(w.field(offsets::reedLength), "30");
+        QTest::keyClick(w.field(offsets::reedLength), Qt::Key_Tab);
+        QTest::mouseClick(scale->findChild<QCheckBox *>("positions"), Qt::LeftButton); // off
+        QTest::mouseClick(scale->findChild<QCheckBox *>("reed"), Qt::LeftButton); // on
+        const TuningTable eleven = w.form->tuning();
+        TuningTable many = eleven;
+        for (int i = 0; i < 1000; ++i)
+            many.rows.push_back(eleven.rows[std::size_t(i % 11)]);
+        w.form->setTuning(many, true);
+
+        QStringList settings
+            = { "positions", "diameters", "length", "reed", "minSegment", "minHole", "maxReed",
+                  "maxLengthFactor", "maxEvaluations", "maxHole", "minSpacing", "maxSpacing" };
+        for (int k = 0; k < 10; ++k)
+            settings << QString("locked%1").arg(k);
+        auto *fitButton = scale->findChild<QPushButton *>("fit");
+        QTest::mouseClick(fitButton, Qt::LeftButton);
+        QVERIFY(scale->fitting());
+        for (const QString &name : settings) {
+            QWidget *control = scale->findChild<QWidget *>(name);
+            QVERIFY2(control && !control->isEnabled(), qPrintable(name));
+        }
+        QTest::mouseClick(scale->findChild<QPushButton *>("cancelFit"), Qt::LeftButton);
+        QTRY_VERIFY(!scale->fitting());
+        for (const QString &name : settings)
+            QVERIFY2(scale->findChild<QWidget *>(name)->isEnabled(), qPrintable(name));
+
+        w.form->setTuning(eleven, true);
+        QTest::mouseClick(fitButton, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!scale->fitting(), 20000);
+        auto *report = scale->findChild<QLabel *>("report");
+        QCOMPARE(w.form->document().undoStack()->undoText(), QString("Подгонка"));
+        QVERIFY(report->isEnabled());
+        w.form->document().undo();
+        QVERIFY(!report->isEnabled());
+    }
 };
 
-QTEST_MAIN(ScaleTests)
-#include "scale_tests.moc"
+QTEST_MAIN(TuningWindowTests)
+#include "tuning_window_tests.moc"

@@ -25,7 +25,7 @@ void moveSliderTo(QSlider *slider, int position)
 
 } // namespace
 
-class TuningTests : public QObject
+class SliderTests : public QObject
 {
     Q_OBJECT
 private slots:
@@ -329,5 +329,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TuningTests)
-#include "tuning_tests.moc"
+QTEST_MAIN(SliderTests)
+#include "slider_tests.moc"
