@@ -1,6 +1,7 @@
 // A paired slider move in the real window, offscreen: one edit of two lengths, one recomputation
 // and the plot repainted; beside it the recomputation alone, which a move should cost not much
 // more than.
+#include "drawing/workshop.h"
 #include "model/tuning.h"
 #include "plot/response.h"
 #include "tests/support/support.h"
@@ -16,6 +17,8 @@
 #include <QTest>
 
 #include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
 
 #include <cstdlib>
 #include <memory>
@@ -117,6 +120,35 @@ void BM_KeystrokeWithThousandRows(benchmark::State &state)
     }
 }
 BENCHMARK(BM_KeystrokeWithThousandRows)->Unit(benchmark::kMillisecond);
+
+// The largest drawing the sheets allow: the default instrument made long enough that its A4
+// sheets are as many as may be cut (sheet::mostSheets), written as a PDF of sheets. The
+// process's peak resident memory is reported beside the time.
+void BM_LargestSheetDrawing(benchmark::State &state)
+{
+    Instrument instrument;
+    const QSizeF a4(sheet::a4Width, sheet::a4Height);
+    double last = 60;
+    DrawingContent content;
+    for (;;) { // the longest last segment whose sheets are within the limit
+        Instrument longer = instrument;
+        longer.setText(offsets::length(10), std::to_string(last * 1.02));
+        const DrawingContent next = drawingContent(longer, {}, {}, "длинная.txt", "2026-12-17");
+        if (sheetWindows(next, a4).size() > sheet::mostSheets)
+            break;
+        content = next;
+        last *= 1.02;
+    }
+    std::size_t bytes = 0;
+    for (auto _ : state)
+        bytes = drawingBytes(content, DrawingFormat::PdfSheets).size();
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["sheets"] = double(sheetWindows(content, a4).size());
+    state.counters["pdf_MB"] = double(bytes) / 1e6;
+    state.counters["peak_RSS_MB"] = double(usage.ru_maxrss) / 1024;
+}
+BENCHMARK(BM_LargestSheetDrawing)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

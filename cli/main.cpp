@@ -9,6 +9,7 @@
 #include "plot/png.h"
 #include "plot/response.h"
 #include "project/instrumentfile.h"
+#include "project/instrumentstate.h"
 #ifdef OVRIN_DRAWING
 #include "drawing/workshop.h"
 
@@ -305,7 +306,7 @@ bool writeFile(const std::string &path, const std::string &bytes)
 
 // Fits the instrument to its targets and writes the result into it; false, with the reason on
 // standard error, when there is nothing to fit.
-bool fitInstrument(const std::string &file, Instrument &instrument,
+bool fitInstrument(const std::string &file, InstrumentState &instrument,
     const std::optional<TuningTable> &table, ModelOptions model, const FitSettings &settings)
 {
     if (!table) {
@@ -313,7 +314,8 @@ bool fitInstrument(const std::string &file, Instrument &instrument,
         return false;
     }
     try {
-        const FitResult result = fit(instrument, *table, settings, model);
+        // The holes that exist bound the fit: those of the fingering and of every row.
+        const FitResult result = fit(instrument.withExistingHoles(), *table, settings, model);
         for (const auto &[offset, text] : result.changes)
             instrument.setText(offset, text);
         std::cerr << file << ": fit: " << result.evaluations << " evaluations ("
@@ -362,12 +364,12 @@ std::unique_ptr<QGuiApplication> guiForDrawing(int &argc, char **argv)
 }
 
 // The drawing as the window writes it.
-bool writeDrawing(const std::string &path, const std::string &file, const Instrument &instrument,
-    ModelOptions model, const std::optional<TuningTable> &table)
+bool writeDrawing(const std::string &path, const std::string &file,
+    const InstrumentState &instrument, ModelOptions model, const std::optional<TuningTable> &table)
 {
     try {
         const DrawingContent content
-            = drawingContent(instrument, model, table.value_or(TuningTable {}),
+            = drawingContent(instrument.withExistingHoles(), model, table.value_or(TuningTable {}),
                 QString::fromStdString(file), QDate::currentDate().toString(Qt::ISODate), 2);
         const QString target = QString::fromStdString(path);
         return writeFile(path, drawingBytes(content, drawingFormatOf(target)));
@@ -410,24 +412,31 @@ int main(int argc, char **argv)
         }
         // Anything else that is no instrument file (a folder, a FIFO, a device, a link loop,
         // a huge file) is refused by the reader with its reason.
-        Instrument instrument;
+        InstrumentState instrument;
         for (int k = 0; k < offsets::holes; ++k)
             instrument.setHoleState(offsets::holeState(k), holeState(options.holes[k]));
         ModelOptions model;
         std::optional<TuningTable> table;
         try {
-            FileExtras extras = LoadFromIni(instrument, file, true);
+            const FileExtras extras = load(instrument, file, true);
             model = extras.options;
-            table = std::move(extras.tuning);
+            table = extras.tuning;
+            // What could not be read is kept by --save as the file has it.
             for (const auto &[key, problem] : extras.problems)
                 std::cerr << "ovrin-cli: " << file << ": [Tuning] " << key << ": "
-                          << describe(problem) << " (skipped)\n";
+                          << describe(problem) << " (kept as it is)\n";
+            for (const auto &[key, problem] : extras.uncomputable)
+                std::cerr << "ovrin-cli: " << file << ": [Tuning] " << key << ": "
+                          << describe(problem) << " (not computed)\n";
             for (const auto &[key, value] : extras.badFitKeys)
                 std::cerr << "ovrin-cli: " << file << ": [Fit] " << key << ": \"" << value
                           << "\" is not valid (the default is used)\n";
             for (const auto &[key, value] : extras.unknownOptions)
                 std::cerr << "ovrin-cli: " << file << ": [Model] " << key << ": \"" << value
                           << "\" is none of its choices (the default is used)\n";
+            for (const auto &[key, value] : extras.badAirKeys)
+                std::cerr << "ovrin-cli: " << file << ": [Air] " << key << ": \"" << value
+                          << "\" is no figure of the room (kept as it is)\n";
             model.losses = model.losses || options.losses;
             if (options.toneHoles)
                 model.toneHoles = *options.toneHoles;
@@ -463,7 +472,8 @@ int main(int argc, char **argv)
             }
             if (!options.save.empty())
                 saveInstrument(instrument, options.save, model, table ? &*table : nullptr, true,
-                    airSection ? &*airSection : nullptr, extras.fit ? &*extras.fit : nullptr);
+                    airSection ? &*airSection : nullptr, extras.fit ? &*extras.fit : nullptr,
+                    &instrument.unread);
         } catch (const FloatFault &e) {
             std::cerr << "ovrin-cli: " << file << ": the fit cannot start: " << e.what() << ".\n";
             status = std::max(status, 1);

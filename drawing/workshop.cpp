@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 
 namespace ovrin {
@@ -53,6 +54,31 @@ void exactPageWidth(QByteArray &pdf, double widthMm)
                 break;
             }
         }
+    }
+}
+
+// QSvgGenerator gives the width and height in whole tenths of a millimetre while the viewBox
+// has the page's own size: the width and height are written as the viewBox's figures in mm,
+// so that a user unit is exactly a millimetre and the drawing is 1:1.
+void exactSvgSize(QByteArray &svg)
+{
+    const qsizetype tag = svg.indexOf("<svg");
+    const qsizetype close = svg.indexOf('>', tag);
+    const qsizetype box = svg.indexOf("viewBox=\"", tag);
+    if (tag < 0 || close < 0 || box < 0 || box > close)
+        return;
+    const qsizetype from = box + qsizetype(std::strlen("viewBox=\""));
+    const QList<QByteArray> figures = svg.mid(from, svg.indexOf('"', from) - from).split(' ');
+    if (figures.size() != 4)
+        return;
+    for (const auto &[name, figure] : { std::pair { QByteArray("width=\""), figures[2] },
+             { QByteArray("height=\""), figures[3] } }) {
+        const qsizetype at = svg.indexOf(name, tag);
+        if (at < 0 || at > close)
+            continue;
+        const qsizetype start = at + name.size();
+        const qsizetype end = svg.indexOf('"', start);
+        svg.replace(start, end - start, figure + "mm");
     }
 }
 
@@ -107,6 +133,13 @@ Layout layoutOf(const DrawingContent &content)
     const double bottom = at.tuning + double(tuningLines) * rowHeight + sheet::margin;
     at.page = QSizeF(width, wholePoints(bottom));
     return at;
+}
+
+// Whether any of `box` (in the painter's coordinates) falls inside a sheet's window: what does
+// not is not painted, so that a sheet costs what it shows.
+bool shows(QPainter &painter, const QRectF &box)
+{
+    return !painter.hasClipping() || painter.clipBoundingRect().intersects(box);
 }
 
 // Text, left out where a sheet's window clips it away entirely: a PDF keeps clipped text in
@@ -209,6 +242,10 @@ void paintBore(QPainter &painter, const DrawingContent &content, const Layout &a
     for (const DrawnHole &hole : bore.holes) {
         const double x = xOf(hole.fromTop);
         const double r = std::abs(hole.diameter) / 2;
+        if (!shows(painter,
+                QRectF(x - r - labelZone, at.holeLabels - labelZone, 2 * (r + labelZone),
+                    cy + r + 2 - at.holeLabels + labelZone)))
+            continue; // on another sheet
         const double wall = cy - std::abs(bore.jointDiameter[std::size_t(hole.number + 1)]) / 2;
         painter.fillRect(QRectF(x - r, wall - 0.3, 2 * r, 0.6), Qt::white);
         setPen(painter, 0.35);
@@ -385,6 +422,34 @@ QString drawingProblem(const BoreDrawing &bore)
     if (!finite || std::abs(bore.reedLength) > sheet::longest
         || std::abs(bore.length()) > sheet::longest)
         return "Чертёж не построить: длина или диаметр больше 100 м";
+    // Only a bore a maker could build: every segment and diameter more than nothing, so that
+    // the joints and holes follow each other down the bore, and no reed of negative length.
+    const auto refused = [](const std::string &field, double value, const char *what) {
+        return QString("Чертёж не построить: %1 = %2 мм, а %3")
+            .arg(QString::fromStdString(field), QString::fromStdString(millimetres(value)),
+                QString::fromUtf8(what));
+    };
+    for (std::size_t j = 0; j + 1 < bore.jointFromTop.size(); ++j) {
+        const double length = bore.jointFromTop[j + 1] - bore.jointFromTop[j];
+        if (!(length > 0))
+            return refused(fieldName(offsets::length(int(j))), length,
+                "длина сегмента должна быть больше нуля");
+    }
+    for (std::size_t j = 0; j < bore.jointDiameter.size(); ++j)
+        if (!(bore.jointDiameter[j] > 0))
+            return refused(fieldName(offsets::diameter(int(j))), bore.jointDiameter[j],
+                "диаметр канала должен быть больше нуля");
+    for (const DrawnHole &hole : bore.holes) {
+        if (!(hole.diameter > 0))
+            return refused(fieldName(offsets::holeDiameter(hole.number)), hole.diameter,
+                "диаметр отверстия должен быть больше нуля");
+        if (hole.chimney < 0)
+            return refused(fieldName(offsets::holeDepth(hole.number)), hole.chimney,
+                "высота отверстия не может быть меньше нуля");
+    }
+    if (bore.reedLength < 0)
+        return refused(fieldName(offsets::reedLength), bore.reedLength,
+            "длина трости не может быть меньше нуля");
     return {};
 }
 
@@ -403,6 +468,16 @@ void paintDrawing(QPainter &painter, const DrawingContent &content)
     paintTexts(painter, content, at);
 }
 
+QString sheetsProblem(std::size_t sheets)
+{
+    if (sheets <= sheet::mostSheets)
+        return {};
+    return QString("Чертёж не разрезать на листы: их было бы %1, а больше %2 не печатается; "
+                   "сохраните его одной страницей PDF или SVG")
+        .arg(sheets)
+        .arg(sheet::mostSheets);
+}
+
 std::vector<Tile> sheetWindows(const DrawingContent &content, QSizeF paper)
 {
     using namespace sheet;
@@ -411,13 +486,16 @@ std::vector<Tile> sheetWindows(const DrawingContent &content, QSizeF paper)
         paper.height() - 2 * a4Margin - a4Footer, a4Overlap);
 }
 
-void paintSheets(QPagedPaintDevice &device, const DrawingContent &content)
+void paintSheets(
+    QPagedPaintDevice &device, const DrawingContent &content, const SheetProgress &progress)
 {
     using namespace sheet;
     // The sheets' own corner is the origin: the margins a printer needs are kept by a4Margin.
     device.setPageMargins(QMarginsF(0, 0, 0, 0));
     const std::vector<Tile> tiles
         = sheetWindows(content, device.pageLayout().fullRect(QPageLayout::Millimeter).size());
+    if (const QString problem = sheetsProblem(tiles.size()); !problem.isEmpty())
+        throw std::runtime_error(problem.toStdString());
 
     // Registration crosses in every strip two neighbouring sheets share, in the drawing's
     // coordinates: both sheets print them, and laying one cross over the other aligns them.
@@ -442,6 +520,10 @@ void paintSheets(QPagedPaintDevice &device, const DrawingContent &content)
     scaleToMillimetres(painter);
     for (std::size_t i = 0; i < tiles.size(); ++i) {
         const Tile &tile = tiles[i];
+        if (progress && !progress(i, tiles.size())) {
+            painter.end();
+            throw DrawingCancelled();
+        }
         if (i > 0)
             device.newPage();
         painter.save();
@@ -450,7 +532,11 @@ void paintSheets(QPagedPaintDevice &device, const DrawingContent &content)
         painter.translate(-tile.x, -tile.y);
         paintDrawing(painter, content);
         setPen(painter, 0.2);
+        // Only the crosses on this sheet: each sheet costs what it shows.
+        const QRectF shown(tile.x - 5, tile.y - 5, tile.width + 10, tile.height + 10);
         for (const QPointF &c : crosses) {
+            if (!shown.contains(c))
+                continue;
             painter.drawLine(c - QPointF(4, 0), c + QPointF(4, 0));
             painter.drawLine(c - QPointF(0, 4), c + QPointF(0, 4));
             painter.drawEllipse(c, 2, 2);
@@ -485,7 +571,8 @@ void paintSheets(QPagedPaintDevice &device, const DrawingContent &content)
     }
 }
 
-std::string drawingBytes(const DrawingContent &content, DrawingFormat format)
+std::string drawingBytes(
+    const DrawingContent &content, DrawingFormat format, const SheetProgress &progress)
 {
     if (const QString problem = drawingProblem(content.bore); !problem.isEmpty())
         throw std::runtime_error(problem.toStdString());
@@ -505,6 +592,11 @@ std::string drawingBytes(const DrawingContent &content, DrawingFormat format)
         svg.setDescription("Ovrin");
         QPainter painter(&svg);
         paintDrawing(painter, content);
+        painter.end();
+        buffer.close();
+        QByteArray bytes = buffer.data();
+        exactSvgSize(bytes);
+        return bytes.toStdString();
     } else {
         QPdfWriter pdf(&buffer);
         pdf.setCreator("Ovrin");
@@ -513,7 +605,7 @@ std::string drawingBytes(const DrawingContent &content, DrawingFormat format)
         if (format == DrawingFormat::PdfSheets) {
             pdf.setPageSize(QPageSize(QPageSize::A4));
             pdf.setPageOrientation(QPageLayout::Landscape);
-            paintSheets(pdf, content);
+            paintSheets(pdf, content, progress);
         } else {
             pdf.setPageSize(QPageSize(drawingSize(content), QPageSize::Millimeter));
             pdf.setPageMargins(QMarginsF(0, 0, 0, 0));

@@ -11,6 +11,8 @@
 #include <QSizeF>
 #include <QString>
 
+#include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -38,8 +40,9 @@ constexpr std::size_t drawnTuningRows = 200;
 DrawingContent drawingContent(const ParameterSet &params, ModelOptions options,
     const TuningTable &table, const QString &file, const QString &date, int threads = 1);
 
-// Why the bore cannot be drawn (a length or diameter that is no finite number, or a bore
-// longer than sheet::longest), or empty.
+// Why the bore cannot be drawn (a length or diameter that is no finite number, a bore longer
+// than sheet::longest, a segment, a diameter or a hole of no size, holes out of order), or
+// empty.
 QString drawingProblem(const BoreDrawing &bore);
 
 // The whole drawing's page in mm: the overall length plus a margin on each side (or the
@@ -53,15 +56,31 @@ void paintDrawing(QPainter &painter, const DrawingContent &content);
 // Paints the drawing over the device's pages (A4 landscape unless the printer's dialog chose
 // other paper): each sheet shows a window of it, overlapping its neighbours, with alignment
 // marks, its place ("лист 2 из 3: ряд 1, столбец 2") and a 100 mm scale bar to check the
-// printer. Throws std::runtime_error when the device cannot be painted on.
-void paintSheets(QPagedPaintDevice &device, const DrawingContent &content);
+// printer. Throws std::runtime_error when the device cannot be painted on, or when the drawing
+// takes more than sheet::mostSheets sheets. `progress` is told of each sheet before it is
+// painted (sheets done, of how many); when it returns false the painting ends there and
+// DrawingCancelled is thrown. Runs on any thread: it touches no widget.
+using SheetProgress = std::function<bool(std::size_t done, std::size_t sheets)>;
+void paintSheets(
+    QPagedPaintDevice &device, const DrawingContent &content, const SheetProgress &progress = {});
+struct DrawingCancelled : std::runtime_error
+{
+    DrawingCancelled()
+        : std::runtime_error("cancelled")
+    {
+    }
+};
 // The windows of the drawing that paintSheets prints on sheets of `sheet` mm, in order.
 std::vector<Tile> sheetWindows(const DrawingContent &content, QSizeF sheet);
+// Why a drawing is not cut into so many sheets (more than sheet::mostSheets), or empty.
+QString sheetsProblem(std::size_t sheets);
 
 enum class DrawingFormat { Pdf, PdfSheets, Svg };
 
-// The file's bytes. Throws std::runtime_error when the bore cannot be drawn.
-std::string drawingBytes(const DrawingContent &content, DrawingFormat format);
+// The file's bytes. Throws std::runtime_error when the bore cannot be drawn; `progress` as
+// paintSheets takes it, for the sheets.
+std::string drawingBytes(
+    const DrawingContent &content, DrawingFormat format, const SheetProgress &progress = {});
 
 // PDF or SVG by the path's extension (".svg", in any case, is SVG).
 DrawingFormat drawingFormatOf(const QString &path);

@@ -215,17 +215,49 @@ public:
                 ? largestHole(joint - 1)
                 : value(params, offsets::holeDiameter(joint - 1));
         };
-        // The least and greatest length of segment j: the bound, the holes at its ends, and
-        // the spacing of the fingers when both ends have one.
-        auto between = [&](int j) {
-            return j >= 1 && j + 1 <= offsets::holes && present(j - 1) && present(j);
+        // The spacing of the fingers holds between neighbouring holes that exist: segment j
+        // (joint j to j + 1) lies between the nearest holes on either side, past any absent
+        // ones. Its share of the spacing: all of it between two neighbouring joints; across
+        // absent holes, whose joints stay where they are, the segments beside the two holes
+        // share what the fixed ones between them leave, in the proportion they have at the
+        // start (a locked hole's segment is fixed too), so that the sum holds by construction.
+        auto spacingShare = [&](int j) -> std::optional<std::pair<double, double>> {
+            int left = j, right = j + 1; // joints: hole k sits at joint k + 1
+            while (left >= 1 && left <= offsets::holes && !present(left - 1))
+                --left;
+            while (right <= offsets::holes && !present(right - 1))
+                ++right;
+            if (left < 1 || right > offsets::holes)
+                return std::nullopt; // no hole on one side
+            if (right - left == 1)
+                return std::make_pair(bounds.minSpacing, bounds.maxSpacing);
+            if (j != left && j != right - 1)
+                return std::nullopt; // between absent joints: it does not move
+            const double first = value(params, offsets::length(left));
+            const double last = value(params, offsets::length(right - 1));
+            const bool firstMoves = !locked(left - 1), lastMoves = !locked(right - 1);
+            double fixed = 0;
+            for (int i = left; i < right; ++i)
+                if ((i != left || !firstMoves) && (i != right - 1 || !lastMoves))
+                    fixed += value(params, offsets::length(i));
+            const double share = firstMoves && lastMoves
+                ? (first + last > 0 ? (j == left ? first : last) / (first + last) : 0.5)
+                : 1.0;
+            const double least = std::max(0.0, bounds.minSpacing - fixed) * share;
+            const double most
+                = bounds.maxSpacing > 0 ? std::max(0.0, bounds.maxSpacing - fixed) * share : 0.0;
+            return std::make_pair(least, bounds.maxSpacing > 0 ? most : 0.0);
         };
+        // The least and greatest length of segment j: the bound, the holes at its ends, and
+        // its share of the spacing of the fingers.
         auto leastLength = [&](int j) {
-            return std::max({ bounds.minSegment, holeAt(j), holeAt(j + 1),
-                between(j) ? bounds.minSpacing : 0.0 });
+            const auto spacing = spacingShare(j);
+            return std::max(
+                { bounds.minSegment, holeAt(j), holeAt(j + 1), spacing ? spacing->first : 0.0 });
         };
         auto greatestLength = [&](int j) {
-            return between(j) && bounds.maxSpacing > 0 ? bounds.maxSpacing : infinity;
+            const auto spacing = spacingShare(j);
+            return spacing && bounds.maxSpacing > 0 ? spacing->second : infinity;
         };
         if (groups.reed)
             add(offsets::reedLength, 0, bounds.maxReed);
@@ -683,7 +715,9 @@ FitResult fit(const ParameterSet &params, const TuningTable &table, const FitSet
         opt.set_upper_bounds(std::vector<double>(n, 1.0));
         opt.set_maxeval(evaluations);
         opt.set_xtol_rel(1e-7);
-        opt.set_ftol_abs(1e-8);
+        // In the objective's units, weighted squares of cents: scaling every weight scales the
+        // objective, its stopping value and this alike, and the search is the same.
+        opt.set_ftol_abs(1e-8 * totalWeight);
         // A twentieth of each range to begin with, but no more than the start's distance from
         // its bound: BOBYQA moves a start that is nearer a bound than its first step, and the
         // search would begin away from the instrument as it stands. Below a fiftieth the step

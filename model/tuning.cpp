@@ -78,6 +78,8 @@ std::string describe(const TableProblem &problem)
         return "\"" + problem.text + "\" is no pitch class (C, C#, Db ... B)";
     case Kind::CentsList:
         return "\"" + problem.text + "\" is not twelve numbers of cents";
+    case Kind::TooLong:
+        return "longer than 255 characters";
     }
     return {};
 }
@@ -364,6 +366,10 @@ RowResult computeRow(const ParameterSet &params, const TuningRow &row, const Tun
     ModelOptions options, int resonances, const model::LossyColumns *columns)
 {
     RowResult result;
+    if (!row.verbatim.empty()) {
+        result.invalid = { TableProblem::Kind::RowShape, -1, row.verbatim };
+        return result;
+    }
     const std::optional<Fingering> fingering = parseFingering(row.fingering, result.invalid);
     if (!fingering)
         return result;
@@ -433,10 +439,16 @@ std::vector<RowResult> computeTable(const ParameterSet &params, const TuningTabl
 
 std::string rowText(const TuningRow &row)
 {
+    if (!row.verbatim.empty())
+        return row.verbatim;
     char weight[32];
     const auto end = std::to_chars(weight, weight + sizeof weight, row.weight).ptr;
     const std::string target(trimBlanks(row.target));
-    return std::string(trimBlanks(row.fingering)) + " " + (target.empty() ? "-" : target) + " "
+    std::string fingering;
+    for (const char ch : row.fingering)
+        if (ch != ' ' && ch != '\t')
+            fingering += ch;
+    return (fingering.empty() ? "-" : fingering) + " " + (target.empty() ? "-" : target) + " "
         + std::string(weight, end);
 }
 
@@ -451,6 +463,8 @@ std::optional<TuningRow> parseRowText(std::string_view text, TableProblem &probl
     }
     TuningRow row;
     row.fingering = latinFingering(text.substr(0, first));
+    if (row.fingering == "-")
+        row.fingering.clear();
     row.target = std::string(trimBlanks(text.substr(first, last - first)));
     if (row.target == "-")
         row.target.clear();
@@ -462,14 +476,6 @@ std::optional<TuningRow> parseRowText(std::string_view text, TableProblem &probl
         return std::nullopt;
     }
     row.weight = *weight;
-    if (!parseFingering(row.fingering, problem))
-        return std::nullopt;
-    TableProblem target;
-    targetFrequency(row.target, 440, target);
-    if (target) {
-        problem = std::move(target);
-        return std::nullopt;
-    }
     return row;
 }
 

@@ -36,6 +36,7 @@ struct TableProblem
         TemperamentName, // `text` is none of the temperaments
         TonicName, // `text` is no pitch class
         CentsList, // `text` is not twelve numbers
+        TooLong, // longer than a profile reader returns of a value
     };
     Kind kind = Kind::None;
     int hole = -1;
@@ -92,6 +93,10 @@ struct TuningRow
     std::string fingering; // as typed; checked when computed
     std::string target; // note, frequency or empty
     double weight = 1;
+    // A row of a file that could not be read (not a fingering, a target and a weight, or too
+    // long to read whole), kept as the file's text so that a save writes it back where it
+    // stood; it computes as no row, and an edit of it makes it a row of its own.
+    std::string verbatim = {};
     bool operator==(const TuningRow &) const = default;
 };
 
@@ -160,8 +165,12 @@ std::vector<RowResult> computeTable(const ParameterSet &params, const TuningTabl
     ModelOptions options, int threads = 1, const std::atomic<bool> *cancel = nullptr,
     int resonances = 3, const model::ThreadFactory &factory = {});
 
-// The [Tuning] section's values: "cccccccccc D4 1" (fingering, target or "-", weight).
+// The [Tuning] section's values: "cccccccccc D4 1" (fingering, target or "-", weight); a row
+// kept verbatim as its text. A fingering's blanks are left out and an empty one is written
+// "-", so that every row the table holds reads back as the same row.
 std::string rowText(const TuningRow &row);
+// Any fingering and target the table accepts (checked when computed, as typed ones are); a
+// text that is no row (not three parts, no weight of 0..maxWeight) is none, with the problem.
 std::optional<TuningRow> parseRowText(std::string_view text, TableProblem &problem);
 
 } // namespace ovrin

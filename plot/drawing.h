@@ -74,6 +74,9 @@ constexpr double scaleBar = 100; // the bar that checks a printer's scale
 // No drawing is made of a bore longer than this (or of one whose length is no finite number):
 // its sheets could not be printed, nor its page opened.
 constexpr double longest = 100000;
+// No drawing is cut into more sheets than this: its time and its file grow with their count,
+// and a maker tapes no more together.
+constexpr std::size_t mostSheets = 100;
 } // namespace sheet
 
 } // namespace ovrin

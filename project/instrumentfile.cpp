@@ -1,5 +1,6 @@
 #include "project/instrumentfile.h"
 
+#include "model/air.h"
 #include "model/number.h"
 
 #include <algorithm>
@@ -95,7 +96,7 @@ FileExtras LoadFromIni(ParameterSet &params, const std::string &inifile, bool in
         throw FileError(inifile, FileOperation::Open, FileProblem::NotInstrument);
     loadProfile(params, ini);
     FileExtras extras;
-    extras.air = readAirSection(ini);
+    extras.air = readAirSection(ini, &extras.badAirKeys);
     extras.fit = readFitSection(ini, extras.badFitKeys);
     if (extras.air) {
         params.setMode(1);
@@ -104,9 +105,13 @@ FileExtras LoadFromIni(ParameterSet &params, const std::string &inifile, bool in
         if (!extras.air->p.empty())
             params.setText(offsets::airDensity, extras.air->p);
         params.setMode(0);
+        // The section stands for the air the fields now hold: a key it lacks is the field's,
+        // and its room is kept while they stay so.
+        extras.air->c = params.text(offsets::speedOfSound);
+        extras.air->p = params.text(offsets::airDensity);
     }
     extras.options = readModelOptions(ini, &extras.unknownOptions);
-    extras.tuning = readTuning(ini, extras.problems);
+    extras.tuning = readTuning(ini, extras.problems, &extras.uncomputable);
     return extras;
 }
 
@@ -127,8 +132,9 @@ std::optional<long> rowNumber(const std::string &key)
 
 } // namespace
 
-std::optional<TuningTable> readTuning(
-    const Profile &ini, std::vector<std::pair<std::string, TableProblem>> &problems)
+std::optional<TuningTable> readTuning(const Profile &ini,
+    std::vector<std::pair<std::string, TableProblem>> &problems,
+    std::vector<std::pair<std::string, TableProblem>> *uncomputable)
 {
     if (!ini.hasSection("Tuning"))
         return std::nullopt;
@@ -192,7 +198,7 @@ std::optional<TuningTable> readTuning(
         std::string key, value;
     };
     std::vector<Entry> rows;
-    for (auto &[key, value] : ini.entries("Tuning"))
+    for (auto &[key, value] : ini.wholeEntries("Tuning"))
         if (const std::optional<long> n = rowNumber(key))
             rows.push_back({ *n, std::move(key), std::move(value) });
     std::stable_sort(
@@ -200,13 +206,31 @@ std::optional<TuningTable> readTuning(
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const Entry &entry = rows[i];
         TableProblem problem;
-        if (std::optional<TuningRow> row = parseRowText(entry.value, problem)) {
-            table.rows.push_back(std::move(*row));
-            if (i > 0 && rows[i - 1].n == entry.n)
-                problems.push_back({ entry.key, { TableProblem::Kind::DuplicateRow, -1, {} } });
-        } else {
+        std::optional<TuningRow> row;
+        if (entry.value.size() > maxValueLength) // a profile reader cuts it: never half a row
+            problem = { TableProblem::Kind::TooLong, -1, {} };
+        else
+            row = parseRowText(entry.value, problem);
+        if (!row) {
+            // Kept as the file has it, in its place, until the user changes or deletes it.
+            TuningRow kept;
+            kept.verbatim = std::string(trimBlanks(entry.value));
+            if (kept.verbatim.empty())
+                kept.verbatim = "-";
+            table.rows.push_back(std::move(kept));
             problems.push_back({ entry.key, std::move(problem) });
+            continue;
         }
+        if (uncomputable) { // what the table shows as no fingering or no target
+            TableProblem invalid;
+            if (parseFingering(row->fingering, invalid))
+                targetFrequency(row->target, table, invalid);
+            if (invalid)
+                uncomputable->push_back({ entry.key, invalid });
+        }
+        table.rows.push_back(std::move(*row));
+        if (i > 0 && rows[i - 1].n == entry.n)
+            problems.push_back({ entry.key, { TableProblem::Kind::DuplicateRow, -1, {} } });
     }
     return table;
 }
@@ -484,21 +508,55 @@ void storeFitSection(const FitSettings &settings, Profile &ini)
         keys);
 }
 
-std::optional<AirSection> readAirSection(const Profile &ini)
+std::optional<double> roomFigure(std::string_view text)
+{
+    std::string point(trimBlanks(text));
+    std::replace(point.begin(), point.end(), ',', '.');
+    return exactNumber(point);
+}
+
+std::optional<std::pair<std::string, std::string>> airOfRoom(const AirSection &air)
+{
+    const std::optional<double> T = roomFigure(air.temperature), RH = roomFigure(air.humidity),
+                                CO2 = roomFigure(air.co2);
+    if (!T || !RH || !CO2 || !model::temperatureRange.contains(*T)
+        || !model::humidityRange.contains(*RH) || !model::co2Range.contains(*CO2))
+        return std::nullopt;
+    const model::AirState state = model::airState(*T, *RH, *CO2);
+    return std::make_pair(formatFixed2(state.c), formatFixed4(state.rho));
+}
+
+std::optional<AirSection> readAirSection(
+    const Profile &ini, std::vector<std::pair<std::string, std::string>> *bad)
 {
     if (!ini.hasSection("Air"))
         return std::nullopt;
     AirSection air;
     air.c = ini.read("Air", "c", "");
     air.p = ini.read("Air", "p", "");
-    // The conditions only whole: a room without its three figures is no room.
-    const std::string T = ini.read("Air", "Temperature", ""), RH = ini.read("Air", "Humidity", ""),
-                      CO2 = ini.read("Air", "CO2", "");
-    if (exactNumber(T) && exactNumber(RH) && exactNumber(CO2)) {
-        air.temperature = T;
-        air.humidity = RH;
-        air.co2 = CO2;
+    // The room's figures as the file has them, so that a save keeps them.
+    air.temperature = ini.read("Air", "Temperature", "");
+    air.humidity = ini.read("Air", "Humidity", "");
+    air.co2 = ini.read("Air", "CO2", "");
+    if (!air.fromConditions())
+        return air;
+    const std::optional<std::pair<std::string, std::string>> room = airOfRoom(air);
+    if (!room && bad) {
+        const std::tuple<const char *, const std::string &, model::Range> figures[]
+            = { { "Temperature", air.temperature, model::temperatureRange },
+                  { "Humidity", air.humidity, model::humidityRange },
+                  { "CO2", air.co2, model::co2Range } };
+        for (const auto &[key, text, range] : figures) {
+            const std::optional<double> value = roomFigure(text);
+            if (!value || !range.contains(*value))
+                bad->emplace_back(key, text);
+        }
     }
+    // A room without its speed and density: computed as "Воздух…" computes them.
+    if (room && air.c.empty())
+        air.c = room->first;
+    if (room && air.p.empty())
+        air.p = room->second;
     return air;
 }
 
@@ -506,7 +564,17 @@ void storeAirSection(const AirSection &air, const ParameterSet &params, Profile 
 {
     const std::string c = params.text(offsets::speedOfSound);
     const std::string p = params.text(offsets::airDensity);
+    // The room only while the speed and density are still the ones it gave.
     const bool conditions = air.fromConditions() && c == air.c && p == air.p;
+    std::vector<std::pair<std::string, std::string>> keys;
+    if (conditions)
+        for (const auto &[key, text] :
+            { std::pair<const char *, const std::string &> { "Temperature", air.temperature },
+                { "Humidity", air.humidity }, { "CO2", air.co2 } })
+            if (!text.empty())
+                keys.emplace_back(key, text);
+    keys.emplace_back("c", c);
+    keys.emplace_back("p", p);
     ini.replaceEntries(
         "Air",
         [](std::string_view key) {
@@ -515,23 +583,53 @@ void storeAirSection(const AirSection &air, const ParameterSet &params, Profile 
                     return true;
             return false;
         },
-        conditions
-            ? std::vector<std::pair<std::string, std::string>> { { "Temperature", air.temperature },
-                { "Humidity", air.humidity }, { "CO2", air.co2 }, { "c", c }, { "p", p } }
-            : std::vector<std::pair<std::string, std::string>> { { "c", c }, { "p", p } });
+        keys);
 }
+
+std::vector<UnreadEntry> FileExtras::unread() const
+{
+    std::vector<UnreadEntry> entries;
+    for (const auto &[key, problem] : problems)
+        if (!key.starts_with("Row") && !problem.text.empty())
+            entries.push_back({ "Tuning", key, problem.text });
+    for (const auto &[key, value] : badFitKeys)
+        entries.push_back({ "Fit", key, value });
+    for (const auto &[key, value] : unknownOptions)
+        entries.push_back({ "Model", key, value });
+    return entries;
+}
+
+namespace {
+
+// Whether a speed of sound or density text computes as the instrument's default does.
+bool isDefaultAir(const ParameterSet &params, int offset)
+{
+    return toSingle(parseNumber(params.text(offset)))
+        == toSingle(parseNumber(fieldInfo(offset).defaultText));
+}
+
+} // namespace
 
 void saveInstrument(const ParameterSet &params, const std::string &path,
     const ModelOptions &options, const TuningTable *tuning, bool customTuning,
-    const AirSection *air, const FitSettings *fit)
+    const AirSection *air, const FitSettings *fit, const std::vector<UnreadEntry> *unread)
 {
+    // The speed and density go into [Air] whenever a fresh window would compute with others.
+    AirSection texts;
+    if (!air
+        && (!isDefaultAir(params, offsets::speedOfSound)
+            || !isDefaultAir(params, offsets::airDensity))) {
+        texts.c = params.text(offsets::speedOfSound);
+        texts.p = params.text(offsets::airDensity);
+        air = &texts;
+    }
     std::string unreadable = unreadableField(params);
     for (const int offset : { offsets::speedOfSound, offsets::airDensity })
         if (air && unreadable.empty() && trimBlanks(params.text(offset)).size() > maxValueLength)
             unreadable = fieldName(offset);
     // A row of the table too long to come back whole is refused as a field is.
     for (std::size_t i = 0; tuning && unreadable.empty() && i < tuning->rows.size(); ++i)
-        if (rowText(tuning->rows[i]).size() > maxValueLength)
+        if (tuning->rows[i].verbatim.empty() && rowText(tuning->rows[i]).size() > maxValueLength)
             unreadable = "Row" + std::to_string(i + 1);
     if (!unreadable.empty())
         throw FileError(path, FileOperation::Write, FileProblem::ValueTooLong, unreadable);
@@ -544,7 +642,13 @@ void saveInstrument(const ParameterSet &params, const std::string &path,
         storeAirSection(*air, params, ini);
     if (fit)
         storeFitSection(*fit, ini);
-    writeFileAtomically(path, ini.text());
+    for (const UnreadEntry &entry : unread ? *unread : std::vector<UnreadEntry> {})
+        ini.write(entry.section, entry.key, entry.value);
+    const std::string text = ini.text();
+    // What we write, a reader takes: never a file larger than it reads.
+    if (text.size() > maxFileSize)
+        throw FileError(path, FileOperation::Write, FileProblem::TooLarge);
+    writeFileAtomically(path, text);
 }
 
 } // namespace ovrin

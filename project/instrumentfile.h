@@ -37,16 +37,38 @@ struct AirSection
 {
     std::string temperature, humidity, co2;
     std::string c, p;
-    bool fromConditions() const { return !temperature.empty(); }
+    bool fromConditions() const
+    {
+        return !temperature.empty() || !humidity.empty() || !co2.empty();
+    }
     bool operator==(const AirSection &) const = default;
+};
+
+// A room's figure as "Воздух…" and [Air] take it: a number with a decimal point or comma
+// ("22,5" is 22.5), blanks around it allowed; none for another text.
+std::optional<double> roomFigure(std::string_view text);
+// The speed of sound and density texts for a room whose three figures read within their
+// ranges, as "Воздух…" writes them (m/s with two decimals, kg/m³ with four); none otherwise.
+std::optional<std::pair<std::string, std::string>> airOfRoom(const AirSection &air);
+
+// An entry a file holds that the reader could not take (a bad A4, a [Fit] or [Model] value):
+// kept as the file has it, and written back by the next save until the instrument's value it
+// stands for is changed.
+struct UnreadEntry
+{
+    std::string section, key, value;
+    bool operator==(const UnreadEntry &) const = default;
 };
 
 struct FileExtras
 {
     ModelOptions options;
     std::optional<TuningTable> tuning; // none when the file has no [Tuning] section
-    // What was skipped: the key ("Row3", "A4", "Register") and why.
+    // What could not be read, and is kept as the file has it by the next save: the key
+    // ("Row3", "A4", "Register") and why.
     std::vector<std::pair<std::string, TableProblem>> problems;
+    // Rows read as the table takes them whose fingering or target computes as none.
+    std::vector<std::pair<std::string, TableProblem>> uncomputable;
     // Keys of [Model] whose value is none of its choices, with that value: the default is used.
     std::vector<std::pair<std::string, std::string>> unknownOptions;
     // The [Air] section, when the file has one: its c and p are already in the fields.
@@ -54,6 +76,10 @@ struct FileExtras
     // The [Fit] section, when the file has one, and its keys that were not valid (key, value).
     std::optional<FitSettings> fit;
     std::vector<std::pair<std::string, std::string>> badFitKeys;
+    // [Air]'s room figures that are no figures or outside their ranges (key, value): kept.
+    std::vector<std::pair<std::string, std::string>> badAirKeys;
+    // Everything above that the next save writes back as the file has it.
+    std::vector<UnreadEntry> unread() const;
 };
 // With `instrumentOnly`, a file with none of the sections above (a picture, a spreadsheet) is
 // refused with FileProblem::NotInstrument before any field changes; the start-up file is read
@@ -86,14 +112,21 @@ const char *openEndName(OpenEnd end); // "Mass", "Unflanged", "Flanged"
 // A bad row is skipped and reported in `problems`; a bad A4 or Register keeps its default and
 // is reported too. Written when `write` (the table is not the default one) or the file has
 // the section already, replacing all its rows.
-std::optional<TuningTable> readTuning(
-    const Profile &ini, std::vector<std::pair<std::string, TableProblem>> &problems);
+// Rows that are no row are kept verbatim (TuningRow::verbatim) and reported; rows whose
+// fingering or target computes as none are read as the table takes them, and listed in
+// `uncomputable` when given.
+std::optional<TuningTable> readTuning(const Profile &ini,
+    std::vector<std::pair<std::string, TableProblem>> &problems,
+    std::vector<std::pair<std::string, TableProblem>> *uncomputable = nullptr);
 void storeTuning(const TuningTable &table, bool write, Profile &ini);
 
 // [Air]: read when the file has the section (its c and p, when present, then override
 // [Startup]'s in the fields); written when `air` is given: the conditions with the texts when
 // the fields' c and p are still the texts they gave, else the fields' texts alone.
-std::optional<AirSection> readAirSection(const Profile &ini);
+// The room's figures are kept as texts, also when they do not read (reported in `bad`); a room
+// that reads but lacks c or p gives them as "Воздух…" does.
+std::optional<AirSection> readAirSection(
+    const Profile &ini, std::vector<std::pair<std::string, std::string>> *bad = nullptr);
 void storeAirSection(const AirSection &air, const ParameterSet &params, Profile &ini);
 
 struct FileExtras;
@@ -110,8 +143,12 @@ void storeFitSection(const FitSettings &settings, Profile &ini);
 // Raises FileError with the reason when the file cannot be read or written, and, before
 // anything is written, when a key would not read back whole (a value beyond the 255
 // characters a profile reader returns): FileProblem::ValueTooLong, naming the field.
+// The speed and density are written (in [Air]) whenever their values are not the defaults,
+// so that a saved file computes as the instrument did. `unread` is written back last. A file
+// larger than a reader takes (maxFileSize) is refused with FileProblem::TooLarge.
 void saveInstrument(const ParameterSet &params, const std::string &path,
     const ModelOptions &options = {}, const TuningTable *tuning = nullptr,
-    bool customTuning = false, const AirSection *air = nullptr, const FitSettings *fit = nullptr);
+    bool customTuning = false, const AirSection *air = nullptr, const FitSettings *fit = nullptr,
+    const std::vector<UnreadEntry> *unread = nullptr);
 
 } // namespace ovrin

@@ -13,7 +13,30 @@ bool InstrumentState::operator==(const InstrumentState &other) const
 {
     return texts == other.texts && holes == other.holes && options == other.options
         && tuning == other.tuning && customRows == other.customRows && air == other.air
-        && fit == other.fit;
+        && fit == other.fit && unread == other.unread;
+}
+
+void InstrumentState::forgetUnreadChanged(const InstrumentState &before)
+{
+    const TuningTable &a = before.tuning, &b = tuning;
+    const auto changed = [&](const UnreadEntry &entry) {
+        if (entry.section == "Fit")
+            return before.fit != fit;
+        if (entry.section == "Model")
+            return before.options != options;
+        if (entry.key == "A4")
+            return a.a4 != b.a4;
+        if (entry.key == "Register")
+            return a.octave != b.octave;
+        if (entry.key == "Temperament")
+            return a.temperament != b.temperament;
+        if (entry.key == "Tonic")
+            return a.tonic != b.tonic;
+        if (entry.key == "Cents")
+            return a.customCents != b.customCents || a.temperament != b.temperament;
+        return false;
+    };
+    std::erase_if(unread, changed);
 }
 
 TuningTable InstrumentState::table() const
@@ -59,6 +82,7 @@ FileExtras load(InstrumentState &state, const std::string &path, bool instrument
     read.fit = extras.fit;
     read.customRows = extras.tuning.has_value();
     read.tuning = extras.tuning.value_or(TuningTable {});
+    read.unread = extras.unread();
     state = std::move(read);
     return extras;
 }
@@ -69,7 +93,7 @@ void save(const InstrumentState &state, const std::string &path)
     const bool custom = state.customRows || table.a4 != 440 || table.octave
         || table.temperament != Temperament::Equal;
     saveInstrument(state, path, state.options, &table, custom, state.air ? &*state.air : nullptr,
-        state.fit ? &*state.fit : nullptr);
+        state.fit ? &*state.fit : nullptr, &state.unread);
 }
 
 } // namespace ovrin

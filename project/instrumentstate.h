@@ -56,6 +56,13 @@ public:
     bool customRows = false;
     std::optional<AirSection> air; // the air as "Воздух…" or the file set it
     std::optional<FitSettings> fit; // the fit's settings, once chosen or read from the file
+    // What its file held that could not be read, written back by a save; an entry goes once
+    // the value it stands for changes (`forgetUnreadChanged`).
+    std::vector<UnreadEntry> unread;
+
+    // Drops the unread entries whose values differ from those in `before`: the user changed
+    // them, and a save writes the user's.
+    void forgetUnreadChanged(const InstrumentState &before);
 };
 
 // Reads a file over `state` (what the file lacks keeps its value, the bore's fields as

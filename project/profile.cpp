@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <random>
@@ -260,6 +261,16 @@ std::vector<std::string> Profile::keys(std::string_view section) const
 
 std::vector<std::pair<std::string, std::string>> Profile::entries(std::string_view section) const
 {
+    std::vector<std::pair<std::string, std::string>> found = wholeEntries(section);
+    for (auto &[key, value] : found)
+        if (value.size() > maxValueLength)
+            value.resize(maxValueLength);
+    return found;
+}
+
+std::vector<std::pair<std::string, std::string>> Profile::wholeEntries(
+    std::string_view section) const
+{
     std::vector<std::pair<std::string, std::string>> found;
     bool inSection = false;
     for (const std::string &line : m_lines) {
@@ -269,7 +280,7 @@ std::vector<std::pair<std::string, std::string>> Profile::entries(std::string_vi
                 break;
             inSection = sameName(name, section);
         } else if (inSection && entry(line, k, v)) {
-            found.emplace_back(k, v.substr(0, maxValueLength));
+            found.emplace_back(k, v);
         }
     }
     return found;
@@ -446,18 +457,17 @@ void writeFileAtomically(const std::string &path, const std::string &content)
     if (exists && (status.permissions() & anyWrite) == fs::perms::none)
         fail(EACCES);
 
-    // A new temporary beside the target, created exclusively under a name no one can have
+    // A new temporary beside the target (its name short, so that the longest name the folder
+    // accepts can be saved), created exclusively under a name no one can have
     // planted (O_EXCL follows no link), with the permissions a new file gets.
     const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
     std::random_device random;
     fs::path temporary;
     int fd = -1;
     for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-        std::string name(1, '.');
-        name += target.filename().string();
-        name += '.';
-        name += std::to_string(random());
-        name += ".saving";
+        // Short, whatever the target's name: any name the folder accepts can be saved.
+        char name[32];
+        std::snprintf(name, sizeof name, ".ovrin-%08x.saving", unsigned(random()));
         temporary = folder / name;
         fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
         if (fd < 0 && errno != EEXIST)

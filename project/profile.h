@@ -75,6 +75,8 @@ public:
     // Every entry of the first section of that name in file order, repeated keys included,
     // each value as read() gives it; one pass over the file.
     std::vector<std::pair<std::string, std::string>> entries(std::string_view section) const;
+    // The same with each value whole, however long: what a reader that cuts it would lose.
+    std::vector<std::pair<std::string, std::string>> wholeEntries(std::string_view section) const;
     // In one pass: removes the entries of the first section of that name whose key `drop`
     // accepts, and adds `added` after the section's last entry (the section is added at the
     // end when there is none).

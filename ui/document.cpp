@@ -1,5 +1,6 @@
 #include "ui/document.h"
 
+#include "model/number.h"
 #include "project/profile.h"
 #include "ui/messages.h"
 
@@ -106,6 +107,7 @@ void InstrumentDocument::edit(
 {
     InstrumentState after = m_state;
     change(after);
+    after.forgetUnreadChanged(m_state);
     push(after, what, kind, false);
     reportFault();
 }
@@ -212,17 +214,27 @@ bool InstrumentDocument::refuseWhileLocked()
 
 namespace {
 
+// Whether a speed of sound or density text computes as the default does: Save writes it only
+// when not, or when there is an [Air] section.
+bool defaultAir(const InstrumentState &state, int offset)
+{
+    return toSingle(parseNumber(state.textAt(offset)))
+        == toSingle(parseNumber(fieldInfo(offset).defaultText));
+}
+
 // What Save writes of a state; equal for two states Save would write alike.
 bool sameInFile(const InstrumentState &a, const InstrumentState &b)
 {
-    const bool air = a.air || b.air; // c and p are saved only in [Air]
+    const bool air = a.air || b.air;
     for (int offset = offsets::first; offset <= offsets::last; ++offset) {
         const std::size_t i = std::size_t(offset - offsets::first);
-        if ((air || offset < offsets::speedOfSound) && a.texts[i] != b.texts[i])
+        const bool unwritten = offset >= offsets::speedOfSound && !air && defaultAir(a, offset)
+            && defaultAir(b, offset);
+        if (!unwritten && a.texts[i] != b.texts[i])
             return false;
     }
     return a.options == b.options && a.air == b.air && a.fit == b.fit
-        && a.customRows == b.customRows && a.tuning == b.tuning;
+        && a.customRows == b.customRows && a.tuning == b.tuning && a.unread == b.unread;
 }
 
 } // namespace
@@ -254,14 +266,21 @@ InstrumentState InstrumentDocument::readFile(
 
 void InstrumentDocument::reportProblems(const FileExtras &extras, bool deferred)
 {
-    if (extras.problems.empty() && extras.unknownOptions.empty() && extras.badFitKeys.empty())
+    if (extras.problems.empty() && extras.uncomputable.empty() && extras.unknownOptions.empty()
+        && extras.badFitKeys.empty() && extras.badAirKeys.empty())
         return;
     QString text;
-    if (!extras.problems.empty()) {
-        text = "Не всё в разделе [Tuning] прочитано; пропущено:";
-        for (const auto &[key, problem] : extras.problems)
+    const auto listed = [&text](const QString &heading, const auto &problems) {
+        if (problems.empty())
+            return;
+        if (!text.isEmpty())
+            text += "\n\n";
+        text += heading;
+        for (const auto &[key, problem] : problems)
             text += "\n" + QString::fromStdString(key) + ": " + tableProblemText(problem);
-    }
+    };
+    listed("Не всё в разделе [Tuning] прочитано; сохранится как есть:", extras.problems);
+    listed("В таблице строя есть строки, которые не считаются:", extras.uncomputable);
     // Keys whose values are none of their choices: the default is used.
     const auto defaulted = [&text](const QString &heading, const auto &keys) {
         if (keys.empty())
@@ -273,8 +292,12 @@ void InstrumentDocument::reportProblems(const FileExtras &extras, bool deferred)
             text
                 += "\n" + QString::fromStdString(key) + ": «" + QString::fromStdString(value) + "»";
     };
-    defaulted("В разделе [Fit] неверные значения; взято по умолчанию:", extras.badFitKeys);
-    defaulted("В разделе [Model] неизвестные значения; взято по умолчанию:", extras.unknownOptions);
+    defaulted("В разделе [Fit] неверные значения; взято по умолчанию, в файле сохранится как есть:",
+        extras.badFitKeys);
+    defaulted("В разделе [Model] неизвестные значения; взято по умолчанию, в файле сохранится как "
+              "есть:",
+        extras.unknownOptions);
+    defaulted("В разделе [Air] не прочитаны условия; сохранятся как есть:", extras.badAirKeys);
     if (deferred)
         QTimer::singleShot(
             0, this, [this, text] { m_prompts.showBox(QMessageBox::Warning, text); });

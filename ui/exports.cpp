@@ -6,13 +6,21 @@
 
 #include <QBuffer>
 #include <QDate>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QFutureWatcher>
 #include <QImage>
 #include <QPainter>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QSvgGenerator>
+#include <QTimer>
 #include <QWidget>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <atomic>
+#include <exception>
 
 namespace ovrin {
 
@@ -161,9 +169,61 @@ void Exports::drawing()
         : choice.sheets ? DrawingFormat::PdfSheets
                         : DrawingFormat::Pdf;
     m_view.guarded([&] {
-        writeFileAtomically(
-            QFile::encodeName(choice.path).toStdString(), drawingBytes(*content, format));
+        std::string bytes;
+        // The sheets may be many: they are cut off the window's thread, and can be cancelled.
+        if (!withProgress("Чертёж на листах…", [&](const SheetProgress &progress) {
+                bytes = drawingBytes(*content, format, progress);
+            }))
+            return;
+        writeFileAtomically(QFile::encodeName(choice.path).toStdString(), bytes);
     });
+}
+
+bool Exports::withProgress(
+    const QString &label, const std::function<void(const SheetProgress &)> &work)
+{
+    std::atomic<bool> cancelled { false };
+    std::atomic<std::size_t> done { 0 }, sheets { 0 };
+    std::exception_ptr error;
+    QProgressDialog dialog(label, "Отмена", 0, 0, m_plotPanel.window());
+    dialog.setWindowModality(Qt::WindowModal);
+    dialog.setMinimumDuration(400);
+    dialog.setAutoReset(false);
+    QEventLoop loop;
+    QFutureWatcher<void> watcher;
+    QObject::connect(&watcher, &QFutureWatcher<void>::finished, &loop, &QEventLoop::quit);
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &dialog, [&] {
+        if (dialog.wasCanceled())
+            cancelled = true;
+        dialog.setMaximum(int(sheets.load()));
+        dialog.setValue(int(done.load()));
+        dialog.setLabelText(
+            QString("%1 лист %2 из %3").arg(label).arg(done.load() + 1).arg(sheets.load()));
+    });
+    poll.start(50);
+    watcher.setFuture(QtConcurrent::run([&] {
+        try {
+            work([&](std::size_t d, std::size_t n) {
+                done = d;
+                sheets = n;
+                return !cancelled.load();
+            });
+        } catch (...) {
+            error = std::current_exception();
+        }
+    }));
+    if (!watcher.isFinished())
+        loop.exec();
+    poll.stop();
+    if (error) {
+        try {
+            std::rethrow_exception(error);
+        } catch (const DrawingCancelled &) {
+            return false;
+        }
+    }
+    return true;
 }
 
 void Exports::printDrawing()
@@ -177,7 +237,10 @@ void Exports::printDrawing()
     printer.setDocName(content->file);
     if (!m_prompts.preparePrinter(printer))
         return;
-    m_view.guarded([&] { paintSheets(printer, *content); });
+    m_view.guarded([&] {
+        withProgress("Печать чертежа…",
+            [&](const SheetProgress &progress) { paintSheets(printer, *content, progress); });
+    });
 }
 
 } // namespace ovrin

@@ -43,6 +43,9 @@ private:
     // The drawing of the instrument as it stands, or none when the bore cannot be drawn (the
     // reason shown).
     std::optional<DrawingContent> drawingContent();
+    // Runs `work` off the window's thread with a progress dialog and "Отмена" (shown once it
+    // takes a while), the window waiting on it; false when cancelled. Its error is raised here.
+    bool withProgress(const QString &label, const std::function<void(const SheetProgress &)> &work);
     QString fileTitle() const; // the file's name, or "без имени"
     // "<instrument>-<kind>.<suffix>", the instrument's file name without its extension.
     QString suggestedName(const QString &kind, const QString &suffix) const;

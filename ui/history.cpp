@@ -84,6 +84,8 @@ StateChange StateChange::between(const InstrumentState &before, const Instrument
     change.airAfter = after.air;
     change.fitBefore = before.fit;
     change.fitAfter = after.fit;
+    change.unreadBefore = before.unread;
+    change.unreadAfter = after.unread;
     if (before.tuning != after.tuning || before.customRows != after.customRows)
         change.tuning = TableChange::between(
             before.tuning, before.customRows, after.tuning, after.customRows);
@@ -98,6 +100,7 @@ void StateChange::apply(InstrumentState &state, bool after) const
     state.options = after ? optionsAfter : optionsBefore;
     state.air = after ? airAfter : airBefore;
     state.fit = after ? fitAfter : fitBefore;
+    state.unread = after ? unreadAfter : unreadBefore;
     if (tuning && after)
         tuning->applyAfter(state.tuning, state.customRows);
     else if (tuning)
@@ -121,6 +124,7 @@ void StateChange::followedBy(const StateChange &next, const InstrumentState &cur
     optionsAfter = next.optionsAfter;
     airAfter = next.airAfter;
     fitAfter = next.fitAfter;
+    unreadAfter = next.unreadAfter;
 }
 
 bool StateChange::empty() const
@@ -132,7 +136,7 @@ bool StateChange::empty() const
         || (tuning->headBefore == tuning->headAfter && tuning->customBefore == tuning->customAfter
             && tuning->before == tuning->after);
     return holesBefore == holesAfter && optionsBefore == optionsAfter && airBefore == airAfter
-        && fitBefore == fitAfter && sameTable;
+        && fitBefore == fitAfter && unreadBefore == unreadAfter && sameTable;
 }
 
 std::size_t StateChange::storedRows() const

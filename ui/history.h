@@ -47,6 +47,7 @@ struct StateChange
     ModelOptions optionsBefore, optionsAfter;
     std::optional<AirSection> airBefore, airAfter;
     std::optional<FitSettings> fitBefore, fitAfter;
+    std::vector<UnreadEntry> unreadBefore, unreadAfter;
     std::optional<TableChange> tuning;
     static StateChange between(const InstrumentState &before, const InstrumentState &after);
     // `state` as it is after this change, with its values before; or the other way round.

@@ -90,6 +90,8 @@ QString tableProblemText(const TableProblem &problem)
         return QString("%1 — не название ступени (C, C#, Db … B)").arg(text);
     case Kind::CentsList:
         return QString("%1 — не двенадцать чисел центов").arg(text);
+    case Kind::TooLong:
+        return "длиннее 255 знаков";
     }
     return {};
 }

@@ -171,6 +171,19 @@ QVariant TuningModel::data(const QModelIndex &index, int role) const
     const int row = index.row();
     const int column = index.column();
     const TuningRow &text = m_table.rows[std::size_t(row)];
+    if (column <= Weight && !text.verbatim.empty()) {
+        // A row of the file that could not be read: its text, as it will be saved.
+        if (column != Fingering)
+            return {};
+        if (role == Qt::DisplayRole || role == Qt::EditRole)
+            return QString::fromStdString(text.verbatim);
+        if (role == Qt::BackgroundRole)
+            return QBrush(invalidColour);
+        if (role == Qt::ToolTipRole)
+            return QString("Строка файла не прочитана и сохранится как есть, пока её не "
+                           "исправят или не удалят");
+        return {};
+    }
     if (column <= Weight) {
         if (role == Qt::DisplayRole || role == Qt::EditRole) {
             if (column == Fingering)
@@ -278,6 +291,8 @@ bool TuningModel::setData(const QModelIndex &index, const QVariant &value, int r
         return false;
     TuningTable table = m_table;
     TuningRow &row = table.rows[std::size_t(index.row())];
+    if (!row.verbatim.empty()) // edited, an unread row becomes a row of the user's own
+        row = TuningRow {};
     const QString text = value.toString().trimmed();
     switch (index.column()) {
     case Fingering:

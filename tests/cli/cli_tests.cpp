@@ -54,6 +54,59 @@ CliRun shell(const std::string &command, const fs::path &err)
 
 const std::string root = ovrin::testing::sourceFile("").parent_path().string();
 
+// What --save writes reads back whole: a room typed with a comma and its figures, a row too
+// long for a profile reader, kept in its place; nothing is lost with exit 0.
+TEST(Cli, SaveKeepsWhatItDidNotUnderstand)
+{
+    fs::create_directories(scratch);
+    const fs::path file = scratch / "kept.ini";
+    const std::string longTarget(300, '7');
+    std::ofstream(file) << "[Segment 0]\nL=20\n[Air]\nTemperature=22,5\nHumidity=50\nCO2=420\n"
+                           "[Tuning]\nRow1=cccccccccc D4 1\nRow2=cccccccccc "
+                        << longTarget << " 1\nRow3=ccccccccco Fis4 1\n";
+    const CliRun r = run("--save " + file.string() + " " + file.string());
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("Row2: longer than 255 characters (kept as it is)"), std::string::npos)
+        << r.err;
+    const std::string text = slurp(file);
+    EXPECT_NE(text.find("Temperature=22,5\nHumidity=50\nCO2=420\nc=345."), std::string::npos)
+        << text;
+    EXPECT_NE(text.find("Row1=cccccccccc D4 1\nRow2=cccccccccc " + longTarget
+                  + " 1\nRow3=ccccccccco Fis4 1\n"),
+        std::string::npos)
+        << text;
+}
+
+// The fit's bounds are those of the holes that exist: with hole 4 absent, holes 3 and 5 are
+// neighbours, and a start 120 mm apart is beyond a greatest spacing of 35 mm.
+TEST(Cli, TheFitsSpacingSkipsAnAbsentHole)
+{
+    fs::create_directories(scratch);
+    const fs::path file = scratch / "spaced.ini";
+    std::ofstream(file) << "[Segment 0]\nD=16\nL=20\n[Segments]\nDo=16\n"
+                           "D= 16 16 16 16 16 16 16 16 16 16\ndr= 8 8 8 8 8 8 8 8 8 8\n"
+                           "t= 2 2 2 2 2 2 2 2 2 2\nL= 30 30 30 30 30 30 30 30 30 300\n"
+                           "[Tuning]\nRow1=ccccxccccc D4 1\n"
+                           "[Fit]\nGroups=positions\nSpacingMax=35\n";
+    const CliRun inside = run("--fit positions --holes ccccxccccc " + file.string());
+    EXPECT_NE(inside.err.find("outside"), std::string::npos) << inside.err;
+    EXPECT_EQ(inside.status, 2) << inside.err;
+}
+
+// A drawing of a bore no one could build is refused with its reason and exit status 2.
+TEST(Cli, ADrawingOfAnImpossibleBoreIsRefused)
+{
+    fs::create_directories(scratch);
+    const fs::path file = scratch / "impossible.ini";
+    std::ofstream(file) << "[Segment 0]\nD=16\nL=20\n[Segments]\n"
+                           "L= 60 -150 60 60 60 60 60 60 60 60\n";
+    const fs::path drawing = scratch / "impossible.pdf";
+    const CliRun r = run("--drawing " + drawing.string() + " " + file.string());
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("L[2] = -150.0"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(drawing));
+}
+
 TEST(Cli, PrintsTheReadoutsOfTheDefaultInstrument)
 {
     const CliRun r = run(root + "/Ovrin.ini");
@@ -231,9 +284,12 @@ TEST(Cli, TuningRowsFollowTheReadouts)
     EXPECT_EQ(r.out,
         "A#5 +36   (952.33 Гц)\tD 6 +1   (1175.91 Гц)\tD#6 +38   (1273.17 Гц)\n"
         "cccccccccc\t128.12\t384.35\t640.60\t130.81\t-36.1\t0.0\n"
-        "oooooooooo\t952.33\t1175.91\t1273.17\t\t\t-1536.9\n");
+        "oooooooooo\t952.33\t1175.91\t1273.17\t\t\t-1536.9\n"
+        "cccccccccc\t\"Q1\" is neither a note with its octave (A4, F#4, Bb3) nor a frequency in "
+        "Hz\n");
+    // A row the table holds is read as the table takes it, shown and kept, never skipped.
     EXPECT_NE(r.err.find(": [Tuning] Row3: \"Q1\" is neither a note with its octave (A4, F#4, "
-                         "Bb3) nor a frequency in Hz (skipped)\n"),
+                         "Bb3) nor a frequency in Hz (not computed)\n"),
         std::string::npos)
         << r.err;
 

@@ -65,7 +65,7 @@ Instrument sample(double lastLength)
 // pdftotext gives back row by row.
 TEST(Drawing, PdfPageIsTheLengthPlusMarginsAndItsTableIsText)
 {
-    for (const double last : { 60.0, 1.5, 1517.25, -300.0 }) {
+    for (const double last : { 60.0, 1.5, 1517.25 }) { // a negative one is refused
         const Instrument instrument = sample(last);
         const DrawingContent content = contentOf(instrument);
         SCOPED_TRACE("length " + std::to_string(content.bore.length()));
@@ -180,6 +180,84 @@ TEST(Drawing, RefusesABoreOfNoFiniteSize)
     EXPECT_THROW(drawingBytes(contentOf(instrument), DrawingFormat::Pdf), std::runtime_error);
     instrument.setText(offsets::length(4), "200000");
     EXPECT_FALSE(drawingProblem(contentOf(instrument).bore).isEmpty());
+}
+
+// Only a bore a maker could build is drawn: a segment, a diameter or a hole of no size, or
+// holes out of order, are refused with the field and its value.
+TEST(Drawing, RefusesABoreNoOneCouldBuild)
+{
+    const struct
+    {
+        int offset;
+        const char *text;
+        const char *reason;
+    } cases[] = {
+        { offsets::length(2), "-150", "L[2] = -150.0 мм" },
+        { offsets::length(5), "0", "L[5] = 0.0 мм" },
+        { offsets::diameter(4), "-16", "D[4] = -16.0 мм" },
+        { offsets::holeDiameter(3), "0", "d[3] = 0.0 мм" },
+        { offsets::holeDepth(6), "-1", "t[6] = -1.0 мм" },
+        { offsets::reedLength, "-5", "L[-1] = -5.0 мм" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        Instrument instrument = defaultWith(HoleState::Open);
+        instrument.setText(c.offset, c.text);
+        const QString problem = drawingProblem(contentOf(instrument).bore);
+        EXPECT_TRUE(problem.contains(QString::fromUtf8(c.reason))) << problem.toStdString();
+        EXPECT_THROW(drawingBytes(contentOf(instrument), DrawingFormat::Svg), std::runtime_error);
+    }
+    EXPECT_TRUE(drawingProblem(contentOf(defaultWith(HoleState::Open)).bore).isEmpty());
+}
+
+// The SVG is 1:1: its width and height are its viewBox's figures in millimetres.
+TEST(Drawing, TheSvgIsOneToOne)
+{
+    Instrument instrument = defaultWith(HoleState::Open);
+    instrument.setText(offsets::length(10), "59.32"); // a page of no whole tenth of a mm
+    const QString svg
+        = QString::fromStdString(drawingBytes(contentOf(instrument), DrawingFormat::Svg));
+    const QRegularExpressionMatch m = QRegularExpression(
+        R"svg(<svg width="([\d.]+)mm" height="([\d.]+)mm"\s+viewBox="0 0 ([\d.]+) ([\d.]+)")svg")
+                                          .match(svg);
+    ASSERT_TRUE(m.hasMatch()) << svg.left(300).toStdString();
+    EXPECT_EQ(m.captured(1), m.captured(3));
+    EXPECT_EQ(m.captured(2), m.captured(4));
+}
+
+// The sheets cost what they show: a drawing of more sheets than a maker tapes together (a 99 m
+// chimney, within the fields' limits) is refused with its count before any is painted; one
+// within the limit is cut, reporting each sheet, and its painting can be cancelled.
+TEST(Drawing, SheetsHaveALimitAndCanBeCancelled)
+{
+    Instrument huge = defaultWith(HoleState::Open);
+    huge.setText(offsets::holeDepth(4), "99000");
+    const DrawingContent tooMany = contentOf(huge);
+    std::size_t reported = 0;
+    try {
+        drawingBytes(tooMany, DrawingFormat::PdfSheets, [&](std::size_t, std::size_t) {
+            ++reported;
+            return true;
+        });
+        ADD_FAILURE() << "no refusal";
+    } catch (const std::runtime_error &e) {
+        EXPECT_NE(std::string(e.what()).find("больше 100"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(reported, 0u);
+    EXPECT_FALSE(drawingBytes(tooMany, DrawingFormat::Pdf).empty()); // one page still
+
+    const DrawingContent content = contentOf(sample(1200));
+    std::vector<std::size_t> seen;
+    drawingBytes(content, DrawingFormat::PdfSheets, [&](std::size_t done, std::size_t sheets) {
+        seen.push_back(done);
+        EXPECT_EQ(sheets, sheetWindows(content, QSizeF(sheet::a4Width, sheet::a4Height)).size());
+        return true;
+    });
+    ASSERT_GE(seen.size(), 2u);
+    EXPECT_EQ(seen.back(), seen.size() - 1);
+    EXPECT_THROW(drawingBytes(content, DrawingFormat::PdfSheets,
+                     [](std::size_t done, std::size_t) { return done < 2; }),
+        DrawingCancelled);
 }
 
 int main(int argc, char **argv)

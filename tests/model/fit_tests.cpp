@@ -548,3 +548,57 @@ TEST(Fit, AMakersScalesAreReachedOrTheBoundThatStopsThemIsNamed)
 }
 
 } // namespace
+
+namespace {
+
+// Holes that exist bound one another past an absent one: the spacing between holes 3 and 5,
+// with hole 4 absent and its joint staying where it is, holds in every design, and a start
+// beyond it is named.
+TEST(Fit, SpacingHoldsAcrossAnAbsentHole)
+{
+    Instrument start; // holes of 8 mm every 60 mm
+    start.setHoleState(offsets::holeState(4), HoleState::None);
+    for (int j = 1; j < offsets::segments - 1; ++j)
+        start.setText(offsets::length(j), j == 4 || j == 5 ? "15" : "30");
+    FitSettings settings;
+    settings.groups = { true, false, false, false };
+    settings.bounds.minSpacing = 20;
+    settings.bounds.maxSpacing = 35;
+    forReachableDesigns(start, settings, 200, [&](const Instrument &design) {
+        const double gap = parseNumber(design.text(offsets::length(4)))
+            + parseNumber(design.text(offsets::length(5)));
+        EXPECT_GE(gap, 20 - 1e-9);
+        EXPECT_LE(gap, 35 + 1e-9);
+    });
+
+    start.setText(offsets::length(4), "30"); // holes 3 and 5 now 45 mm apart
+    try {
+        fit(start, ownTargets(start), settings, {});
+        ADD_FAILURE() << "no refusal";
+    } catch (const FitError &e) {
+        ASSERT_EQ(e.kind(), FitError::Kind::OutOfBounds);
+        EXPECT_EQ(e.violations().front().offset, offsets::length(4));
+    }
+}
+
+// The search's tolerances follow the weights: the same rows with every weight a billionth
+// fit to the same design.
+TEST(Fit, ScalingEveryWeightChangesNothing)
+{
+    Instrument start;
+    const char *moved[] = { "55", "66", "57", "63", "58", "61", "64", "56", "62" };
+    for (int j = 1; j < offsets::segments - 1; ++j)
+        start.setText(offsets::length(j), moved[j - 1]);
+    TuningTable table = ownTargets(Instrument {});
+    FitSettings settings;
+    settings.groups = { true, false, false, false };
+    const FitResult one = fit(start, table, settings, {});
+    for (TuningRow &row : table.rows)
+        row.weight = 1e-9;
+    const FitResult tiny = fit(start, table, settings, {});
+    EXPECT_EQ(tiny.stop, one.stop);
+    EXPECT_NEAR(tiny.after.rms, one.after.rms, 0.05);
+    EXPECT_NEAR(tiny.after.worst, one.after.worst, 0.05);
+}
+
+} // namespace

@@ -106,8 +106,6 @@ TEST(Tuning, FingeringsAndRowTexts)
     EXPECT_EQ(parseRowText("cccooooooo 261.63 Hz 2", problem)->target, "261.63 Hz");
     const Bad rows[] = {
         { "cccccccccc", { Kind::RowShape, -1, "" } },
-        { "ccccccccc D4 1", { Kind::FingeringLength, -1, "" } },
-        { "cccccccccc J4 1", { Kind::Target, -1, "J4" } },
         { "cccccccccc D4 x", { Kind::Weight, -1, "x" } },
         { "cccccccccc D4 -1", { Kind::Weight, -1, "-1" } },
     };
@@ -117,6 +115,38 @@ TEST(Tuning, FingeringsAndRowTexts)
         EXPECT_EQ(problem, bad.problem) << bad.text;
         EXPECT_NE(describe(problem), "") << bad.text;
     }
+}
+
+// Every row the table accepts, a fingering or a target that computes as no such thing
+// included, is written as a text that reads back as the same row: a file keeps what the
+// table showed. A row kept verbatim is written as it was read.
+TEST(Tuning, EveryRowTheTableHoldsReadsBack)
+{
+    const TuningRow rows[] = {
+        { "ccccccccc", "D4", 1 }, // nine holes
+        { "cccccccccc", "J4", 1 }, // no note
+        { "cccccccccc", "Fis4", 0.5 },
+        { "cccccccccc", "293,66 Hz", 2 },
+        { "oocooc", "", 1 },
+        { "", "D4", 1 },
+        { "cccccccccc", "261.63 Hz", 1e-9 },
+        { "cccccccccc", std::string(300, '4'), 1 },
+    };
+    for (const TuningRow &row : rows) {
+        SCOPED_TRACE(rowText(row));
+        TableProblem problem;
+        const std::optional<TuningRow> back = parseRowText(rowText(row), problem);
+        ASSERT_TRUE(back) << describe(problem);
+        EXPECT_EQ(*back, row);
+        EXPECT_EQ(rowText(*back), rowText(row));
+    }
+    TableProblem problem;
+    EXPECT_EQ(parseRowText(rowText({ "ccc ccc", "D4", 1 }), problem)->fingering, "cccccc");
+    TuningRow kept;
+    kept.verbatim = "not a row at all";
+    EXPECT_EQ(rowText(kept), "not a row at all");
+    Instrument instrument;
+    EXPECT_FALSE(computeRow(instrument, kept, TuningTable {}, {}).computed());
 }
 
 TEST(Tuning, DefaultRowsOpenFromTheFarEndKeepingAbsentHoles)

@@ -197,9 +197,13 @@ TEST_F(TempDir, RoundTripRestoresEveryStoredText)
     saveInstrument(original, file.string());
     Instrument loaded = scribbled();
     LoadFromIni(loaded, file.string());
-    for (int offset = offsets::first; offset < offsets::speedOfSound; ++offset)
-        EXPECT_EQ(loaded.text(offset), original.text(offset)) << "offset " << offset;
-    EXPECT_EQ(loaded.text(offsets::speedOfSound), "x") << "not written by Save As";
+    for (int offset = offsets::first; offset <= offsets::last; ++offset) {
+        if (fieldInfo(offset).kind != FieldKind::HoleState) {
+            EXPECT_EQ(loaded.text(offset), original.text(offset)) << "offset " << offset;
+        }
+    }
+    // A speed of sound other than the default goes into [Air], the density stays unwritten.
+    EXPECT_NE(slurp(file).find("[Air]\nc=300\np=1.2\n"), std::string::npos) << slurp(file);
 }
 
 // An empty list field, or one holding a blank, must not shift the items after it.
@@ -402,17 +406,24 @@ TEST_F(TempDir, TuningSectionRoundTrip)
                            "Row2=cccccccccc J4 1\nRow3=ccc 1\nRow10=oooooooooo A4 2\n";
     extras = LoadFromIni(loaded, file.string());
     ASSERT_TRUE(extras.tuning);
-    EXPECT_EQ(extras.tuning->rows.size(), 2u);
-    EXPECT_EQ(extras.tuning->rows[1].fingering, "oooooooooo") << "Row10 after Row3";
+    // Every row is kept in its place: a target that is no note as the table takes it, a text
+    // that is no row as it stands.
+    ASSERT_EQ(extras.tuning->rows.size(), 4u);
+    EXPECT_EQ(extras.tuning->rows[1].target, "J4");
+    EXPECT_EQ(extras.tuning->rows[2].verbatim, "ccc 1");
+    EXPECT_EQ(extras.tuning->rows[3].fingering, "oooooooooo") << "Row10 after Row3";
     EXPECT_EQ(extras.tuning->a4, 440);
     using Kind = TableProblem::Kind;
     const std::vector<std::pair<std::string, TableProblem>> problems {
         { "A4", { Kind::Pitch, -1, "9" } },
         { "Register", { Kind::Register, -1, "fifth" } },
-        { "Row2", { Kind::Target, -1, "J4" } },
         { "Row3", { Kind::RowShape, -1, "" } },
     };
     EXPECT_EQ(extras.problems, problems);
+    const std::vector<std::pair<std::string, TableProblem>> uncomputable {
+        { "Row2", { Kind::Target, -1, "J4" } },
+    };
+    EXPECT_EQ(extras.uncomputable, uncomputable);
 }
 
 // Nothing of a table is lost silently: a repeated key is read as one more row and reported,
@@ -548,12 +559,16 @@ TEST_F(TempDir, AirSectionRoundTrip)
     std::ofstream(file) << "[Startup]\nc=340\n";
     EXPECT_FALSE(LoadFromIni(loaded, file.string()).air);
     EXPECT_EQ(loaded.text(offsets::speedOfSound), "340");
-    // A room without its three figures is no room; the texts still count.
+    // A room whose figures do not read computes nothing and is reported, but kept as the
+    // file has it; the texts still count.
     std::ofstream(file) << "[Air]\nTemperature=22\nHumidity=x\nc=341\n";
     extras = LoadFromIni(loaded, file.string());
     ASSERT_TRUE(extras.air);
-    EXPECT_FALSE(extras.air->fromConditions());
+    EXPECT_EQ(extras.air->humidity, "x");
     EXPECT_EQ(loaded.text(offsets::speedOfSound), "341");
+    const std::vector<std::pair<std::string, std::string>> bad { { "Humidity", "x" },
+        { "CO2", "" } };
+    EXPECT_EQ(extras.badAirKeys, bad);
 }
 
 // The temperament goes into [Tuning] when it is not equal, and comes back; a bad value is

@@ -235,7 +235,8 @@ private slots:
     }
 
     // The mark of unsaved changes shows what Save would change: not the holes, which are not
-    // saved, nor the speed and density while there is no [Air] to hold them; an edit undone
+    // saved, nor a speed of sound typed as another text of the default value (which is not
+    // written); a speed of sound of another value is written, and so is a change; an edit undone
     // back to the saved instrument is no change.
     void modifiedMeansSaveWouldChangeTheFile()
     {
@@ -246,7 +247,11 @@ private slots:
         f.document.setHole(9, HoleState::Closed);
         QCOMPARE(f.document.undoStack()->count(), 1); // a step all the same
         QVERIFY(!f.document.isModified());
+        f.edit(offsets::speedOfSound, "343");
+        QVERIFY(!f.document.isModified());
         f.edit(offsets::speedOfSound, "345");
+        QVERIFY(f.document.isModified());
+        f.document.undo();
         QVERIFY(!f.document.isModified());
         f.change("Воздух", [](InstrumentState &s) {
             s.air = AirSection { "22", "50", "420", "345.24", "1.1905" };
@@ -258,7 +263,7 @@ private slots:
         QVERIFY(f.document.isModified());
         f.document.undo();
         QVERIFY(!f.document.isModified());
-        QCOMPARE(signalled, (std::vector<bool> { true, false, true, false }));
+        QCOMPARE(signalled, (std::vector<bool> { true, false, true, false, true, false }));
     }
 
     // The list keeps the eight newest, newest first, without repeats; a file that is gone

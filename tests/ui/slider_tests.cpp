@@ -274,9 +274,12 @@ private slots:
         w.form->chooseSaveFile = [] { return QString("./Ovrin.ini"); };
         menuAction(*w.form, "Файл", "Сохранить как...")->trigger();
         QCOMPARE(w.caption(), QString("Ovrin - Ovrin.ini"));
+        // [Startup] stays as it was; the air the instrument computed with goes into [Air], so
+        // that the file reopens as it was saved.
+        QVERIFY(readFile("./Ovrin.ini").startsWith("[Startup]\nc=331.0\np=1.3\n"));
         Instrument loaded;
         LoadFromIni(loaded, "./Ovrin.ini");
-        QCOMPARE(QString::fromStdString(loaded.text(offsets::speedOfSound)), QString("331.0"));
+        QCOMPARE(QString::fromStdString(loaded.text(offsets::speedOfSound)), QString("343.0"));
         QCOMPARE(QString::fromStdString(loaded.text(offsets::airDensity)), QString("1.3"));
         QCOMPARE(QString::fromStdString(loaded.text(offsets::holeDiameter(0))), QString("0.0"));
     }

@@ -234,7 +234,10 @@ private slots:
 
     // What a file's [Tuning] section holds that is no table is skipped, and the warning says
     // which keys and why, in the window's language.
-    void skippedFileEntriesAreReported()
+    // What a file holds that does not read is reported on Open and kept by the next save in
+    // its place; rows the table would take are read as it takes them and reported as rows that
+    // do not compute.
+    void unreadFileEntriesAreReportedAndKept()
     {
         Window w;
         const QString path = w.path("scale.txt");
@@ -248,14 +251,27 @@ private slots:
         QCOMPARE(int(w.boxes.size()), 1);
         QCOMPARE(w.boxes[0].icon, QMessageBox::Warning);
         QCOMPARE(w.boxes[0].text,
-            QString("Не всё в разделе [Tuning] прочитано; пропущено:\n"
+            QString("Не всё в разделе [Tuning] прочитано; сохранится как есть:\n"
                     "A4: «9» — не высота от 300 до 600 Гц\n"
                     "Register: «fifth» — ни twelfth, ни octave\n"
-                    "Row2: «J4» — не нота с октавой (A4, F#4, Bb3) и не частота в Гц\n"
                     "Row3: Строка — это аппликатура, цель (или -) и вес\n"
-                    "Row4: Вес «-1» — не число от 0 и больше\n"
+                    "Row4: Вес «-1» — не число от 0 и больше\n\n"
+                    "В таблице строя есть строки, которые не считаются:\n"
+                    "Row2: «J4» — не нота с октавой (A4, F#4, Bb3) и не частота в Гц\n"
                     "Row5: Аппликатура — десять знаков, по одному на отверстие: o, c или x"));
-        QCOMPARE(int(w.form->tuning().rows.size()), 1);
+        QCOMPARE(int(w.form->tuning().rows.size()), 5);
+        QVERIFY(w.form->document().save());
+        const QByteArray saved = readFile(path);
+        QVERIFY2(saved.contains("A4=9\nRegister=fifth\n"), saved.constData());
+        QVERIFY2(saved.contains("Row1=cccccccccc D4 1\nRow2=cccccccccc J4 1\nRow3=ccc 1\n"
+                                "Row4=cccccccccc D4 -1\nRow5=ccccc D4 1\n"),
+            saved.constData());
+        // Once changed by the user, the user's value is saved.
+        TuningTable table = w.form->tuning();
+        table.a4 = 442;
+        w.form->setTuning(table, true);
+        QVERIFY(w.form->document().save());
+        QVERIFY2(readFile(path).contains("A4=442\nRegister=fifth\n"), readFile(path).constData());
 
         // The start-up file's warning waits until the window stands.
         const std::string startup
@@ -263,7 +279,7 @@ private slots:
         Window started(startup.c_str());
         QTRY_COMPARE(int(started.boxes.size()), 1);
         QCOMPARE(started.boxes[0].text,
-            QString("Не всё в разделе [Tuning] прочитано; пропущено:\n"
+            QString("В таблице строя есть строки, которые не считаются:\n"
                     "Row1: «zz» — не нота с октавой (A4, F#4, Bb3) и не частота в Гц"));
         QVERIFY(started.form->isVisible());
     }
