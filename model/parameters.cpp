@@ -1,6 +1,10 @@
 #include "model/parameters.h"
 
+#include "model/number.h"
+
 #include <cassert>
+#include <cfloat>
+#include <cmath>
 
 namespace ovrin {
 
@@ -101,6 +105,15 @@ void Instrument::setAllHoles(HoleState state)
 {
     for (int k = 0; k < offsets::holes; ++k)
         setHoleState(offsets::holeState(k), state);
+}
+
+bool sameAsDefault(const std::string &text, int offset)
+{
+    const double value = parseNumber(text), standard = parseNumber(fieldInfo(offset).defaultText);
+    const FieldKind kind = fieldInfo(offset).kind;
+    if (kind != FieldKind::SpeedOfSound && kind != FieldKind::AirDensity)
+        return value == standard;
+    return std::fabs(value) <= FLT_MAX && float(value) == float(standard);
 }
 
 } // namespace ovrin

@@ -86,6 +86,11 @@ const FieldInfo &fieldInfo(int offset);
 // length "L[-1]" (its file section is "Segment -1"), "c" and "p".
 std::string fieldName(int offset);
 
+// Whether a field's text computes as its default text does: the same single-precision value
+// for the speed of sound and density, which the model reads as floats; the same number for
+// the others. Never raises: a value beyond the float range is no default.
+bool sameAsDefault(const std::string &text, int offset);
+
 // Access to the parameter set, implemented by the window's controls and by Instrument.
 class ParameterSet
 {

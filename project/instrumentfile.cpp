@@ -44,10 +44,21 @@ void applyZeroRule(ParameterSet &params, int offset, const char *zeroText)
         params.setText(offset, zeroText);
 }
 
+// A single value as a profile reader gives it back: a line break written as a blank, and the
+// blanks around it dropped. Writing that keeps a second save byte for byte the first.
+std::string readable(std::string text)
+{
+    std::replace(text.begin(), text.end(), '\r', ' ');
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    return std::string(trimBlanks(text));
+}
+
 std::string listItem(const std::string &text)
 {
+    // Cut also at a line break, which a written line holds as a blank: it would split the
+    // item in two when read back.
     std::string item = dropLeading(text);
-    item = item.substr(0, item.find(' '));
+    item = item.substr(0, item.find_first_of(" \r\n"));
     return item.empty() ? "0" : item;
 }
 
@@ -371,9 +382,9 @@ std::string unreadableField(const ParameterSet &params)
 
 void storeInstrument(const ParameterSet &params, Profile &ini)
 {
-    ini.write("Segment -1", "L", params.text(offsets::reedLength));
-    ini.write("Segment 0", "D", params.text(offsets::diameter(0)));
-    ini.write("Segment 0", "L", params.text(offsets::length(0)));
+    ini.write("Segment -1", "L", readable(params.text(offsets::reedLength)));
+    ini.write("Segment 0", "D", readable(params.text(offsets::diameter(0))));
+    ini.write("Segment 0", "L", readable(params.text(offsets::length(0))));
     std::string L, t, dr, D;
     for (int k = 0; k < offsets::holes; ++k) {
         (L += ' ') += listItem(params.text(offsets::length(k + 1)));
@@ -385,7 +396,7 @@ void storeInstrument(const ParameterSet &params, Profile &ini)
     ini.write("Segments", "t", t);
     ini.write("Segments", "D", D);
     ini.write("Segments", "L", L);
-    ini.write("Segments", "Do", params.text(offsets::diameter(11)));
+    ini.write("Segments", "Do", readable(params.text(offsets::diameter(11))));
 }
 
 namespace {
@@ -562,8 +573,8 @@ std::optional<AirSection> readAirSection(
 
 void storeAirSection(const AirSection &air, const ParameterSet &params, Profile &ini)
 {
-    const std::string c = params.text(offsets::speedOfSound);
-    const std::string p = params.text(offsets::airDensity);
+    const std::string c = readable(params.text(offsets::speedOfSound));
+    const std::string p = readable(params.text(offsets::airDensity));
     // The room only while the speed and density are still the ones it gave.
     const bool conditions = air.fromConditions() && c == air.c && p == air.p;
     std::vector<std::pair<std::string, std::string>> keys;
@@ -601,11 +612,11 @@ std::vector<UnreadEntry> FileExtras::unread() const
 
 namespace {
 
-// Whether a speed of sound or density text computes as the instrument's default does.
+// Whether a speed of sound or density text computes as the instrument's default does (a
+// value beyond single precision, which faults when computed, does not).
 bool isDefaultAir(const ParameterSet &params, int offset)
 {
-    return toSingle(parseNumber(params.text(offset)))
-        == toSingle(parseNumber(fieldInfo(offset).defaultText));
+    return sameAsDefault(params.text(offset), offset);
 }
 
 } // namespace

@@ -91,7 +91,8 @@ bool isInstrumentProfile(const Profile &ini);
 void loadProfile(ParameterSet &params, const Profile &ini);
 
 // Writes the eight bore keys into the profile, in the order reed length, D[0], L[0], dr, t, D,
-// L, Do. List items are kept readable: leading blanks dropped, cut at the first blank, and an
+// L, Do. List items are kept readable: leading blanks dropped, cut at the first blank (or line
+// break, which a written line holds as a blank), and an
 // empty item written as 0, so that no later item shifts into another slot.
 void storeInstrument(const ParameterSet &params, Profile &ini);
 

@@ -218,8 +218,7 @@ namespace {
 // when not, or when there is an [Air] section.
 bool defaultAir(const InstrumentState &state, int offset)
 {
-    return toSingle(parseNumber(state.textAt(offset)))
-        == toSingle(parseNumber(fieldInfo(offset).defaultText));
+    return sameAsDefault(state.textAt(offset), offset);
 }
 
 // What Save writes of a state; equal for two states Save would write alike.

@@ -200,6 +200,34 @@ TEST_F(StateFile, ASavedInstrumentReopensAsItWas)
     }
 }
 
+// Files the fuzzer found: a line break inside a list's last item, a value cut by the reader
+// just after a blank, a speed of sound beyond single precision. Each saves, reopens as it was
+// saved, and saves again to the same bytes.
+TEST_F(StateFile, ASecondSaveWritesTheSameBytes)
+{
+    const std::string cut = "21111 " + std::string(249, '1');
+    const std::string files[] = {
+        "[Segments]\ndr= 8.0 8.0 8.0 8.0 8.0 8.0 8.0 8.0 8.0 8.0\r\xCE\xA2\n",
+        "[Segment 0]\nL=" + cut.substr(0, 254) + " 5'0 51\n",
+        "[Startup]\nc=1e308\np=1e-320\n",
+    };
+    const fs::path in = dir / "in.ini", out = dir / "out.ini";
+    for (const std::string &text : files) {
+        SCOPED_TRACE(text.substr(0, 40));
+        std::ofstream(in, std::ios::binary | std::ios::trunc) << text;
+        fs::remove(out);
+        InstrumentState state;
+        load(state, in.string());
+        save(state, out.string());
+        const std::string first = slurp(out);
+        InstrumentState back;
+        load(back, out.string());
+        EXPECT_EQ(figures(back), figures(state));
+        save(back, out.string());
+        EXPECT_EQ(slurp(out), first);
+    }
+}
+
 // Holes that exist: those of the current fingering and of every row of the user's own.
 TEST(State, HolesThatExistComeFromTheWindowAndTheRows)
 {
