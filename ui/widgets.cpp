@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include <QMouseEvent>
+#include <QPaintEngine>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionSlider>
@@ -81,7 +83,7 @@ __attribute__((target("ssse3"))) void expandRow16(
 
 } // namespace
 
-void PlotView::paintEvent(QPaintEvent *)
+void PlotView::paintEvent(QPaintEvent *event)
 {
     // Colours 0xBBGGRR become Qt's 0xAARRGGBB through the canvas' palette.
     QRgb table[256] = {};
@@ -95,11 +97,35 @@ void PlotView::paintEvent(QPaintEvent *)
     if (palette.size() <= 16 && __builtin_cpu_supports("ssse3"))
         expand = expandRow16;
 #endif
-    const int width = m_canvas.width();
+    const int width = m_canvas.width(), height = m_canvas.height();
     const Canvas::Index *source = m_canvas.indices();
-    for (int y = 0; y < m_canvas.height(); ++y, source += width)
-        expand(source, reinterpret_cast<QRgb *>(m_image.scanLine(y)), width, table);
     QPainter painter(this);
+    // Where the window is painted into an image of 32-bit pixels at one pixel per unit (the
+    // raster backing store), the canvas goes straight into it: one pass over the pixels, not a
+    // conversion and then a copy of the picture.
+    QPaintEngine *engine = painter.paintEngine();
+    QPaintDevice *device = engine ? engine->paintDevice() : nullptr;
+    const QTransform at = painter.deviceTransform();
+    if (device && device->devType() == QInternal::Image && at.type() <= QTransform::TxTranslate) {
+        auto *target = static_cast<QImage *>(device);
+        const QImage::Format format = target->format();
+        if ((format == QImage::Format_RGB32 || format == QImage::Format_ARGB32_Premultiplied
+                || format == QImage::Format_ARGB32)
+            && target->devicePixelRatio() == 1) {
+            const QPoint origin(int(at.dx()), int(at.dy()));
+            for (QRect rect : event->region()) {
+                rect &= QRect(0, 0, width, height) & target->rect().translated(-origin);
+                for (int y = rect.top(); y <= rect.bottom(); ++y)
+                    expand(source + std::size_t(y) * std::size_t(width) + rect.left(),
+                        reinterpret_cast<QRgb *>(target->scanLine(origin.y() + y)) + origin.x()
+                            + rect.left(),
+                        rect.width(), table);
+            }
+            return;
+        }
+    }
+    for (int y = 0; y < height; ++y, source += width)
+        expand(source, reinterpret_cast<QRgb *>(m_image.scanLine(y)), width, table);
     painter.drawImage(0, 0, m_image);
 }
 
