@@ -33,7 +33,7 @@ namespace {
 
 const char *const usage
     = R"(Usage: ovrin-cli [--holes S] [--losses] [--tone-holes M] [--end E] [--air T[,RH[,CO2]]] [--fit GROUPS]
-                 [--fit-bounds S,H,R,F] [--tuning] [--tuning-csv PATH] [--log] [--csv] [--png PATH] [--drawing PATH] [--save PATH] FILE...
+                 [--fit-bounds S,H,R,F] [--tuning] [--tuning-csv PATH] [--log] [--csv] [--png PATH] [--drawing PATH [--sheets]] [--save PATH] FILE...
 
 Loads each instrument FILE over the window's default texts, exactly as the window loads its
 start-up file, computes it as the window does, and prints one line per FILE: the three
@@ -84,6 +84,7 @@ Options:
                write the workshop drawing at 1:1 (the window's "Чертёж…"): SVG when PATH
                ends in .svg, otherwise PDF on one page; after --fit, of the fitted
                instrument (with several FILEs, the last one's)
+  --sheets     the drawing as a PDF of A4 sheets to print at 100 % and tape together
   --save PATH  write the loaded instrument as the window's Save As does
   --help       show this text
   --           end of the options: every later argument is a FILE
@@ -110,6 +111,7 @@ struct Options
     bool fitBoundsGiven = false;
     std::string png;
     std::string drawing;
+    bool sheets = false; // the drawing on A4 sheets
     std::string save;
     std::vector<std::string> files;
 };
@@ -270,6 +272,8 @@ bool parseArguments(int argc, char **argv, Options &options, std::string &error)
             error = "--drawing: this ovrin-cli was built without Qt";
             return false;
 #endif
+        } else if (arg == "--sheets") {
+            options.sheets = true;
         } else if (arg == "--save") {
             if (!value(options.save))
                 return false;
@@ -365,14 +369,19 @@ std::unique_ptr<QGuiApplication> guiForDrawing(int &argc, char **argv)
 
 // The drawing as the window writes it.
 bool writeDrawing(const std::string &path, const std::string &file,
-    const InstrumentState &instrument, ModelOptions model, const std::optional<TuningTable> &table)
+    const InstrumentState &instrument, ModelOptions model, const std::optional<TuningTable> &table,
+    const std::optional<AirSection> &air, bool sheets)
 {
     try {
-        const DrawingContent content
-            = drawingContent(instrument.withExistingHoles(), model, table.value_or(TuningTable {}),
-                QString::fromStdString(file), QDate::currentDate().toString(Qt::ISODate), 2);
+        const DrawingContent content = drawingContent(instrument.withExistingHoles(), model,
+            table.value_or(TuningTable {}), QString::fromStdString(file),
+            QDate::currentDate().toString(Qt::ISODate), 2, air ? &*air : nullptr);
         const QString target = QString::fromStdString(path);
-        return writeFile(path, drawingBytes(content, drawingFormatOf(target)));
+        const DrawingFormat format = drawingFormatOf(target) == DrawingFormat::Svg
+            ? DrawingFormat::Svg
+            : sheets ? DrawingFormat::PdfSheets
+                     : DrawingFormat::Pdf;
+        return writeFile(path, drawingBytes(content, format));
     } catch (const std::runtime_error &e) {
         std::cerr << "ovrin-cli: " << file << ": " << e.what() << "\n";
         return false;
@@ -434,6 +443,9 @@ int main(int argc, char **argv)
             for (const auto &[key, value] : extras.unknownOptions)
                 std::cerr << "ovrin-cli: " << file << ": [Model] " << key << ": \"" << value
                           << "\" is none of its choices (the default is used)\n";
+            for (const auto &[key, value] : extras.badHoleKeys)
+                std::cerr << "ovrin-cli: " << file << ": [Holes] " << key << ": \"" << value
+                          << "\" names no holes 0..9 (kept as it is)\n";
             for (const auto &[key, value] : extras.badAirKeys)
                 std::cerr << "ovrin-cli: " << file << ": [Air] " << key << ": \"" << value
                           << "\" is no figure of the room (kept as it is)\n";
@@ -456,6 +468,7 @@ int main(int argc, char **argv)
                 airSection = AirSection { text(options.temperature), text(options.humidity),
                     text(options.co2), formatFixed2(air.c), formatFixed4(air.rho) };
             }
+            instrument.air = airSection;
             // The fit's settings of the file's [Fit], the groups of --fit, the four bounds of
             // --fit-bounds when given.
             FitSettings settings = extras.fit.value_or(FitSettings {});
@@ -512,7 +525,8 @@ int main(int argc, char **argv)
             status = 2;
 #ifdef OVRIN_DRAWING
         if (!options.drawing.empty()
-            && !writeDrawing(options.drawing, file, instrument, model, table))
+            && !writeDrawing(
+                options.drawing, file, instrument, model, table, instrument.air, options.sheets))
             status = 2;
 #endif
     }

@@ -126,7 +126,7 @@ Layout layoutOf(const DrawingContent &content)
     at.overall = at.fromBottom + labelZone + 6;
     at.reed = at.overall + 10;
     at.info = at.reed + 4 + std::abs(bore.jointDiameter[0]) + 8;
-    at.holes = at.info + 3 * rowHeight + 4;
+    at.holes = at.info + 4 * rowHeight + 4;
     at.tuning = at.holes + double(bore.holes.size() + 1) * rowHeight + 6;
     const std::size_t tuningLines
         = content.tuning.empty() ? 0 : content.tuning.size() + (content.moreRows ? 2 : 0);
@@ -231,9 +231,22 @@ void paintBore(QPainter &painter, const DrawingContent &content, const Layout &a
     painter.drawPolyline(lower);
     painter.drawLine(upper.front(), lower.front());
     painter.drawLine(upper.back(), lower.back());
+    // A joint is drawn, and its diameter written, only where the bore changes there: its
+    // taper before and after differ (a step, or a cone's start or end); and at both ends.
+    const auto changes = [&](int j) {
+        if (j == 0 || j + 1 == offsets::joints)
+            return true;
+        const auto taper = [&](int segment) {
+            const std::size_t s = std::size_t(segment);
+            return (bore.jointDiameter[s + 1] - bore.jointDiameter[s])
+                / (bore.jointFromTop[s + 1] - bore.jointFromTop[s]);
+        };
+        return taper(j - 1) != taper(j);
+    };
     setPen(painter, 0.1);
     for (int j = 1; j + 1 < offsets::joints; ++j)
-        painter.drawLine(upper[j], lower[j]);
+        if (changes(j))
+            painter.drawLine(upper[j], lower[j]);
     setPen(painter, 0.18, Qt::DashDotLine);
     painter.drawLine(QPointF(x0 - 6, cy), QPointF(xOf(length) + 6, cy));
 
@@ -258,7 +271,7 @@ void paintBore(QPainter &painter, const DrawingContent &content, const Layout &a
         setFont(painter, smallFont);
         verticalText(painter, x, at.holeLabels,
             QString("%1: Ø%2 h%3")
-                .arg(hole.number)
+                .arg(hole.place)
                 .arg(QString::fromStdString(formatFixed2(hole.diameter)),
                     QString::fromStdString(formatFixed2(hole.chimney))),
             true);
@@ -267,8 +280,10 @@ void paintBore(QPainter &painter, const DrawingContent &content, const Layout &a
     // The joints' diameters under the bore.
     setFont(painter, smallFont);
     for (int j = 0; j < offsets::joints; ++j)
-        verticalText(painter, xOf(bore.jointFromTop[std::size_t(j)]), at.jointLabels,
-            "Ø" + QString::fromStdString(formatFixed2(bore.jointDiameter[std::size_t(j)])), false);
+        if (changes(j))
+            verticalText(painter, xOf(bore.jointFromTop[std::size_t(j)]), at.jointLabels,
+                "Ø" + QString::fromStdString(formatFixed2(bore.jointDiameter[std::size_t(j)])),
+                false);
 
     // Chained dimensions: from the top above, with the gaps between neighbours written on the
     // line, and from the bottom end below.
@@ -329,12 +344,12 @@ void paintTexts(QPainter &painter, const DrawingContent &content, const Layout &
         QString("Чертёж 1:1, размеры в мм · %1 · печатать в масштабе 100 %").arg(content.date));
 
     const QStringList info { QString("Общая длина ствола: %1 мм").arg(mm(content.bore.length())),
-        "Воздух: " + content.air, "Модель: " + content.model };
+        "Воздух: " + content.air, "Модель: " + content.model, content.reference };
     for (int i = 0; i < info.size(); ++i)
         text(painter, QPointF(x0, at.info + i * rowHeight), info[i]);
 
     setPen(painter, 0.13);
-    drawTable(painter, x0, at.holes, holeTable(content.bore), { 12, 38, 38, 38, 46 });
+    drawTable(painter, x0, at.holes, holeTable(content.bore), { 12, 38, 38, 38, 46, 24 });
     if (content.tuning.empty())
         return;
     drawTable(painter, x0, at.tuning, content.tuning, { 34, 26, 26, 34, 40 });
@@ -383,8 +398,32 @@ std::vector<TextRow> tuningRows(const TuningTable &table, const std::vector<RowR
 
 } // namespace
 
+namespace {
+
+// The conditions the targets are placed by, as the "Строй" window names them.
+QString referenceDescription(const TuningTable &table)
+{
+    static const char *const temperaments[] = { "равномерный", "чистый", "среднетоновый (¼ комы)",
+        "Веркмейстер III", "Кирнбергер III", "Валлотти", "свой" };
+    QString text = QString("Строй: A4 = %1 Гц, %2")
+                       .arg(QString::fromStdString(shortestText(table.a4)),
+                           QString::fromUtf8(temperaments[int(table.temperament)]));
+    if (table.temperament != Temperament::Equal)
+        text += " от " + QString::fromStdString(pitchClassName(table.tonic));
+    if (table.temperament == Temperament::Custom) {
+        QStringList cents;
+        for (double c : table.customCents)
+            cents << QString::fromStdString(shortestText(c));
+        text += " (" + cents.join(' ') + " ц)";
+    }
+    return text + "; регистр: " + (table.octave ? "октава" : "дуодецима");
+}
+
+} // namespace
+
 DrawingContent drawingContent(const ParameterSet &params, ModelOptions options,
-    const TuningTable &table, const QString &file, const QString &date, int threads)
+    const TuningTable &table, const QString &file, const QString &date, int threads,
+    const AirSection *air)
 {
     DrawingContent content;
     content.bore = boreDrawing(params);
@@ -393,7 +432,16 @@ DrawingContent drawingContent(const ParameterSet &params, ModelOptions options,
     content.air = QString("c = %1 м/с, ρ = %2 кг/м³")
                       .arg(QString::fromStdString(params.text(offsets::speedOfSound)),
                           QString::fromStdString(params.text(offsets::airDensity)));
+    // The room, while the speed and density are still the ones it gave.
+    if (air && air->fromConditions() && air->c == params.text(offsets::speedOfSound)
+        && air->p == params.text(offsets::airDensity))
+        content.air
+            = QString("%1 °C, влажность %2 %, CO2 %3 ppm: ")
+                  .arg(QString::fromStdString(air->temperature),
+                      QString::fromStdString(air->humidity), QString::fromStdString(air->co2))
+            + content.air;
     content.model = modelDescription(options);
+    content.reference = referenceDescription(table);
     const bool targets = std::any_of(table.rows.begin(), table.rows.end(),
         [](const TuningRow &row) { return !trimBlanks(row.target).empty() && row.target != "-"; });
     if (targets) {

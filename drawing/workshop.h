@@ -7,6 +7,7 @@
 #include "model/sweep.h"
 #include "model/tuning.h"
 #include "plot/drawing.h"
+#include "project/instrumentfile.h"
 
 #include <QSizeF>
 #include <QString>
@@ -26,8 +27,9 @@ struct DrawingContent
     BoreDrawing bore;
     QString file; // the instrument's file name, or "без имени"
     QString date; // yyyy-MM-dd
-    QString air; // "c = 343.0 м/с, ρ = 1.2 кг/м³", the fields' texts
+    QString air; // "c = 343.0 м/с, ρ = 1.2 кг/м³", the fields' texts, after the room's figures
     QString model; // the model options in words
+    QString reference; // A4, the temperament and its tonic, the register: what places targets
     std::vector<TextRow> tuning; // a header and the rows; empty when the table has no targets
     std::size_t moreRows = 0; // rows of a long table left out (the CSV export has them all)
 };
@@ -37,8 +39,10 @@ constexpr std::size_t drawnTuningRows = 200;
 
 // The content of an instrument as the fields, the options and the tuning table give it; the
 // table is computed here (`threads` as for the table) and appears only when it has targets.
+// `air`: the room the air was set for, when there is one.
 DrawingContent drawingContent(const ParameterSet &params, ModelOptions options,
-    const TuningTable &table, const QString &file, const QString &date, int threads = 1);
+    const TuningTable &table, const QString &file, const QString &date, int threads = 1,
+    const AirSection *air = nullptr);
 
 // Why the bore cannot be drawn (a length or diameter that is no finite number, a bore longer
 // than sheet::longest, a segment, a diameter or a hole of no size, holes out of order), or

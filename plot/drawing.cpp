@@ -24,8 +24,10 @@ BoreDrawing boreDrawing(const ParameterSet &params)
             total += parseNumber(params.text(offsets::length(j)));
     }
     for (int k = 0; k < offsets::holes; ++k)
-        if (params.holeState(offsets::holeState(k)) != HoleState::None)
+        if (params.holeState(offsets::holeState(k)) != HoleState::None) {
             bore.holes.push_back(holeAt(bore, params, k));
+            bore.holes.back().place = int(bore.holes.size());
+        }
     return bore;
 }
 
@@ -52,27 +54,26 @@ std::string millimetres(double value)
 std::vector<TextRow> holeTable(const BoreDrawing &bore)
 {
     std::vector<TextRow> rows { { "№", "от верха, мм", "от низа, мм", "диаметр, мм",
-        "высота трубки, мм" } };
+        "высота трубки, мм", "в модели" } };
     for (const DrawnHole &hole : bore.holes)
-        rows.push_back(
-            { std::to_string(hole.number), millimetres(hole.fromTop), millimetres(hole.fromBottom),
-                formatFixed2(hole.diameter), formatFixed2(hole.chimney) });
+        rows.push_back({ std::to_string(hole.place), millimetres(hole.fromTop),
+            millimetres(hole.fromBottom), formatFixed2(hole.diameter), formatFixed2(hole.chimney),
+            std::to_string(hole.number) });
     return rows;
 }
 
 std::vector<Tile> cutIntoSheets(
     double width, double height, double window, double windowHeight, double overlap)
 {
-    // Windows start every (window − overlap) mm; the last one in a row or column is moved back
-    // so that it ends at the drawing's edge rather than hanging over empty paper, unless the
-    // drawing is smaller than one window.
+    // Windows start every (window − overlap) mm: neighbours share the strip registration needs
+    // and no more, the last one running over onto empty paper.
     const auto starts = [overlap](double extent, double size) {
         std::vector<double> at { 0 };
         const double step = size - overlap;
         if (!(step > 0) || !std::isfinite(extent))
             return at;
         while (at.back() + size < extent)
-            at.push_back(std::min(at.back() + step, extent - size));
+            at.push_back(at.back() + step);
         return at;
     };
     std::vector<Tile> tiles;

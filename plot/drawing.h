@@ -13,7 +13,8 @@ namespace ovrin {
 
 struct DrawnHole
 {
-    int number = 0; // 0..9, as the fingerings count
+    int number = 0; // 0..9, as the fingerings and the model count
+    int place = 0; // 1..n from the top among the holes that exist, as a maker counts them
     double fromTop = 0; // mm from joint 0, the start of segment 0, to the hole's centre
     double fromBottom = 0; // mm from the centre to the open end
     double diameter = 0; // mm
@@ -42,9 +43,10 @@ DrawnHole holeAt(const BoreDrawing &bore, const ParameterSet &params, int k);
 // A length in millimetres with one decimal, as every dimension of the drawing shows it.
 std::string millimetres(double value);
 
-// The holes' table: a header and one row per drawn hole: number, from the top and from the
-// bottom with one decimal, diameter and chimney with two, as the fields hold them (a drill or
-// reamer of 6.25 mm is not one of 6.3).
+// The holes' table: a header and one row per drawn hole: its number from the top as a maker
+// counts them, from the top and from the bottom with one decimal, diameter and chimney with two,
+// as the fields hold them (a drill or reamer of 6.25 mm is not one of 6.3), and its index in the
+// model and the fingerings (0..9).
 using TextRow = std::vector<std::string>;
 std::vector<TextRow> holeTable(const BoreDrawing &bore);
 

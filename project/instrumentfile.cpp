@@ -123,6 +123,7 @@ FileExtras LoadFromIni(ParameterSet &params, const std::string &inifile, bool in
     }
     extras.options = readModelOptions(ini, &extras.unknownOptions);
     extras.tuning = readTuning(ini, extras.problems, &extras.uncomputable);
+    extras.absent = readHoleLayout(ini, &extras.badHoleKeys);
     return extras;
 }
 
@@ -597,6 +598,45 @@ void storeAirSection(const AirSection &air, const ParameterSet &params, Profile 
         keys);
 }
 
+std::optional<std::array<bool, offsets::holes>> readHoleLayout(
+    const Profile &ini, std::vector<std::pair<std::string, std::string>> *bad)
+{
+    const std::string missing = "\x01";
+    const std::string text = ini.read("Holes", "Absent", missing);
+    if (text == missing)
+        return std::nullopt;
+    std::array<bool, offsets::holes> absent {};
+    std::string_view rest = trimBlanks(text);
+    while (!rest.empty()) {
+        const std::size_t end = rest.find_first_of(", ");
+        const std::string_view item = trimBlanks(rest.substr(0, end));
+        if (!item.empty()) {
+            if (item.size() != 1 || item[0] < '0' || item[0] > '9') {
+                if (bad)
+                    bad->emplace_back("Absent", text);
+                return std::nullopt;
+            }
+            absent[std::size_t(item[0] - '0')] = true;
+        }
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+    }
+    return absent;
+}
+
+void storeHoleLayout(const std::array<bool, offsets::holes> &absent, Profile &ini)
+{
+    std::string text;
+    for (std::size_t k = 0; k < absent.size(); ++k)
+        if (absent[k])
+            (text += text.empty() ? "" : ",") += std::to_string(k);
+    const bool present = ini.read("Holes", "Absent", "\x01") != "\x01";
+    if (!text.empty())
+        ini.write("Holes", "Absent", text);
+    else if (present)
+        ini.replaceEntries(
+            "Holes", [](std::string_view key) { return sameWord(key, "Absent"); }, {});
+}
+
 std::vector<UnreadEntry> FileExtras::unread() const
 {
     std::vector<UnreadEntry> entries;
@@ -607,6 +647,8 @@ std::vector<UnreadEntry> FileExtras::unread() const
         entries.push_back({ "Fit", key, value });
     for (const auto &[key, value] : unknownOptions)
         entries.push_back({ "Model", key, value });
+    for (const auto &[key, value] : badHoleKeys)
+        entries.push_back({ "Holes", key, value });
     return entries;
 }
 
@@ -653,6 +695,17 @@ void saveInstrument(const ParameterSet &params, const std::string &path,
         storeAirSection(*air, params, ini);
     if (fit)
         storeFitSection(*fit, ini);
+    // The holes the instrument does not have: absent in the fingering and in every row.
+    std::array<bool, offsets::holes> absent {};
+    for (int k = 0; k < offsets::holes; ++k)
+        absent[std::size_t(k)] = params.holeState(offsets::holeState(k)) == HoleState::None;
+    for (const TuningRow &row : tuning ? tuning->rows : std::vector<TuningRow> {}) {
+        TableProblem problem;
+        if (const std::optional<Fingering> fingering = parseFingering(row.fingering, problem))
+            for (std::size_t k = 0; k < absent.size(); ++k)
+                absent[k] = absent[k] && (*fingering)[k] == HoleState::None;
+    }
+    storeHoleLayout(absent, ini);
     for (const UnreadEntry &entry : unread ? *unread : std::vector<UnreadEntry> {})
         ini.write(entry.section, entry.key, entry.value);
     const std::string text = ini.text();

@@ -9,6 +9,8 @@
 //                 End              Mass, Unflanged or Flanged
 //   [Tuning]      A4, Register, Row1, Row2, ...: the tuning table (a missing section: the
 //                 default rows)
+//   [Holes]       Absent: the holes the instrument does not have, "0,1,2,3" (a missing key:
+//                 the hole states stay as they were)
 //   [Air]         Temperature, Humidity, CO2: the room the air was set for (°C, %, ppm), and
 //                 c, p: the speed of sound and density texts (a missing section: the fields
 //                 as [Startup] or the window had them)
@@ -19,6 +21,7 @@
 #include "model/tuning.h"
 #include "project/profile.h"
 
+#include <array>
 #include <optional>
 #include <string>
 #include <utility>
@@ -80,7 +83,18 @@ struct FileExtras
     std::vector<std::pair<std::string, std::string>> badAirKeys;
     // Everything above that the next save writes back as the file has it.
     std::vector<UnreadEntry> unread() const;
+    // [Holes] Absent, when the file has it: true for each hole the instrument does not have;
+    // a value that names no holes (key, value), kept.
+    std::optional<std::array<bool, offsets::holes>> absent;
+    std::vector<std::pair<std::string, std::string>> badHoleKeys;
 };
+
+// [Holes] Absent: hole numbers 0..9 separated by commas or blanks; none when the key is missing
+// or names no hole (then reported in `bad`).
+std::optional<std::array<bool, offsets::holes>> readHoleLayout(
+    const Profile &ini, std::vector<std::pair<std::string, std::string>> *bad = nullptr);
+// Writes the absent holes, when some hole is, or over a file that has the key.
+void storeHoleLayout(const std::array<bool, offsets::holes> &absent, Profile &ini);
 // With `instrumentOnly`, a file with none of the sections above (a picture, a spreadsheet) is
 // refused with FileProblem::NotInstrument before any field changes; the start-up file is read
 // without it, as it always was.

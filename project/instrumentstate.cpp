@@ -24,6 +24,8 @@ void InstrumentState::forgetUnreadChanged(const InstrumentState &before)
             return before.fit != fit;
         if (entry.section == "Model")
             return before.options != options;
+        if (entry.section == "Holes")
+            return before.existingHoles() != existingHoles();
         if (entry.key == "A4")
             return a.a4 != b.a4;
         if (entry.key == "Register")
@@ -83,6 +85,14 @@ FileExtras load(InstrumentState &state, const std::string &path, bool instrument
     read.customRows = extras.tuning.has_value();
     read.tuning = extras.tuning.value_or(TuningTable {});
     read.unread = extras.unread();
+    // The file's layout: the holes it lists absent, every other one present as it was.
+    if (extras.absent)
+        for (std::size_t k = 0; k < read.holes.size(); ++k) {
+            if ((*extras.absent)[k])
+                read.holes[k] = HoleState::None;
+            else if (read.holes[k] == HoleState::None)
+                read.holes[k] = HoleState::Open;
+        }
     state = std::move(read);
     return extras;
 }

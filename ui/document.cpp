@@ -233,7 +233,8 @@ bool sameInFile(const InstrumentState &a, const InstrumentState &b)
             return false;
     }
     return a.options == b.options && a.air == b.air && a.fit == b.fit
-        && a.customRows == b.customRows && a.tuning == b.tuning && a.unread == b.unread;
+        && a.customRows == b.customRows && a.tuning == b.tuning && a.unread == b.unread
+        && a.existingHoles() == b.existingHoles(); // the layout is saved, the fingering not
 }
 
 } // namespace
@@ -266,7 +267,7 @@ InstrumentState InstrumentDocument::readFile(
 void InstrumentDocument::reportProblems(const FileExtras &extras, bool deferred)
 {
     if (extras.problems.empty() && extras.uncomputable.empty() && extras.unknownOptions.empty()
-        && extras.badFitKeys.empty() && extras.badAirKeys.empty())
+        && extras.badFitKeys.empty() && extras.badAirKeys.empty() && extras.badHoleKeys.empty())
         return;
     QString text;
     const auto listed = [&text](const QString &heading, const auto &problems) {
@@ -297,6 +298,9 @@ void InstrumentDocument::reportProblems(const FileExtras &extras, bool deferred)
               "есть:",
         extras.unknownOptions);
     defaulted("В разделе [Air] не прочитаны условия; сохранятся как есть:", extras.badAirKeys);
+    defaulted("В разделе [Holes] не прочитан список отверстий; отверстия оставлены как были, "
+              "в файле сохранится как есть:",
+        extras.badHoleKeys);
     if (deferred)
         QTimer::singleShot(
             0, this, [this, text] { m_prompts.showBox(QMessageBox::Warning, text); });

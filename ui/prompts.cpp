@@ -68,9 +68,13 @@ Prompts dialogPrompts(QWidget *parent, const QString &title)
         dialog.setNameFilters(filters);
         dialog.setDefaultSuffix("pdf");
         dialog.setAcceptMode(QFileDialog::AcceptSave);
+        // The sheets get a name of their own, so that they never overwrite the one-page file.
+        const QString base = QFileInfo(suggested).completeBaseName();
         QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
-            [&dialog, filters](const QString &filter) {
-                dialog.setDefaultSuffix(filter == filters[2] ? "svg" : "pdf");
+            [&dialog, filters, base](const QString &filter) {
+                const bool svg = filter == filters[2], sheets = filter == filters[1];
+                dialog.setDefaultSuffix(svg ? "svg" : "pdf");
+                dialog.selectFile(base + (sheets ? "-листы.pdf" : svg ? ".svg" : ".pdf"));
             });
         dialog.selectFile(suggested);
         const QString chosen = runInLastFolder(dialog);

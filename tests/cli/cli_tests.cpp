@@ -93,6 +93,18 @@ TEST(Cli, TheFitsSpacingSkipsAnAbsentHole)
     EXPECT_EQ(inside.status, 2) << inside.err;
 }
 
+// --sheets writes the drawing on A4 sheets, as the window's "Чертёж PDF, листы A4".
+TEST(Cli, TheDrawingOnSheets)
+{
+    fs::create_directories(scratch);
+    const fs::path sheets = scratch / "sheets.pdf";
+    const CliRun r = run("--drawing " + sheets.string() + " --sheets " + root + "/Ovrin.ini");
+    EXPECT_EQ(r.status, 0) << r.err;
+    const CliRun info = shell("pdfinfo " + sheets.string(), scratch / "pdfinfo.txt");
+    EXPECT_NE(info.out.find("(A4)"), std::string::npos) << info.out;
+    EXPECT_NE(info.out.find("Pages:           6"), std::string::npos) << info.out;
+}
+
 // A drawing of a bore no one could build is refused with its reason and exit status 2.
 TEST(Cli, ADrawingOfAnImpossibleBoreIsRefused)
 {

@@ -25,6 +25,7 @@ TEST(Drawing, HolesSitAtTheRunningTotalsOfTheLengths)
     EXPECT_DOUBLE_EQ(bore.jointFromTop[4], 20 + 60 + 60 + 55.5);
     ASSERT_EQ(bore.holes.size(), 9u); // hole 7 is absent; a closed hole is still drilled
     EXPECT_EQ(bore.holes[7].number, 8);
+    EXPECT_EQ(bore.holes[7].place, 8); // a maker counts from 1 the holes that exist
     const DrawnHole &four = bore.holes[4];
     EXPECT_DOUBLE_EQ(four.fromTop, 20 + 3 * 60 + 55.5);
     EXPECT_DOUBLE_EQ(four.fromBottom, 6 * 60);
@@ -34,7 +35,8 @@ TEST(Drawing, HolesSitAtTheRunningTotalsOfTheLengths)
 
     const std::vector<TextRow> table = holeTable(bore);
     ASSERT_EQ(table.size(), 10u);
-    EXPECT_EQ(table[5], (TextRow { "4", "255.5", "360.0", "6.25", "2.00" }));
+    EXPECT_EQ(table[5], (TextRow { "5", "255.5", "360.0", "6.25", "2.00", "4" }));
+    EXPECT_EQ(table[9], (TextRow { "9", "555.5", "60.0", "8.00", "2.00", "9" }));
 }
 
 // Fields read by the field rule: "12,5" is 12, a text that is no number 0.
@@ -50,8 +52,8 @@ TEST(Drawing, ReadsTheFieldsAsTheComputationDoes)
     EXPECT_EQ(millimetres(0.05), "0.1");
 }
 
-// Sheets cover the whole drawing, each overlapping its neighbours by at least the overlap, and
-// none hangs past the drawing's end when the drawing is larger than a sheet.
+// Sheets cover the whole drawing, each overlapping its neighbours by exactly the overlap that
+// registration needs, never by most of a sheet (the last one runs over onto empty paper).
 TEST(Drawing, SheetsCoverTheDrawingWithOverlap)
 {
     const double window = 281, height = 182, overlap = 10;
@@ -82,11 +84,8 @@ TEST(Drawing, SheetsCoverTheDrawingWithOverlap)
                     << x << ", " << y;
         for (std::size_t i = 1; i < tiles.size(); ++i) {
             if (tiles[i].row == tiles[i - 1].row) {
-                EXPECT_GE(tiles[i - 1].x + window - tiles[i].x, overlap - 1e-9);
+                EXPECT_DOUBLE_EQ(tiles[i - 1].x + window - tiles[i].x, overlap);
             }
-        }
-        if (c.columns > 1) {
-            EXPECT_DOUBLE_EQ(tiles.back().x + window, c.width);
         }
     }
     // A window no larger than the overlap, or a drawing of no finite size, is one window.

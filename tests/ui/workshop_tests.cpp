@@ -103,7 +103,7 @@ private slots:
         QVERIFY(cli.waitForFinished(60000));
         QCOMPARE(cli.exitCode(), 0);
         const QString window = pdfText(w.path("one.pdf")), command = pdfText(w.path("cli.pdf"));
-        QVERIFY(QRegularExpression("\\n\\s*0\\s+20.0\\s+600.0\\s+8.00\\s+2.00\\n")
+        QVERIFY(QRegularExpression("\\n\\s*1\\s+20.0\\s+600.0\\s+8.00\\s+2.00\\s+0\\n")
                     .match(window)
                     .hasMatch());
         // The same below the title, which names the file.
@@ -153,7 +153,7 @@ private slots:
         DrawingChoice choice { w.path("held.pdf"), false };
         w.form->chooseDrawingFile = [&](const QString &) { return choice; };
         drawing->trigger();
-        const QRegularExpression hole3("\\n\\s*3\\s+200.0\\s+420.0\\s+8.00\\s+2.00\\n");
+        const QRegularExpression hole3("\\n\\s*4\\s+200.0\\s+420.0\\s+8.00\\s+2.00\\s+3\\n");
         QVERIFY2(hole3.match(pdfText(w.path("held.pdf"))).hasMatch(),
             qPrintable(pdfText(w.path("held.pdf"))));
 
@@ -162,6 +162,63 @@ private slots:
         choice = { w.path("absent.pdf"), false };
         drawing->trigger();
         QVERIFY(!hole3.match(pdfText(w.path("absent.pdf"))).hasMatch());
+    }
+
+    // The layout is the instrument's: a chalumeau of six finger holes (holes 0..3 removed)
+    // reopens with six holes, and its drawing numbers them 1..6 from the top, with the
+    // conditions its tuning was predicted in. A file without the layout leaves the holes as
+    // they were.
+    void theHoleLayoutIsSavedAndDrawn()
+    {
+        const std::string ini = std::string(defaultIni())
+            + "[Air]\nTemperature=30\nHumidity=80\nCO2=420\n"
+              "[Tuning]\nA4=442.5\nTemperament=Meantone\nTonic=C\nRow1=xxxxcccccc C4 1\n";
+        Window w(ini.c_str());
+        for (int k = 0; k < 4; ++k)
+            QTest::mouseClick(w.hole(k), Qt::RightButton);
+        TuningTable table = w.form->tuning();
+        table.rows = { { "xxxxcccccc", "C4", 1 }, { "xxxxccccco", "D4", 1 } };
+        w.form->setTuning(table, true);
+        const QString path = w.path("chalumeau.txt");
+        w.form->chooseSaveFile = [&] { return path; };
+        menuAction(*w.form, "Файл", "Сохранить как...")->trigger();
+        QVERIFY2(readFile(path).contains("[Holes]\nAbsent=0,1,2,3\n"), readFile(path).constData());
+
+        Window fresh;
+        fresh.form->chooseOpenFile = [&] { return path; };
+        menuAction(*fresh.form, "Файл", "Открыть...")->trigger();
+        for (int k = 0; k < offsets::holes; ++k)
+            QCOMPARE(fresh.form->holeState(offsets::holeState(k)) == HoleState::None, k < 4);
+        DrawingChoice choice { fresh.path("chalumeau.pdf"), false };
+        fresh.form->chooseDrawingFile = [&](const QString &) { return choice; };
+        fileAction(fresh, "Чертёж…")->trigger();
+        const QString text = pdfText(fresh.path("chalumeau.pdf"));
+        for (int place = 1; place <= 6; ++place)
+            QVERIFY2(
+                QRegularExpression(QString("\\n\\s*%1\\s+%2.0\\s+[\\d.]+\\s+8.00\\s+2.00\\s+%3\\n")
+                                       .arg(place)
+                                       .arg(20 + 60 * (place + 3))
+                                       .arg(place + 3))
+                    .match(text)
+                    .hasMatch(),
+                qPrintable(text));
+        QVERIFY(!QRegularExpression("\\n\\s*7\\s+\\d").match(text).hasMatch());
+        for (const char *condition : { "A4 = 442.5 Гц", "среднетоновый (¼ комы) от C",
+                 "регистр: дуодецима", "30 °C, влажность 80 %, CO2 420 ppm" })
+            QVERIFY2(text.contains(QString::fromUtf8(condition)), condition);
+
+        // Without the key, the holes stay as the window had them.
+        const QString plain = fresh.path("plain.txt");
+        QFile file(plain);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(defaultIni());
+        file.close();
+        Window other;
+        QTest::mouseClick(other.hole(5), Qt::RightButton);
+        other.form->chooseOpenFile = [&] { return plain; };
+        menuAction(*other.form, "Файл", "Открыть...")->trigger();
+        QCOMPARE(other.form->holeState(offsets::holeState(5)), HoleState::None);
+        QCOMPARE(other.form->holeState(offsets::holeState(4)), HoleState::Open);
     }
 
     // Printing cuts the drawing into sheets of the printer's paper, A4 landscape unless the
