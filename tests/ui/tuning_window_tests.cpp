@@ -92,6 +92,24 @@ void targetTheInstrumentsOwnNotes(Window &w)
     w.form->setTuning(table, true);
 }
 
+// A fit of the reed alone, started 10 mm from the instrument's own notes, on those eleven
+// rows a thousand times over: over in milliseconds on eleven rows, it is still starting when
+// Cancel is pressed on these. Returns the eleven rows.
+TuningTable slowReedFit(Window &w, TuningWindow *scale)
+{
+    targetTheInstrumentsOwnNotes(w);
+    w.type(w.field(offsets::reedLength), "30");
+    QTest::keyClick(w.field(offsets::reedLength), Qt::Key_Tab);
+    QTest::mouseClick(scale->findChild<QCheckBox *>("positions"), Qt::LeftButton); // off
+    QTest::mouseClick(scale->findChild<QCheckBox *>("reed"), Qt::LeftButton); // on
+    const TuningTable eleven = w.form->tuning();
+    TuningTable many = eleven;
+    for (int i = 0; i < 1000; ++i)
+        many.rows.push_back(eleven.rows[std::size_t(i % 11)]);
+    w.form->setTuning(many, true);
+    return eleven;
+}
+
 void clickRow(TuningWindow *scale, int row)
 {
     QTableView *table = tableOf(scale);
@@ -315,21 +333,9 @@ private slots:
     {
         Window w;
         TuningWindow *scale = openScale(w);
-        targetTheInstrumentsOwnNotes(w);
-        w.type(w.field(offsets::reedLength), "30");
-        QTest::keyClick(w.field(offsets::reedLength), Qt::Key_Tab);
-
         auto *fitButton = scale->findChild<QPushButton *>("fit");
         auto *report = scale->findChild<QLabel *>("report");
-        QTest::mouseClick(scale->findChild<QCheckBox *>("positions"), Qt::LeftButton); // off
-        QTest::mouseClick(scale->findChild<QCheckBox *>("reed"), Qt::LeftButton); // on
-        // A fit of one length on eleven rows is over in milliseconds: on the same rows a
-        // thousand times over it is still starting when Cancel is pressed.
-        const TuningTable eleven = w.form->tuning();
-        TuningTable many = eleven;
-        for (int i = 0; i < 1000; ++i)
-            many.rows.push_back(eleven.rows[std::size_t(i % 11)]);
-        w.form->setTuning(many, true);
+        const TuningTable eleven = slowReedFit(w, scale);
         QTest::mouseClick(fitButton, Qt::LeftButton);
         QVERIFY(scale->fitting());
         QVERIFY(!w.form->centralWidget()->isEnabled()); // no edits while it runs
@@ -746,16 +752,7 @@ private slots:
     {
         Window w;
         TuningWindow *scale = openScale(w);
-        targetTheInstrumentsOwnNotes(w);
-        w.type(w.field(offsets::reedLength), "30");
-        QTest::keyClick(w.field(offsets::reedLength), Qt::Key_Tab);
-        QTest::mouseClick(scale->findChild<QCheckBox *>("positions"), Qt::LeftButton); // off
-        QTest::mouseClick(scale->findChild<QCheckBox *>("reed"), Qt::LeftButton); // on
-        const TuningTable eleven = w.form->tuning();
-        TuningTable many = eleven;
-        for (int i = 0; i < 1000; ++i)
-            many.rows.push_back(eleven.rows[std::size_t(i % 11)]);
-        w.form->setTuning(many, true);
+        const TuningTable eleven = slowReedFit(w, scale);
 
         QStringList settings
             = { "positions", "diameters", "length", "reed", "minSegment", "minHole", "maxReed",
