@@ -23,6 +23,8 @@ namespace {
 constexpr double pointsPerMm = 72 / 25.4;
 constexpr double titleFont = 4.5, textFont = 3, smallFont = 2.5; // letter heights, mm
 constexpr double rowHeight = 5; // a table's line, mm
+constexpr double chartPitch = 6; // the fingering chart's holes, one under the other, mm
+constexpr double chartColumn = 16; // and its columns, mm
 constexpr double labelZone = 18; // room for a text written along a dimension's line, mm
 
 // A page size in whole points, the unit Qt gives a PDF's page in, and never smaller than `mm`.
@@ -103,6 +105,7 @@ struct Layout
     double info = 0; // the first line of the texts beside the drawing
     double holes = 0; // the holes' table
     double tuning = 0; // the tuning rows
+    double chart = 0; // the fingering chart
 };
 
 Layout layoutOf(const DrawingContent &content)
@@ -130,7 +133,10 @@ Layout layoutOf(const DrawingContent &content)
     at.tuning = at.holes + double(bore.holes.size() + 1) * rowHeight + 6;
     const std::size_t tuningLines
         = content.tuning.empty() ? 0 : content.tuning.size() + (content.moreRows ? 2 : 0);
-    const double bottom = at.tuning + double(tuningLines) * rowHeight + sheet::margin;
+    at.chart = at.tuning + double(tuningLines) * rowHeight + 4;
+    const double bottom = content.chart.empty()
+        ? at.tuning + double(tuningLines) * rowHeight + sheet::margin
+        : at.chart + 2 * rowHeight + double(bore.holes.size()) * chartPitch + 2 + sheet::margin;
     at.page = QSizeF(width, wholePoints(bottom));
     return at;
 }
@@ -356,6 +362,35 @@ void paintTexts(QPainter &painter, const DrawingContent &content, const Layout &
     if (content.moreRows)
         text(painter, QPointF(x0, at.tuning + double(content.tuning.size() + 1) * rowHeight),
             QString("… и ещё %1 строк: все строки даёт экспорт строя в CSV").arg(content.moreRows));
+
+    // The fingering chart: under each target and its predicted deviation, the holes from the
+    // top, closed filled, open empty, a hole the fingering leaves out crossed.
+    for (std::size_t c = 0; c < content.chart.size(); ++c) {
+        const ChartColumn &column = content.chart[c];
+        const double x = x0 + double(c) * chartColumn;
+        if (!shows(painter,
+                QRectF(x, at.chart, chartColumn,
+                    2 * rowHeight + double(column.holes.size()) * chartPitch + 2)))
+            continue;
+        setFont(painter, textFont);
+        text(painter, QRectF(x, at.chart, chartColumn - 1, rowHeight), Qt::AlignCenter,
+            QString::fromStdString(column.target));
+        setFont(painter, smallFont);
+        text(painter, QRectF(x, at.chart + rowHeight, chartColumn - 1, rowHeight), Qt::AlignCenter,
+            QString::fromStdString(column.deviation));
+        setPen(painter, 0.25);
+        const double cx = x + (chartColumn - 1) / 2, r = chartPitch * 0.35;
+        for (std::size_t h = 0; h < column.holes.size(); ++h) {
+            const QPointF centre(cx, at.chart + 2 * rowHeight + (double(h) + 0.5) * chartPitch);
+            painter.setBrush(column.holes[h] == HoleState::Closed ? Qt::black : Qt::transparent);
+            painter.drawEllipse(centre, r, r);
+            if (column.holes[h] == HoleState::None) {
+                painter.drawLine(centre - QPointF(r, r), centre + QPointF(r, r));
+                painter.drawLine(centre - QPointF(r, -r), centre + QPointF(r, -r));
+            }
+        }
+        painter.setBrush(Qt::NoBrush);
+    }
 }
 
 // The page's millimetres on a device whose logical units are its dots.
@@ -451,7 +486,26 @@ DrawingContent drawingContent(const ParameterSet &params, ModelOptions options,
             content.moreRows = listed.rows.size() - drawnTuningRows;
             listed.rows.resize(drawnTuningRows);
         }
-        content.tuning = tuningRows(listed, computeTable(params, listed, options, threads));
+        const std::vector<RowResult> results = computeTable(params, listed, options, threads);
+        content.tuning = tuningRows(listed, results);
+        // The chart: each row with a target a column of the holes that exist, from the top.
+        for (std::size_t i = 0; i < listed.rows.size() && content.chart.size() < chartColumns;
+             ++i) {
+            const TuningRow &row = listed.rows[i];
+            TableProblem problem;
+            const std::optional<Fingering> fingering = parseFingering(row.fingering, problem);
+            if (!fingering || trimBlanks(row.target).empty() || row.target == "-")
+                continue;
+            ChartColumn column { row.target, "", {} };
+            const RowResult &r = results[i];
+            if (r.computed() && r.deviation) {
+                const std::string cents = formatFixed1(*r.deviation);
+                column.deviation = *r.deviation > 0 && cents != "0.0" ? "+" + cents : cents;
+            }
+            for (const DrawnHole &hole : content.bore.holes)
+                column.holes.push_back((*fingering)[std::size_t(hole.number)]);
+            content.chart.push_back(std::move(column));
+        }
     }
     return content;
 }

@@ -22,6 +22,17 @@ class QPagedPaintDevice;
 
 namespace ovrin {
 
+// One column of the fingering chart: a row of the table with a target, as players read it.
+struct ChartColumn
+{
+    std::string target; // the note or frequency aimed at
+    std::string deviation; // the predicted deviation in cents, "+3.2"; empty when not computed
+    std::vector<HoleState> holes; // the holes that exist, from the top: closed, open or none
+};
+
+// How many of a table's rows the fingering chart shows.
+constexpr std::size_t chartColumns = 40;
+
 struct DrawingContent
 {
     BoreDrawing bore;
@@ -32,6 +43,7 @@ struct DrawingContent
     QString reference; // A4, the temperament and its tonic, the register: what places targets
     std::vector<TextRow> tuning; // a header and the rows; empty when the table has no targets
     std::size_t moreRows = 0; // rows of a long table left out (the CSV export has them all)
+    std::vector<ChartColumn> chart; // the rows with targets, up to chartColumns
 };
 
 // How many of a tuning table's rows a drawing lists.

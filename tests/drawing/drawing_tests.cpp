@@ -260,6 +260,34 @@ TEST(Drawing, SheetsHaveALimitAndCanBeCancelled)
         DrawingCancelled);
 }
 
+// The fingering chart: one column per row with a target, the holes that exist from the top as
+// the row closes or opens them, under the target and the predicted deviation; rows without a
+// target are left out, and a drawing without targets has no chart and keeps its height.
+TEST(Drawing, TheFingeringChartShowsEachTargetedRow)
+{
+    const Instrument instrument = sample(60); // hole 6 absent
+    TuningTable table;
+    table.rows
+        = { { "cccccccccc", "D4", 1 }, { "ccccccccco", "", 1 }, { "occcccxcco", "440 Hz", 1 } };
+    const DrawingContent content = contentOf(instrument, table);
+    ASSERT_EQ(content.chart.size(), 2u);
+    EXPECT_EQ(content.chart[0].target, "D4");
+    EXPECT_FALSE(content.chart[0].deviation.empty());
+    const std::vector<HoleState> second = content.chart[1].holes;
+    ASSERT_EQ(second.size(), 9u); // the holes that exist
+    EXPECT_EQ(second[0], HoleState::Open);
+    EXPECT_EQ(second[1], HoleState::Closed);
+    EXPECT_EQ(second[8], HoleState::Open); // hole 9, the ninth from the top
+    EXPECT_GT(drawingSize(content).height(), drawingSize(contentOf(instrument)).height() + 60);
+    EXPECT_TRUE(poppler("pdftotext", drawingBytes(content, DrawingFormat::Pdf)).contains("440 Hz"));
+
+    TuningTable untargeted;
+    untargeted.rows = { { "cccccccccc", "", 1 } };
+    EXPECT_TRUE(contentOf(instrument, untargeted).chart.empty());
+    EXPECT_EQ(drawingSize(contentOf(instrument, untargeted)).height(),
+        drawingSize(contentOf(instrument)).height());
+}
+
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
