@@ -570,6 +570,82 @@ void paintDrawing(QPainter &painter, const DrawingContent &content)
     paintTexts(painter, content, at);
 }
 
+std::vector<QRectF> drawnBoxes(const DrawingContent &content)
+{
+    const Layout at = layoutOf(content);
+    const BoreDrawing &bore = content.bore;
+    const double width = at.page.width(), x0 = at.left;
+    double diameter = 0;
+    for (double d : bore.jointDiameter)
+        diameter = std::max(diameter, std::abs(d));
+    // Lines across the page: the dimensions' lines with the gaps written on the upper one, the
+    // bore's walls, the overall length; the title.
+    std::vector<QRectF> boxes { QRectF(0, at.fromTop - 2, width, 4 + smallFont * 1.4),
+        QRectF(0, at.fromBottom - 2, width, 4),
+        QRectF(0, at.centre - diameter / 2 - 1, width, diameter + 2),
+        QRectF(0, at.overall - 6, width, 10), QRectF(x0, at.title - titleFont - 1, 230, 10) };
+    // Texts written along vertical lines: the dimensions' figures above and below at every
+    // mark, each hole with its chimney and label, the joints' diameters.
+    const double along = 2.5; // half a vertical text's height
+    std::vector<double> marks { 0, bore.length() };
+    for (const DrawnHole &hole : bore.holes) {
+        marks.push_back(hole.fromTop);
+        const double r = std::abs(hole.diameter) / 2, x = x0 + hole.fromTop;
+        boxes.push_back(QRectF(x - r - along, at.holeLabels - labelZone - 1, 2 * (r + along),
+            at.centre + r + 2 - (at.holeLabels - labelZone - 1)));
+    }
+    for (double m : marks) {
+        boxes.push_back(QRectF(x0 + m - along, at.fromTop - 2 - labelZone, 2 * along, labelZone));
+        boxes.push_back(QRectF(x0 + m - along, at.fromBottom + 2, 2 * along, labelZone));
+    }
+    for (double joint : bore.jointFromTop)
+        boxes.push_back(QRectF(x0 + joint - along, at.jointLabels, 2 * along, labelZone));
+    // The texts, the tables and the chart from the reed down, on the left.
+    const double tables = std::max({ 230.0, double(content.chart.size()) * chartColumn });
+    boxes.push_back(QRectF(at.left, at.reed - textFont - 1, tables,
+        at.page.height() - sheet::margin - (at.reed - textFont - 1)));
+    return boxes;
+}
+
+std::vector<QPointF> sheetCrosses(const DrawingContent &content, const std::vector<Tile> &tiles)
+{
+    // In every strip two neighbouring sheets share, two crosses in the drawing's coordinates:
+    // both sheets print them, and laying one over the other aligns them. Each is placed where
+    // it covers nothing drawn, searched from either end of the strip.
+    const std::vector<QRectF> busy = drawnBoxes(content);
+    const double half = 5; // a cross's reach, its circle included, with a little air
+    const auto free = [&](QPointF c) {
+        const QRectF cross(c.x() - half, c.y() - half, 2 * half, 2 * half);
+        return std::none_of(
+            busy.begin(), busy.end(), [&](const QRectF &b) { return b.intersects(cross); });
+    };
+    // The first free point from `from` towards `to` along the strip, or `from` when none is.
+    const auto place = [&](QPointF from, QPointF to) {
+        const QPointF step = (to - from) / std::max(1.0, QLineF(from, to).length() / 2);
+        for (QPointF c = from; QLineF(c, to).length() > 1; c += step)
+            if (free(c))
+                return c;
+        return from;
+    };
+    std::vector<QPointF> crosses;
+    for (std::size_t i = 0; i < tiles.size(); ++i)
+        for (std::size_t n = i + 1; n < tiles.size(); ++n) {
+            const Tile &a = tiles[i], &b = tiles[n];
+            if (a.row == b.row && b.column == a.column + 1) {
+                const double x = (b.x + a.x + a.width) / 2;
+                const QPointF top(x, a.y + 8), bottom(x, a.y + a.height - 8);
+                crosses.push_back(place(top, bottom));
+                crosses.push_back(place(bottom, top));
+            } else if (a.column == b.column && b.row == a.row + 1) {
+                const double y = (b.y + a.y + a.height) / 2;
+                const QPointF left(a.x + 8, y), right(a.x + a.width - 8, y);
+                crosses.push_back(place(left, right));
+                crosses.push_back(place(right, left));
+            }
+        }
+    return crosses;
+}
+
 QString sheetsProblem(std::size_t sheets)
 {
     if (sheets <= sheet::mostSheets)
@@ -599,23 +675,7 @@ void paintSheets(
     if (const QString problem = sheetsProblem(tiles.size()); !problem.isEmpty())
         throw std::runtime_error(problem.toStdString());
 
-    // Registration crosses in every strip two neighbouring sheets share, in the drawing's
-    // coordinates: both sheets print them, and laying one cross over the other aligns them.
-    std::vector<QPointF> crosses;
-    for (std::size_t i = 0; i < tiles.size(); ++i)
-        for (std::size_t n = i + 1; n < tiles.size(); ++n) {
-            const Tile &a = tiles[i], &b = tiles[n];
-            if (a.row == b.row && b.column == a.column + 1) {
-                const double x = (b.x + a.x + a.width) / 2;
-                crosses.push_back({ x, a.y + 8 });
-                crosses.push_back({ x, a.y + a.height - 8 });
-            } else if (a.column == b.column && b.row == a.row + 1) {
-                const double y = (b.y + a.y + a.height) / 2;
-                crosses.push_back({ a.x + 8, y });
-                crosses.push_back({ a.x + a.width - 8, y });
-            }
-        }
-
+    const std::vector<QPointF> crosses = sheetCrosses(content, tiles);
     QPainter painter;
     if (!painter.begin(&device))
         throw std::runtime_error("Печать не началась: принтер недоступен");

@@ -9,6 +9,8 @@
 #include "plot/drawing.h"
 #include "project/instrumentfile.h"
 
+#include <QPointF>
+#include <QRectF>
 #include <QSizeF>
 #include <QString>
 
@@ -88,6 +90,11 @@ struct DrawingCancelled : std::runtime_error
 };
 // The windows of the drawing that paintSheets prints on sheets of `sheet` mm, in order.
 std::vector<Tile> sheetWindows(const DrawingContent &content, QSizeF sheet);
+// Where the drawing has something drawn (the bore with its dimensions and labels, the title,
+// the texts and tables), in mm of the drawing, and the registration crosses the sheets `tiles`
+// share, each placed clear of all of them.
+std::vector<QRectF> drawnBoxes(const DrawingContent &content);
+std::vector<QPointF> sheetCrosses(const DrawingContent &content, const std::vector<Tile> &tiles);
 // Why a drawing is not cut into so many sheets (more than sheet::mostSheets), or empty.
 QString sheetsProblem(std::size_t sheets);
 

@@ -288,6 +288,42 @@ TEST(Drawing, TheFingeringChartShowsEachTargetedRow)
         drawingSize(contentOf(instrument)).height());
 }
 
+// On the sheets no registration cross covers a dimension, a hole, a label or a table, and
+// each lies in the strip both its sheets print: bores from 150 mm to 1.5 m, narrow and with
+// tall chimneys on a wide bore, whose overall dimension runs where the crosses once stood.
+TEST(Drawing, CrossesCoverNothingDrawn)
+{
+    TuningTable table;
+    table.rows = { { "cccccccccc", "D4", 1 }, { "ccccccccco", "E4", 1 } };
+    for (const double length : { 150.0, 283.0, 650.0, 900.0, 1500.0 })
+        for (const char *chimney : { "3", "30" }) {
+            SCOPED_TRACE(std::to_string(length) + " mm, chimney " + chimney);
+            Instrument instrument = defaultWith(HoleState::Open);
+            for (int j = 0; j < offsets::segments; ++j)
+                instrument.setText(offsets::length(j), std::to_string(length / 11));
+            for (int k = 0; k < offsets::holes; ++k) {
+                instrument.setText(offsets::holeDiameter(k), "4");
+                instrument.setText(offsets::holeDepth(k), chimney);
+            }
+            for (int j = 0; j < offsets::joints; ++j)
+                instrument.setText(offsets::diameter(j), std::string(chimney) == "3" ? "14" : "30");
+            const DrawingContent content = contentOf(instrument, table);
+            const std::vector<Tile> tiles
+                = sheetWindows(content, QSizeF(sheet::a4Width, sheet::a4Height));
+            const std::vector<QPointF> crosses = sheetCrosses(content, tiles);
+            EXPECT_EQ(crosses.empty(), tiles.size() == 1);
+            for (const QPointF &c : crosses) {
+                const QRectF cross(c.x() - 4, c.y() - 4, 8, 8);
+                for (const QRectF &box : drawnBoxes(content))
+                    EXPECT_FALSE(box.intersects(cross)) << c.x() << ", " << c.y();
+                int sheets = 0;
+                for (const Tile &t : tiles)
+                    sheets += QRectF(t.x, t.y, t.width, t.height).contains(cross) ? 1 : 0;
+                EXPECT_GE(sheets, 2) << c.x() << ", " << c.y();
+            }
+        }
+}
+
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
