@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -44,8 +45,9 @@ std::string bytesOf(const std::string &path)
 void roundTrip(const std::string &content, const ovrin::Fingering &holes)
 {
     static const std::string folder = "/tmp/ovrin-fuzz-" + std::to_string(getpid());
-    static const bool made = [] { return std::system(("mkdir -p " + folder).c_str()) == 0; }();
-    if (!made)
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec)
         return;
     const std::string in = folder + "/in.ini", out = folder + "/out.ini";
     std::ofstream(in, std::ios::binary | std::ios::trunc) << content;

@@ -246,7 +246,7 @@ public:
             const double least = std::max(0.0, bounds.minSpacing - fixed) * share;
             const double most
                 = bounds.maxSpacing > 0 ? std::max(0.0, bounds.maxSpacing - fixed) * share : 0.0;
-            return std::make_pair(least, bounds.maxSpacing > 0 ? most : 0.0);
+            return std::make_pair(least, most);
         };
         // The least and greatest length of segment j: the bound, the holes at its ends, and
         // its share of the spacing of the fingers.

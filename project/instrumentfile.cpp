@@ -623,6 +623,21 @@ std::optional<std::array<bool, offsets::holes>> readHoleLayout(
     return absent;
 }
 
+std::array<bool, offsets::holes> existingHoles(
+    const ParameterSet &params, const std::vector<TuningRow> &rows)
+{
+    std::array<bool, offsets::holes> exists {};
+    for (int k = 0; k < offsets::holes; ++k)
+        exists[std::size_t(k)] = params.holeState(offsets::holeState(k)) != HoleState::None;
+    for (const TuningRow &row : rows) {
+        TableProblem problem;
+        if (const std::optional<Fingering> fingering = parseFingering(row.fingering, problem))
+            for (std::size_t k = 0; k < exists.size(); ++k)
+                exists[k] = exists[k] || (*fingering)[k] != HoleState::None;
+    }
+    return exists;
+}
+
 void storeHoleLayout(const std::array<bool, offsets::holes> &absent, Profile &ini)
 {
     std::string text;
@@ -696,15 +711,10 @@ void saveInstrument(const ParameterSet &params, const std::string &path,
     if (fit)
         storeFitSection(*fit, ini);
     // The holes the instrument does not have: absent in the fingering and in every row.
-    std::array<bool, offsets::holes> absent {};
-    for (int k = 0; k < offsets::holes; ++k)
-        absent[std::size_t(k)] = params.holeState(offsets::holeState(k)) == HoleState::None;
-    for (const TuningRow &row : tuning ? tuning->rows : std::vector<TuningRow> {}) {
-        TableProblem problem;
-        if (const std::optional<Fingering> fingering = parseFingering(row.fingering, problem))
-            for (std::size_t k = 0; k < absent.size(); ++k)
-                absent[k] = absent[k] && (*fingering)[k] == HoleState::None;
-    }
+    std::array<bool, offsets::holes> absent
+        = existingHoles(params, tuning ? tuning->rows : std::vector<TuningRow> {});
+    for (bool &hole : absent)
+        hole = !hole;
     storeHoleLayout(absent, ini);
     for (const UnreadEntry &entry : unread ? *unread : std::vector<UnreadEntry> {})
         ini.write(entry.section, entry.key, entry.value);

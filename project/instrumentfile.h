@@ -93,6 +93,9 @@ struct FileExtras
 // or names no hole (then reported in `bad`).
 std::optional<std::array<bool, offsets::holes>> readHoleLayout(
     const Profile &ini, std::vector<std::pair<std::string, std::string>> *bad = nullptr);
+// The holes an instrument has: present in its fingering or in any of `rows`.
+std::array<bool, offsets::holes> existingHoles(
+    const ParameterSet &params, const std::vector<TuningRow> &rows);
 // Writes the absent holes, when some hole is, or over a file that has the key.
 void storeHoleLayout(const std::array<bool, offsets::holes> &absent, Profile &ini);
 // With `instrumentOnly`, a file with none of the sections above (a picture, a spreadsheet) is

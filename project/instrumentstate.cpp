@@ -51,18 +51,8 @@ TuningTable InstrumentState::table() const
 
 std::array<bool, offsets::holes> InstrumentState::existingHoles() const
 {
-    std::array<bool, offsets::holes> exists {};
-    for (std::size_t k = 0; k < exists.size(); ++k)
-        exists[k] = holes[k] != HoleState::None;
-    if (!customRows)
-        return exists; // the default rows leave out the holes absent now
-    for (const TuningRow &row : tuning.rows) {
-        TableProblem problem;
-        if (const std::optional<Fingering> fingering = parseFingering(row.fingering, problem))
-            for (std::size_t k = 0; k < exists.size(); ++k)
-                exists[k] = exists[k] || (*fingering)[k] != HoleState::None;
-    }
-    return exists;
+    // The default rows leave out the holes absent now: only rows of the user's own add any.
+    return ovrin::existingHoles(*this, customRows ? tuning.rows : std::vector<TuningRow> {});
 }
 
 InstrumentState InstrumentState::withExistingHoles() const

@@ -172,10 +172,14 @@ bool EditCommand::mergeWith(const QUndoCommand *other)
     if (next->m_run != m_run || next->m_field != m_field)
         return false;
     // The next step is already made: the instrument between the two is the current one with
-    // the next step taken back.
-    InstrumentState between = m_current();
-    next->m_change.applyBefore(between);
-    m_change.followedBy(next->m_change, between);
+    // the next step taken back, needed (and copied) only to join two changes of the table.
+    if (m_change.tuning || next->m_change.tuning) {
+        InstrumentState between = m_current();
+        next->m_change.applyBefore(between);
+        m_change.followedBy(next->m_change, between);
+    } else {
+        m_change.followedBy(next->m_change, m_current());
+    }
     setObsolete(m_change.empty()); // typed and deleted again: no step at all
     return true;
 }
