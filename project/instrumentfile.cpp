@@ -110,10 +110,15 @@ FileExtras LoadFromIni(ParameterSet &params, const std::string &inifile, bool in
     extras.air = readAirSection(ini, &extras.badAirKeys);
     extras.fit = readFitSection(ini, extras.badFitKeys);
     if (extras.air) {
+        // A key the section has sets its field even when empty ("c=" is an empty field, as a
+        // save writes one); a key it lacks leaves the field to [Startup].
+        const auto present = [&ini](const char *key) {
+            return ini.read("Air", key, "\x01") != "\x01";
+        };
         params.setMode(1);
-        if (!extras.air->c.empty())
+        if (!extras.air->c.empty() || present("c"))
             params.setText(offsets::speedOfSound, extras.air->c);
-        if (!extras.air->p.empty())
+        if (!extras.air->p.empty() || present("p"))
             params.setText(offsets::airDensity, extras.air->p);
         params.setMode(0);
         // The section stands for the air the fields now hold: a key it lacks is the field's,

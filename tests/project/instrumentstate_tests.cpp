@@ -201,7 +201,8 @@ TEST_F(StateFile, ASavedInstrumentReopensAsItWas)
 }
 
 // Files the fuzzer found: a line break inside a list's last item, a value cut by the reader
-// just after a blank, a speed of sound beyond single precision. Each saves, reopens as it was
+// just after a blank, a speed of sound beyond single precision, an empty speed of sound (saved
+// in [Air] as "c=", which must not read back as the default). Each saves, reopens as it was
 // saved, and saves again to the same bytes.
 TEST_F(StateFile, ASecondSaveWritesTheSameBytes)
 {
@@ -210,6 +211,8 @@ TEST_F(StateFile, ASecondSaveWritesTheSameBytes)
         "[Segments]\ndr= 8.0 8.0 8.0 8.0 8.0 8.0 8.0 8.0 8.0 8.0\r\xCE\xA2\n",
         "[Segment 0]\nL=" + cut.substr(0, 254) + " 5'0 51\n",
         "[Startup]\nc=1e308\np=1e-320\n",
+        "[STARTUP]\nC =\n",
+        "[Startup]\np=\n",
     };
     const fs::path in = dir / "in.ini", out = dir / "out.ini";
     for (const std::string &text : files) {
