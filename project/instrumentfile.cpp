@@ -112,9 +112,8 @@ FileExtras LoadFromIni(ParameterSet &params, const std::string &inifile, bool in
     if (extras.air) {
         // A key the section has sets its field even when empty ("c=" is an empty field, as a
         // save writes one); a key it lacks leaves the field to [Startup].
-        const auto present = [&ini](const char *key) {
-            return ini.read("Air", key, "\x01") != "\x01";
-        };
+        const auto present
+            = [&ini](const char *key) { return ini.read("Air", key, "\x01") != "\x01"; };
         params.setMode(1);
         if (!extras.air->c.empty() || present("c"))
             params.setText(offsets::speedOfSound, extras.air->c);
