@@ -6,6 +6,7 @@
 
 #include <QBuffer>
 #include <QDate>
+#include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
@@ -58,6 +59,14 @@ QString Exports::suggestedName(const QString &kind, const QString &suffix) const
     const QString base
         = file.isEmpty() ? QString("инструмент") : QFileInfo(file).completeBaseName();
     return base + "-" + kind + "." + suffix;
+}
+
+QString Exports::printFileSuggestion() const
+{
+    // Beside the instrument's file; for an unnamed instrument, in the folder last used.
+    const QString file = m_currentFile ? m_currentFile() : QString();
+    const QString folder = !file.isEmpty() ? QFileInfo(file).absolutePath() : lastFolder();
+    return QDir(folder).filePath(suggestedName("чертёж-листы", "pdf"));
 }
 
 QString Exports::fileTitle() const
@@ -236,7 +245,7 @@ void Exports::printDrawing()
     printer.setPageSize(QPageSize(QPageSize::A4));
     printer.setPageOrientation(QPageLayout::Landscape);
     printer.setDocName(content->file);
-    if (!m_prompts.preparePrinter(printer))
+    if (!m_prompts.preparePrinter(printer, printFileSuggestion()))
         return;
     m_view.guarded([&] {
         withProgress("Печать чертежа…",

@@ -49,6 +49,8 @@ private:
     QString fileTitle() const; // the file's name, or "без имени"
     // "<instrument>-<kind>.<suffix>", the instrument's file name without its extension.
     QString suggestedName(const QString &kind, const QString &suffix) const;
+    // The file that printing to a file proposes: the sheets beside the instrument's file.
+    QString printFileSuggestion() const;
 
     const ResponsePlot &m_plot;
     QWidget &m_plotPanel;

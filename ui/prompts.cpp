@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -16,19 +17,22 @@ namespace {
 // is remembered, or empty when cancelled.
 QString runInLastFolder(QFileDialog &dialog)
 {
-    QSettings settings;
-    dialog.setDirectory(settings
-                            .value("lastFolder",
-                                QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
-                            .toString());
+    dialog.setDirectory(lastFolder());
     if (dialog.exec() != QDialog::Accepted)
         return QString();
     const QString chosen = dialog.selectedFiles().value(0);
-    settings.setValue("lastFolder", QFileInfo(chosen).absolutePath());
+    QSettings().setValue("lastFolder", QFileInfo(chosen).absolutePath());
     return chosen;
 }
 
 } // namespace
+
+QString lastFolder()
+{
+    return QSettings()
+        .value("lastFolder", QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+        .toString();
+}
 
 Prompts dialogPrompts(QWidget *parent, const QString &title)
 {
@@ -80,9 +84,15 @@ Prompts dialogPrompts(QWidget *parent, const QString &title)
         const QString chosen = runInLastFolder(dialog);
         return DrawingChoice { chosen, dialog.selectedNameFilter() == filters[1] };
     };
-    prompts.preparePrinter = [parent](QPrinter &printer) {
+    prompts.preparePrinter = [parent](QPrinter &printer, const QString &suggestedFile) {
         QPrintDialog dialog(&printer, parent);
         dialog.setWindowTitle("Печать чертежа");
+        // Printing to a file proposes the instrument's folder. Qt's own dialog proposes the
+        // working folder or the home folder, and has no setter for the proposal that leaves a
+        // printer chosen (setOutputFileName would choose the file), so its file field is set.
+        if (QLineEdit *file = dialog.findChild<QLineEdit *>("filename");
+            file && !suggestedFile.isEmpty())
+            file->setText(suggestedFile);
         return dialog.exec() == QDialog::Accepted;
     };
     prompts.askToSave = [parent, title] {

@@ -31,15 +31,18 @@ struct Prompts
     // name given).
     std::function<QString()> chooseReferenceFile;
     std::function<QString(const QString &filter, const QString &suggested)> chooseExportFile;
-    // The drawing's file (a suggested name given), and the printer to print it on (false:
-    // cancelled).
+    // The drawing's file (a suggested name given), and the printer to print it on, with the
+    // file that printing to a file proposes (false: cancelled).
     std::function<DrawingChoice(const QString &suggested)> chooseDrawingFile;
-    std::function<bool(QPrinter &printer)> preparePrinter;
+    std::function<bool(QPrinter &printer, const QString &suggestedFile)> preparePrinter;
     // "Сохранить изменения?" before unsaved changes would be lost: Save, Discard or Cancel.
     std::function<QMessageBox::StandardButton()> askToSave;
     // A question with two answers: true for `yes` (e.g. "Ввести в границы"), false for Cancel.
     std::function<bool(const QString &question, const QString &yes)> confirm;
 };
+
+// The folder the file dialogs open in: the one a file was last chosen in, at first Documents.
+QString lastFolder();
 
 } // namespace ovrin
 

@@ -3,11 +3,14 @@
 #include "tests/support/window.h"
 
 #include "plot/drawing.h"
+#include "ui/prompts.h"
 
+#include <QDialog>
 #include <QImage>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTimer>
 
 using namespace ovrin;
 using namespace ovrin::testing;
@@ -222,21 +225,41 @@ private slots:
     }
 
     // Printing cuts the drawing into sheets of the printer's paper, A4 landscape unless the
-    // dialog chose otherwise; cancelling prints nothing.
+    // dialog chose otherwise; cancelling prints nothing. Printing to a file proposes the sheets
+    // beside the instrument's file, and Qt's dialog shows that proposal.
     void printingCutsTheDrawingIntoSheets()
     {
         Window w;
+        const QString instrument = w.path("chalumeau.txt");
+        w.form->chooseSaveFile = [&] { return instrument; };
+        menuAction(*w.form, "Файл", "Сохранить как...")->trigger();
         QAction *print = fileAction(w, "Печать чертежа…");
         QVERIFY(print);
         bool accept = false;
-        w.form->preparePrinter = [&](QPrinter &printer) {
+        QString proposed;
+        w.form->preparePrinter = [&](QPrinter &printer, const QString &suggested) {
             [&] { QCOMPARE(printer.pageLayout().orientation(), QPageLayout::Landscape); }();
+            proposed = suggested;
             printer.setOutputFormat(QPrinter::PdfFormat);
             printer.setOutputFileName(w.path("printed.pdf"));
             return accept;
         };
         print->trigger();
         QVERIFY(!QFile::exists(w.path("printed.pdf")));
+        QCOMPARE(proposed, w.path("chalumeau-чертёж-листы.pdf"));
+
+        QString shown;
+        QTimer::singleShot(0, [&] {
+            auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            if (auto *file = dialog->findChild<QLineEdit *>("filename"))
+                shown = file->text();
+            dialog->reject();
+        });
+        QPrinter printer;
+        QVERIFY(!dialogPrompts(w.form.get(), "Ovrin").preparePrinter(printer, proposed));
+        QCOMPARE(shown, proposed);
         accept = true;
         print->trigger();
         const QString info = pdfInfo(w.path("printed.pdf"));
