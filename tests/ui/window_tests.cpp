@@ -3,7 +3,10 @@
 
 #include "ui/look.h"
 #include "ui/messages.h"
+#include <QImage>
+#include <QPixmap>
 #include <QTextBrowser>
+#include <QTextDocument>
 
 #include <sys/stat.h>
 
@@ -319,9 +322,14 @@ private slots:
         manual->trigger();
         auto *text = w.form->findChild<QTextBrowser *>("manualText");
         QVERIFY(text && text->isVisible());
-        for (const char *part : { "Канал", "Отверстия и аппликатуры", "Показания",
-                 "Воздух и потери", "Строй и подгонка", "Файлы и экспорт" })
+        for (const char *part :
+            { "Канал", "Отверстия и аппликатуры", "Показания", "Воздух и потери",
+                "Строй и подгонка", "Чертёж и печать", "масштабе 100 %", "Файлы и экспорт" })
             QVERIFY2(text->toPlainText().contains(QString::fromUtf8(part)), part);
+        // The sheet's picture is built into the program.
+        const QVariant sheet
+            = text->document()->resource(QTextDocument::ImageResource, QUrl("qrc:/sheet.png"));
+        QVERIFY(!sheet.value<QImage>().isNull() || !sheet.value<QPixmap>().isNull());
     }
 
 private:
