@@ -279,6 +279,8 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
             m_diameterSource = offset; // Edit30MouseDown
         else if (style.popup == PopupMenu::Depths)
             m_depthSource = offset; // Edit34MouseDown
+        else if (style.popup == PopupMenu::HoleDiameters)
+            m_holeDiameterSource = offset;
         break;
     }
     case QEvent::MouseButtonRelease: {
@@ -286,7 +288,9 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
         QWidget *widget = static_cast<QWidget *>(watched);
         if (mouse->button() == Qt::RightButton && style.popup != PopupMenu::None
             && widget->rect().contains(mouse->position().toPoint())) {
-            QMenu *menu = style.popup == PopupMenu::Diameters ? PopupMenu1D : PopupMenu2t;
+            QMenu *menu = style.popup == PopupMenu::Diameters ? PopupMenu1D
+                : style.popup == PopupMenu::Depths            ? PopupMenu2t
+                                                              : m_holeDiameterMenu;
             menu->popup(mouse->globalPosition().toPoint());
             return true;
         }
@@ -423,6 +427,14 @@ void TForm1::N3Click()
     for (int k = 9; k >= 0; --k)
         depths.push_back(offsets::holeDepth(k));
     setAll(m_depthSource, depths, "все высоты отверстий");
+}
+
+void TForm1::setAllHoleDiameters()
+{
+    std::vector<int> diameters;
+    for (int k = 9; k >= 0; --k)
+        diameters.push_back(offsets::holeDiameter(k));
+    setAll(m_holeDiameterSource, diameters, "все диаметры отверстий");
 }
 
 void TForm1::N6Click()

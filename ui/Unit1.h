@@ -87,6 +87,7 @@ private slots:
     void TrackBar1Change(); // the user moved the slider
     void N1Click(); // "Установить все" for the diameters
     void N3Click(); // "Установить все" for the depths
+    void setAllHoleDiameters(); // "Установить все" for the holes' diameters
     void N6Click(); // "О программе..."
     void N7Click(); // "Открыть..."
     void N8Click(); // "Сохранить как..."
@@ -163,8 +164,10 @@ private:
     std::optional<int> m_tuned; // offset of the field the slider tunes
     QMenu *PopupMenu1D = nullptr;
     QMenu *PopupMenu2t = nullptr;
+    QMenu *m_holeDiameterMenu = nullptr; // "Установить все" for the holes' diameters
     std::optional<int> m_diameterSource; // offset of the last pressed diameter field
     std::optional<int> m_depthSource; // offset of the last pressed depth field
+    std::optional<int> m_holeDiameterSource; // offset of the last pressed hole diameter field
     QString m_aboutText; // Memo1
     QAction *m_lossesAction = nullptr;
     std::vector<QAction *> m_toneHoleActions; // in the order of ToneHoles

@@ -152,6 +152,10 @@ void TForm1::createBoreEditor(QWidget *central)
     PopupMenu2t = new QMenu(this);
     connect(PopupMenu2t->addAction("Установить все"), &QAction::triggered, this, &TForm1::N3Click);
     PopupMenu2t->addAction("Отмена");
+    m_holeDiameterMenu = new QMenu(this);
+    connect(m_holeDiameterMenu->addAction("Установить все"), &QAction::triggered, this,
+        &TForm1::setAllHoleDiameters);
+    m_holeDiameterMenu->addAction("Отмена");
 
     // The fifty-four controls of the parameter set, in component order.
     int editNumber = 29;
@@ -241,6 +245,8 @@ void TForm1::createSlider(QWidget *central)
     TrackBar1->installEventFilter(this);
     TrackBar1->setAutoFillBackground(true); // opaque: a move repaints the slider, not the group
     connect(TrackBar1, &QSlider::valueChanged, this, &TForm1::TrackBar1Change);
+    // Each drag of the handle is a step of its own, even on the field the last drag moved.
+    connect(TrackBar1, &QSlider::sliderPressed, this, [this] { m_document->endRun(); });
     addComponent(TrackBar1);
     GroupBox1->hide();
 }

@@ -58,7 +58,8 @@ std::array<FieldStyle, offsets::count> makeStyleTable()
     for (int j = 0; j < offsets::segments; ++j)
         at(offsets::length(j)) = { "Длина канала", PopupMenu::None, Background::Window };
     for (int k = 0; k < offsets::holes; ++k) {
-        at(offsets::holeDiameter(k)) = { "Диаметр отверстия", PopupMenu::None, Background::Window };
+        at(offsets::holeDiameter(k))
+            = { "Диаметр отверстия", PopupMenu::HoleDiameters, Background::Window };
         at(offsets::holeDepth(k)) = { "Глубина отверстия", PopupMenu::Depths, Background::Wall };
         at(offsets::holeState(k)) = { "", PopupMenu::None, Background::ButtonFace };
     }

@@ -11,7 +11,7 @@ class QWidget;
 
 namespace ovrin {
 
-enum class PopupMenu { None, Diameters, Depths };
+enum class PopupMenu { None, Diameters, Depths, HoleDiameters };
 enum class Background { Window, Wall, ButtonFace };
 
 constexpr Colour wallColour = 16512; // 0xBBGGRR: red 128, green 64, blue 0, the bore's walls

@@ -122,6 +122,20 @@ private slots:
                     QTest::mouseClick(menu, Qt::LeftButton, {},
                         menu->actionGeometry(menu->actions().value(0)).center());
                 } },
+            { "hole diameter typed", "Отменить: диаметр отверстия 7",
+                [&] { w.type(w.field(offsets::holeDiameter(7)), "6.25"); } },
+            { "hole diameters", "Отменить: все диаметры отверстий",
+                [&] {
+                    QLineEdit *d7 = w.field(offsets::holeDiameter(7));
+                    QTest::mousePress(d7, Qt::RightButton);
+                    QTest::mouseRelease(d7, Qt::RightButton);
+                    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+                    QVERIFY(menu);
+                    QTest::mouseClick(menu, Qt::LeftButton, {},
+                        menu->actionGeometry(menu->actions().value(0)).center());
+                    for (int k = 0; k < offsets::holes; ++k)
+                        QCOMPARE(w.field(offsets::holeDiameter(k))->text(), QString("6.25"));
+                } },
             { "paired slider drag", "Отменить: длина сегмента 2",
                 [&] {
                     QTest::mouseClick(w.field(offsets::length(2)), Qt::LeftButton);
@@ -130,6 +144,13 @@ private slots:
                     QTest::mouseMove(slider, handle + QPoint(40, 0));
                     QTest::mouseMove(slider, handle + QPoint(90, 0));
                     QTest::mouseRelease(slider, Qt::LeftButton, {}, handle + QPoint(90, 0));
+                } },
+            { "second drag of the same field", "Отменить: длина сегмента 2",
+                [&] {
+                    const QPoint handle = sliderHandle(slider);
+                    QTest::mousePress(slider, Qt::LeftButton, {}, handle);
+                    QTest::mouseMove(slider, handle - QPoint(30, 0));
+                    QTest::mouseRelease(slider, Qt::LeftButton, {}, handle - QPoint(30, 0));
                 } },
             { "losses", "Отменить: Потери в стенках",
                 [&] { menuAction(*w.form, "Модель", "Потери в стенках")->trigger(); } },
