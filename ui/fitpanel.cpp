@@ -153,6 +153,10 @@ FitPanel::FitPanel(InstrumentDocument &document, QWidget *parent)
     // A report is about the instrument it was made for: once that changes, by an edit, undo
     // or a file, it is greyed.
     connect(&m_document, &InstrumentDocument::changed, this, &FitPanel::greyStaleReport);
+    // Only a hole the instrument has can be locked.
+    connect(&m_document, &InstrumentDocument::changed, this, &FitPanel::showExistingHoles);
+    connect(&m_document, &InstrumentDocument::tuningChanged, this, &FitPanel::showExistingHoles);
+    showExistingHoles();
     connect(m_cancel, &QPushButton::clicked, this, &FitPanel::stop);
     connect(&m_watcher, &QFutureWatcher<Outcome>::finished, this, &FitPanel::finished);
 }
@@ -175,6 +179,13 @@ void FitPanel::greyStaleReport()
 {
     if (!m_fitting && m_reportRevision >= 0 && m_document.revision() != m_reportRevision)
         m_report->setEnabled(false);
+}
+
+void FitPanel::showExistingHoles()
+{
+    const std::array<bool, offsets::holes> exists = m_document.state().existingHoles();
+    for (std::size_t k = 0; k < exists.size(); ++k)
+        m_locked[k]->setVisible(exists[k]);
 }
 
 void FitPanel::setFitting(bool fitting)

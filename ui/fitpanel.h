@@ -48,6 +48,7 @@ private:
     void load(const FitSettings &settings);
     void chosen(QObject *control); // the user changed the setting of one control
     void greyStaleReport(); // the instrument is no longer the one the report is about
+    void showExistingHoles(); // a lock box for each hole the instrument has
     static FitSettings panelDefaults(); // positions, and the default bounds
 
     InstrumentDocument &m_document;

@@ -605,6 +605,26 @@ private slots:
         QCOMPARE(otherScale->findChild<QDoubleSpinBox *>("maxSpacing")->value(), 75.0);
     }
 
+    // A lock box is offered only for a hole the instrument has: removed, its box goes; a row
+    // of the table that uses it brings the hole back, and its box.
+    void onlyHolesThatExistCanBeLocked()
+    {
+        Window w;
+        TuningWindow *scale = openScale(w);
+        auto *box = scale->findChild<QCheckBox *>("locked2");
+        QVERIFY(!box->isHidden());
+        QTest::mousePress(w.hole(2), Qt::RightButton);
+        QTest::mouseRelease(w.hole(2), Qt::RightButton);
+        QVERIFY(box->isHidden());
+        QVERIFY(!scale->findChild<QCheckBox *>("locked3")->isHidden());
+        TuningTable table = w.form->tuning();
+        table.rows = { { "ccoccccccc", "D4", 1 } };
+        w.form->setTuning(table, true);
+        QVERIFY(!box->isHidden());
+        w.form->document().undoStack()->undo();
+        QVERIFY(box->isHidden());
+    }
+
     // A long table works as a short one: an edit of the bore recomputes every row, an edit of
     // a cell far down is one step, and the last rows show their own figures.
     void aThousandRows()
