@@ -114,6 +114,10 @@ void TForm1::createPlotPanel(QWidget *central)
         panel->setObjectName(QString("Panel%1").arg(3 + i));
         panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         panel->setLineWidth(2);
+        // The readouts' deviation is not in cents: the Строй table, its exports and the
+        // drawing give true cents.
+        panel->setToolTip("Отклонение от ближайшей ноты (A4 = 440 Гц) — в сотых долях полутона "
+                          "по частоте, не в центах. Таблица «Строй» даёт центы.");
         setBackground(panel, clWindow);
         *panels[i] = panel;
         addComponent(panel);

@@ -238,12 +238,9 @@ QVariant TuningModel::data(const QModelIndex &index, int role) const
         case Note:
             if (!(r.F[0] > 0))
                 return QString();
-            // The readouts' own naming for the standard pitch; else by the table's A4 and
-            // temperament.
-            return QString::fromStdString(
-                m_table.a4 == 440 && m_table.temperament == Temperament::Equal
-                    ? F_to_note(r.F[0])
-                    : temperedNoteName(r.F[0], m_table));
+            // True cents from the table's A4 and temperament, as the deviation beside it (the
+            // readouts' rule splits the semitone in hertz).
+            return QString::fromStdString(temperedNoteName(r.F[0], m_table));
         case Deviation:
             return centsText(r.deviation);
         case F2:

@@ -347,6 +347,30 @@ TEST(Tuning, TemperamentsPlaceTheNotes)
     EXPECT_FALSE(pitchClass("Q"));
 }
 
+// A note name with true cents (1200 log2 of the ratio), whatever the readouts' own rule gives:
+// the readouts split the semitone in hertz, "C 4 -8" and "G#4 -44" for the first two.
+TEST(Tuning, NoteNamesCarryTrueCents)
+{
+    const TuningTable equal;
+    TuningTable baroque;
+    baroque.a4 = 415;
+    const struct
+    {
+        double hz;
+        const TuningTable &table;
+        const char *name;
+    } cases[] = {
+        { 260.59, equal, "C 4 -7" }, // -6.87 cents
+        { 405.21, equal, "G#4 -43" }, // -42.6 cents
+        { 440, equal, "A 4" },
+        { 452.9, equal, "A#4 -50" }, // +50.03 from A4, -49.97 from A#4: the nearer
+        { 415, baroque, "A 4" },
+        { 261.63 * 2, equal, "C 5" },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(temperedNoteName(c.hz, c.table), c.name) << c.hz;
+}
+
 // The Cyrillic «с», «о», «х» in a fingering read as the Latin letters and are written back so;
 // H is B natural.
 TEST(Tuning, RussianWriting)

@@ -143,7 +143,13 @@ private slots:
             QVERIFY2(byHand.readout(0).contains("(" + cell(scale, row, TuningWindow::F1) + " Гц)"),
                 qPrintable(fingering + ": " + byHand.readout(0)));
             QVERIFY(byHand.readout(1).contains("(" + cell(scale, row, TuningWindow::F2) + " Гц)"));
-            QVERIFY(byHand.readout(0).startsWith(cell(scale, row, TuningWindow::Note)));
+            // The same note as the readout, its cents true ones; the readouts say theirs are not.
+            QVERIFY(byHand.named<QWidget>("Panel3")->toolTip().contains("не в центах"));
+            const QString note = cell(scale, row, TuningWindow::Note);
+            QCOMPARE(note.left(3), byHand.readout(0).left(3));
+            QCOMPARE(note,
+                QString::fromStdString(temperedNoteName(
+                    cell(scale, row, TuningWindow::F1).toDouble(), TuningTable {})));
         }
     }
 
