@@ -7,6 +7,7 @@
 #include <QPixmap>
 #include <QTextBrowser>
 #include <QTextDocument>
+#include <QToolTip>
 
 #include <sys/stat.h>
 
@@ -240,6 +241,28 @@ private slots:
 
         chooseFromMenu(w.field(offsets::diameter(0)), "Отмена");
         QCOMPARE(w.form->recomputations(), count + 1);
+    }
+
+    // A comma typed in a field is kept as typed and read as the number before it, and a hint
+    // at the field says so at once; the numeric pad's decimal key types a point.
+    void aCommaIsHintedAndTheKeypadTypesAPoint()
+    {
+        Window w;
+        QLineEdit *d = w.field(offsets::holeDiameter(4));
+        w.type(d, "6,5");
+        QCOMPARE(d->text(), QString("6,5"));
+        QCOMPARE(QString::fromStdString(w.form->text(offsets::holeDiameter(4))), QString("6,5"));
+        QVERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), QString("десятичный разделитель — точка: читается как 6"));
+        QToolTip::hideText();
+
+        QLineEdit *c = w.field(offsets::speedOfSound);
+        w.type(c, "343");
+        QTest::keyClick(c, Qt::Key_Comma, Qt::KeypadModifier);
+        QTest::keyClicks(c, "5");
+        QCOMPARE(c->text(), QString("343.5"));
+        QVERIFY(!QToolTip::isVisible());
+        QVERIFY(w.boxes.empty());
     }
 
     void setAllDepthsLeavesTheRestAlone()
