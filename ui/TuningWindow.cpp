@@ -8,12 +8,17 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QSettings>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -156,15 +161,67 @@ TuningWindow::TuningWindow(InstrumentDocument &document, QWidget *beside)
             m_model->setCurrentFingering(fingeringText(m_document.state().fingering()));
         }
     });
-    // Where the user left it, else beside the main window, clear of its menu bar.
-    if (!restoreGeometry(QSettings().value("tuningWindow/geometry").toByteArray()))
-        move(beside->frameGeometry().topRight() + QPoint(8, 0));
+    // Where the user left it while that is wholly on a screen today, clear of the main
+    // window's menu bar; else placed afresh beside the main window.
+    const QRect saved = QSettings().value("tuningWindow/place").toRect();
+    if (saved.isValid())
+        setGeometry(saved);
+    if (!saved.isValid() || !wellPlaced())
+        place();
+}
+
+QRect TuningWindow::menuBarArea() const
+{
+    QWidget *main = parentWidget();
+    const auto *window = qobject_cast<const QMainWindow *>(main);
+    const QWidget *bar = window ? window->menuWidget() : nullptr;
+    return bar ? QRect(bar->mapToGlobal(QPoint(0, 0)), bar->size())
+               : QRect(main->mapToGlobal(QPoint(0, 0)), QSize(main->width(), 0));
+}
+
+QMargins TuningWindow::frameMargins() const
+{
+    // Before it is first shown a window's frame is not known: the main window's is taken.
+    const QWidget *framed = isVisible() ? this : parentWidget();
+    const QRect frame = framed->frameGeometry(), inside = framed->geometry();
+    return QMargins(inside.left() - frame.left(), inside.top() - frame.top(),
+        frame.right() - inside.right(), frame.bottom() - inside.bottom());
+}
+
+bool TuningWindow::wellPlaced() const
+{
+    const QRect frame = geometry().marginsAdded(frameMargins());
+    if (frame.intersects(menuBarArea()))
+        return false;
+    for (const QScreen *screen : QGuiApplication::screens())
+        if (screen->availableGeometry().contains(frame))
+            return true;
+    return false;
+}
+
+void TuningWindow::place()
+{
+    QWidget *main = parentWidget();
+    const QMargins margins = frameMargins();
+    const QScreen *screen = main->screen();
+    const QRect frame = toolWindowPlace(
+        size().grownBy(margins), main->frameGeometry(), menuBarArea(), screen->availableGeometry());
+    setGeometry(frame.marginsRemoved(margins));
+}
+
+void TuningWindow::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 TuningWindow::~TuningWindow()
 {
     if (isVisible())
-        QSettings().setValue("tuningWindow/geometry", saveGeometry());
+        QSettings().setValue("tuningWindow/place", geometry());
     // No late answer, and no edit committed as the window closes, reaches a window whose
     // members are gone.
     m_watcher.disconnect(this);
@@ -181,13 +238,16 @@ bool TuningWindow::fitting() const
 
 void TuningWindow::showEvent(QShowEvent *event)
 {
+    // Shown again after the screens or the main window moved: placed afresh if it must be.
+    if (!wellPlaced())
+        place();
     QWidget::showEvent(event);
     reload();
 }
 
 void TuningWindow::closeEvent(QCloseEvent *event)
 {
-    QSettings().setValue("tuningWindow/geometry", saveGeometry());
+    QSettings().setValue("tuningWindow/place", geometry());
     cancel(); // closing stops the work, a fit included
     m_fit->stop();
     QWidget::closeEvent(event);

@@ -8,6 +8,8 @@
 #include "ui/tuningmodel.h"
 
 #include <QFutureWatcher>
+#include <QMargins>
+#include <QRect>
 #include <QWidget>
 
 #include <atomic>
@@ -49,8 +51,15 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override; // Escape closes it
 
 private:
+    // Its place: wholly on a screen and clear of the main window's menu bar, or placed anew
+    // beside the main window (or over its plot where there is no room beside it).
+    QRect menuBarArea() const;
+    QMargins frameMargins() const;
+    bool wellPlaced() const;
+    void place();
     void reload(); // the table from the main window, then a recomputation
     void recompute();
     void rowSelected();

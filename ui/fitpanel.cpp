@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -59,11 +60,20 @@ FitPanel::FitPanel(InstrumentDocument &document, QWidget *parent)
     m_progress->hide();
     fitRow->addWidget(m_fit);
     fitRow->addWidget(m_continue);
-    fitRow->addWidget(m_progress, 1);
-    fitRow->addWidget(m_cancel);
     fitRow->addStretch();
-    // The bounds of the fit, with their defaults.
-    auto *boundsRow = new QHBoxLayout;
+    auto *progressRow = new QHBoxLayout;
+    progressRow->addWidget(m_progress, 1);
+    progressRow->addWidget(m_cancel);
+    // The bounds of the fit with their defaults, and a maker's own, two to a line so that the
+    // window can be narrow.
+    auto *boundsGrid = new QGridLayout;
+    int placed = 0;
+    auto addBound = [&](const QString &label, QWidget *box) {
+        const int row = placed / 2, column = 2 * (placed % 2);
+        boundsGrid->addWidget(new QLabel(label, this), row, column);
+        boundsGrid->addWidget(box, row, column + 1);
+        ++placed;
+    };
     const FitBounds defaults;
     const struct
     {
@@ -76,37 +86,36 @@ FitPanel::FitPanel(InstrumentDocument &document, QWidget *parent)
         { "L[10] до ×:", "maxLengthFactor", defaults.maxLengthFactor, 1, 10 },
     };
     for (int i = 0; i < 4; ++i) {
-        boundsRow->addWidget(new QLabel(QString::fromUtf8(bounds[i].label), this));
         m_bounds[i] = new QDoubleSpinBox(this);
         m_bounds[i]->setObjectName(bounds[i].name);
         m_bounds[i]->setRange(bounds[i].low, bounds[i].high);
         m_bounds[i]->setDecimals(1);
         m_bounds[i]->setValue(bounds[i].value);
-        boundsRow->addWidget(m_bounds[i]);
+        addBound(QString::fromUtf8(bounds[i].label), m_bounds[i]);
     }
-    boundsRow->addWidget(new QLabel("вычислений до:", this));
-    m_evaluations = new QSpinBox(this);
-    m_evaluations->setObjectName("maxEvaluations");
-    m_evaluations->setRange(10, 100000);
-    m_evaluations->setValue(FitSettings().maxEvaluations);
-    boundsRow->addWidget(m_evaluations);
-    boundsRow->addStretch();
     // A maker's own bounds: the largest hole (0: the bore's diameter), the spacing of the
     // fingers from and to (0: no limit), and the holes already drilled.
-    auto *makerRow = new QHBoxLayout;
     const std::tuple<const char *, const char *, double> makers[]
         = { { "отверстие до, мм (0 — канал):", "maxHole", holeRange.high },
               { "между отверстиями от, мм:", "minSpacing", segmentRange.high },
               { "до:", "maxSpacing", spacingRange.high } };
     for (int i = 0; i < 3; ++i) {
         const auto &[label, name, high] = makers[i];
-        makerRow->addWidget(new QLabel(QString::fromUtf8(label), this));
         m_maker[i] = new QDoubleSpinBox(this);
         m_maker[i]->setObjectName(name);
         m_maker[i]->setRange(0, high);
         m_maker[i]->setDecimals(1);
-        makerRow->addWidget(m_maker[i]);
+        if (i == 1) { // the evaluations first, so that the spacing's two share a line
+            m_evaluations = new QSpinBox(this);
+            m_evaluations->setObjectName("maxEvaluations");
+            m_evaluations->setRange(10, 100000);
+            m_evaluations->setValue(FitSettings().maxEvaluations);
+            addBound("вычислений до:", m_evaluations);
+        }
+        addBound(QString::fromUtf8(label), m_maker[i]);
     }
+    boundsGrid->setColumnStretch(4, 1);
+    auto *makerRow = new QHBoxLayout;
     m_maker[2]->setSpecialValueText("нет"); // 0: the fingers' reach is not limited
     makerRow->addWidget(new QLabel("закреплены:", this));
     for (int k = 0; k < 10; ++k) {
@@ -123,7 +132,8 @@ FitPanel::FitPanel(InstrumentDocument &document, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addLayout(fitRow);
-    layout->addLayout(boundsRow);
+    layout->addLayout(progressRow);
+    layout->addLayout(boundsGrid);
     layout->addLayout(makerRow);
     layout->addWidget(m_report);
 

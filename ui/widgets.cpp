@@ -2,6 +2,7 @@
 
 #include <QDoubleSpinBox>
 
+#include <algorithm>
 #include <cmath>
 
 #include <QMouseEvent>
@@ -29,6 +30,32 @@ void showExactly(QDoubleSpinBox *box, double value, int fewest)
     }
     box->setDecimals(decimals);
     box->setValue(value);
+}
+
+QRect toolWindowPlace(QSize frame, const QRect &main, const QRect &menuBar, const QRect &available)
+{
+    constexpr int gap = 8;
+    frame = frame.boundedTo(available.size());
+    const int top
+        = std::clamp(main.top(), available.top(), available.bottom() + 1 - frame.height());
+    if (main.right() + gap + frame.width() <= available.right())
+        return QRect(QPoint(main.right() + 1 + gap, top), frame);
+    if (main.left() - gap - frame.width() >= available.left())
+        return QRect(QPoint(main.left() - gap - frame.width(), top), frame);
+    // Over the plot: below the menu bar, at the main window's right edge where it fits; above
+    // the menu bar if the main window stands so low that there is more room there.
+    int below = std::max(available.top(), menuBar.bottom() + 1 + gap);
+    const int roomBelow = available.bottom() + 1 - below,
+              roomAbove = menuBar.top() - gap - available.top();
+    if (roomBelow < frame.height() && roomAbove > roomBelow) {
+        below = available.top();
+        frame.setHeight(std::min(frame.height(), roomAbove));
+    } else {
+        frame.setHeight(std::min(frame.height(), roomBelow));
+    }
+    const int x = std::clamp(
+        main.right() + 1 - frame.width(), available.left(), available.right() + 1 - frame.width());
+    return QRect(QPoint(x, below), frame);
 }
 
 PlotView::PlotView(const Canvas &canvas, QWidget *parent)

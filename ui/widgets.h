@@ -17,6 +17,13 @@ namespace ovrin {
 // least `fewest`, at most six), so that a box never rounds a figure it did not change.
 void showExactly(QDoubleSpinBox *box, double value, int fewest);
 
+// Where a tool window of frame size `frame` opens for a main window whose frame is `main` and
+// whose menu bar covers `menuBar` (screen coordinates), on a screen whose free area is
+// `available`: beside the main window where there is room, right then left; otherwise over
+// its plot, below the menu bar. The result lies inside `available` (made smaller if it must)
+// and never covers the menu bar.
+QRect toolWindowPlace(QSize frame, const QRect &main, const QRect &menuBar, const QRect &available);
+
 // Shows a plot canvas 1:1.
 class PlotView : public QWidget
 {
