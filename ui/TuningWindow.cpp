@@ -123,7 +123,8 @@ TuningWindow::TuningWindow(InstrumentDocument &document, QWidget *beside)
     layout->addWidget(m_table);
     layout->addLayout(buttons);
     layout->addWidget(m_fit);
-    resize(640, 24 * (fontMetrics().height() + 6));
+    // Room for the default eleven rows above the fit's settings.
+    resize(640, 34 * (fontMetrics().height() + 6));
 
     // While a fit runs, the table it fits to stays as it is.
     connect(m_fit, &FitPanel::fittingChanged, this, [this, rowButtons](bool fitting) {
