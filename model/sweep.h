@@ -50,6 +50,12 @@ struct ModelOptions
     }
 };
 
+// The model to design and make by: wall losses, the Lefebvre–Scavone tone holes and the
+// unflanged end. Against a measured instrument it predicts the notes within a few cents,
+// where the lossless bore of the description is some twenty cents off.
+inline constexpr ModelOptions recommendedOptions { true, ToneHoles::LefebvreScavone2012,
+    OpenEnd::Unflanged };
+
 using Resonances = std::array<double, 3>; // Hz, increasing; 0.0 where none was found
 
 // Reads the air from the speed-of-sound and air-density fields, then evaluates columns

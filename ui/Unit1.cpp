@@ -615,6 +615,7 @@ void TForm1::applyOptions(const ModelOptions &options)
     m_lossesAction->setChecked(options.losses);
     m_toneHoleActions[std::size_t(options.toneHoles)]->setChecked(true);
     m_endActions[std::size_t(options.end)]->setChecked(true);
+    m_recommendedAction->setChecked(options == recommendedOptions);
 }
 
 // "Модель": new options recompute and are one step, named in the menu's words.

@@ -170,6 +170,7 @@ private:
     std::optional<int> m_depthSource; // offset of the last pressed depth field
     std::optional<int> m_holeDiameterSource; // offset of the last pressed hole diameter field
     QString m_aboutText; // Memo1
+    QAction *m_recommendedAction = nullptr; // "Для изготовления (рекомендуется)"
     QAction *m_lossesAction = nullptr;
     std::vector<QAction *> m_toneHoleActions; // in the order of ToneHoles
     std::vector<QAction *> m_endActions; // in the order of OpenEnd

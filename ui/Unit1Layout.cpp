@@ -334,6 +334,17 @@ void TForm1::createMenus()
         options.end = OpenEnd(i);
         modelClick(options, "Открытый конец: " + m_endActions[std::size_t(i)]->text());
     });
+    // One step to the model to make by; checked while every one of its options is on.
+    m_recommendedAction = model->addAction("Для изготовления (рекомендуется)");
+    m_recommendedAction->setCheckable(true);
+    m_recommendedAction->setToolTip(
+        "Потери в стенках, отверстия Лефевра–Скавоне и конец без фланца: модель, которая "
+        "предсказывает ноты измеренного инструмента с точностью до нескольких центов");
+    connect(m_recommendedAction, &QAction::triggered, this, [this] {
+        m_recommendedAction->setChecked(m_document->state().options == recommendedOptions);
+        if (m_document->state().options != recommendedOptions)
+            modelClick(recommendedOptions, "Для изготовления");
+    });
     model->addSeparator();
     QAction *scale = model->addAction("Строй");
     scale->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));

@@ -129,6 +129,35 @@ private slots:
         QVERIFY(pixels() == picture);
     }
 
+    // One step to the model to make by, shown checked while all its options are on; the start
+    // stays the description's.
+    void theRecommendedModelIsOneStep()
+    {
+        Window w;
+        QAction *recommended = menuAction(*w.form, "Модель", "Для изготовления (рекомендуется)");
+        QVERIFY(recommended && recommended->isCheckable() && !recommended->isChecked());
+        QCOMPARE(w.form->modelOptions(), ModelOptions {});
+        const int count = w.form->recomputations();
+        QUndoStack *stack = w.form->document().undoStack();
+        const int steps = stack->index();
+        recommended->trigger();
+        QCOMPARE(w.form->modelOptions(), recommendedOptions);
+        QCOMPARE(w.form->recomputations(), count + 1);
+        QCOMPARE(stack->index(), steps + 1);
+        QVERIFY(recommended->isChecked());
+        QVERIFY(menuAction(*w.form, "Модель", "Потери в стенках")->isChecked());
+        recommended->trigger(); // already on: nothing changes, it stays checked
+        QCOMPARE(stack->index(), steps + 1);
+        QVERIFY(recommended->isChecked());
+        menuAction(*w.form, "Модель", "Потери в стенках")->trigger();
+        QVERIFY(!recommended->isChecked());
+        stack->undo();
+        QVERIFY(recommended->isChecked());
+        stack->undo();
+        QVERIFY(!recommended->isChecked());
+        QCOMPARE(w.form->modelOptions(), ModelOptions {});
+    }
+
     void lossesAreSavedAndOpened()
     {
         Window w;
