@@ -355,9 +355,11 @@ void forColumns(std::size_t n, int threads, const ThreadFactory &factory, Fill f
 
 LossyColumns::LossyColumns(const LossyBore &bore, int width, double firstHz, double stepFactor,
     int threads, const ThreadFactory &factory)
-    : m_columns(columnOmegas(width, firstHz, stepFactor))
+    : m_options(bore.m_options)
+    , m_columns(columnOmegas(width, firstHz, stepFactor))
     , m_steps(bore.m_steps.size())
 {
+    // The options first: the holes' series terms below depend on them.
     for (std::size_t i = 0; i < bore.m_steps.size(); ++i) {
         const LossyBore::Step &step = bore.m_steps[i];
         m_steps[i]
@@ -370,7 +372,6 @@ LossyColumns::LossyColumns(const LossyBore &bore, int width, double firstHz, dou
     }
     m_segment0 = bore.m_segment0;
     m_segmentCount = bore.m_segmentCount;
-    m_options = bore.m_options;
     m_series = m_options.toneHoles != ToneHoles::Basic;
     m_ends.resize(m_columns.size());
     m_transfers.resize(m_columns.size() * m_segmentCount);

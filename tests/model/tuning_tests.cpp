@@ -167,8 +167,9 @@ TEST(Tuning, DefaultRowsOpenFromTheFarEndKeepingAbsentHoles)
     EXPECT_EQ(some[8].fingering, "ooooxoooox");
 }
 
-// Each row's figures are those of the whole sweep with its holes, in both loss modes; the
-// cents against hand-worked values.
+// Each row's figures are those of the whole sweep with its holes, whatever the model (the
+// rows share the bore's columns, which must hold the holes' series terms too); the cents
+// against hand-worked values.
 TEST(Tuning, RowsAreTheReadoutsOfTheirFingerings)
 {
     const Instrument instrument;
@@ -176,9 +177,13 @@ TEST(Tuning, RowsAreTheReadoutsOfTheirFingerings)
     table.rows = defaultRows(instrument);
     table.rows[0].target = "C3"; // 130.81 Hz
     table.rows[3].target = "170 Hz";
-    for (bool losses : { false, true }) {
-        SCOPED_TRACE(losses ? "with losses" : "without losses");
-        const std::vector<RowResult> results = computeTable(instrument, table, { losses }, 2);
+    const ModelOptions models[] = { {}, { true }, recommendedOptions,
+        { false, ToneHoles::LefebvreScavone2012, OpenEnd::Flanged } };
+    for (const ModelOptions &options : models) {
+        SCOPED_TRACE(::testing::Message()
+            << "losses " << options.losses << ", holes " << int(options.toneHoles) << ", end "
+            << int(options.end));
+        const std::vector<RowResult> results = computeTable(instrument, table, options, 2);
         for (std::size_t i = 0; i < results.size(); ++i) {
             Instrument fingered;
             TableProblem problem;
@@ -186,13 +191,13 @@ TEST(Tuning, RowsAreTheReadoutsOfTheirFingerings)
             for (int k = 0; k < offsets::holes; ++k)
                 fingered.setHoleState(offsets::holeState(k), f[std::size_t(k)]);
             ovrin::testing::ColumnRecorder all;
-            const Resonances expected = sweep(fingered, all, plotWidth, { losses });
+            const Resonances expected = sweep(fingered, all, plotWidth, options);
             EXPECT_EQ(results[i].F, expected) << table.rows[i].fingering;
             ASSERT_TRUE(results[i].computed());
             EXPECT_NEAR(*results[i].registerDeviation,
                 1200 * std::log2(expected[1] / expected[0]) - 1901.955, 1e-9);
         }
-        if (!losses) {
+        if (options == ModelOptions {}) {
             // 128.12 Hz against C3 = 130.8128 Hz: 1200·log2(128.12/130.8128) = −36.06 cents.
             EXPECT_NEAR(*results[0].deviation, -36.06, 0.01);
             EXPECT_NEAR(*results[0].targetHz, 130.8127826502993, 1e-9);
