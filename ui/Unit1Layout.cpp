@@ -268,6 +268,7 @@ void TForm1::createMenus()
     saveAs->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     connect(saveAs, &QAction::triggered, this, &TForm1::N8Click);
     bindRecentFilesMenu(file->addMenu("Недавние файлы"), *m_document);
+    bindExamplesMenu(file->addMenu("Примеры"), *m_document);
     QMenu *exports = file->addMenu("Экспорт");
     Exports *exporter = m_exports.get();
     connect(exports->addAction("Рисунок PNG..."), &QAction::triggered, this,

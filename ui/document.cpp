@@ -322,6 +322,18 @@ void InstrumentDocument::startUp(const std::string &path)
 
 void InstrumentDocument::openFile(const QString &path)
 {
+    openPath(path, false);
+}
+
+void InstrumentDocument::openExample(const QString &path)
+{
+    if (refuseWhileLocked() || !maybeSave())
+        return;
+    m_view.guarded([&] { openPath(path, true); });
+}
+
+void InstrumentDocument::openPath(const QString &path, bool copy)
+{
     // Anything that exists goes to the reader, which refuses what is no instrument file.
     const QFileInfo info(path);
     if (!info.exists() && !info.isSymLink())
@@ -329,13 +341,15 @@ void InstrumentDocument::openFile(const QString &path)
     FileExtras extras;
     const InstrumentState state = readFile(path, extras, true);
     emit opening();
-    m_currentFile = path;
-    emit currentFileChanged(path);
-    addRecent(path);
+    // A copy (an example) has no file of its own: Save asks for a name, never writes over it.
+    m_currentFile = copy ? QString() : path;
+    emit currentFileChanged(m_currentFile);
+    if (!copy)
+        addRecent(path);
     // The loaded file is a step of its own, and what the file holds is saved, also when the
     // recomputation faults; what the file lacks is reported before the recomputation.
     m_beforeRecompute = [this, &extras] { reportProblems(extras, false); };
-    push(state, "Открыть " + info.fileName(), StepKind::Other, true);
+    push(state, (copy ? "Пример " : "Открыть ") + info.fileName(), StepKind::Other, true);
     if (m_beforeRecompute) { // the file holds the instrument as it stands: no step
         m_beforeRecompute = nullptr;
         reportProblems(extras, false);

@@ -104,6 +104,8 @@ public:
     // Opens an instrument: the caption's file, the recent list, one undo step, a clean state.
     // Raises the file's error; the instrument then stays as it was.
     void openFile(const QString &path);
+    // An example: a copy of it, with no file of its own.
+    void openExample(const QString &path);
     // "Открыть...": asks to save first, then for a file.
     void open();
     // A file from the command line or dropped on the window: asks to save first when dropped.
@@ -162,6 +164,7 @@ private:
     int m_revision = 0;
     bool m_locked = false;
     QString m_currentFile;
+    void openPath(const QString &path, bool copy); // throws FileError
     bool refuseWhileLocked(); // true, with a message, when locked
     // The instrument as its file holds it now: the value at the last Open or Save.
     void markSaved();

@@ -4,10 +4,14 @@
 #include <QUndoStack>
 
 #include "model/air.h"
+#include "model/tuning.h"
 #include "plot/notes.h"
 #include "ui/AirDialog.h"
 
 #include <QDialogButtonBox>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTimer>
 
@@ -156,6 +160,49 @@ private slots:
         stack->undo();
         QVERIFY(!recommended->isChecked());
         QCOMPARE(w.form->modelOptions(), ModelOptions {});
+    }
+
+    // Every example opens from "Файл → Примеры" as a copy under the model it was made for:
+    // each target row within 5 cents; Save asks for a name and the example stays as it was.
+    void examplesOpenAsCopiesOnTarget()
+    {
+        Window w;
+        QMenu *examples = nullptr;
+        for (QAction *top : w.form->menuBar()->actions())
+            if (top->text() == "&Файл")
+                for (QAction *item : top->menu()->actions())
+                    if (item->text() == "Примеры")
+                        examples = item->menu();
+        QVERIFY(examples);
+        QCOMPARE(examples->actions().size(), 4);
+        for (QAction *example : examples->actions()) {
+            const QString path = example->data().toString();
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QByteArray before = file.readAll();
+            example->trigger();
+            QVERIFY2(w.boxes.empty(), qPrintable(path));
+            const InstrumentState &state = w.form->document().state();
+            QCOMPARE(state.options, recommendedOptions);
+            QVERIFY(state.customRows && state.tuning.rows.size() >= 7);
+            for (const RowResult &row : computeTable(state, state.table(), state.options)) {
+                QVERIFY2(row.deviation, qPrintable(path));
+                QVERIFY2(std::fabs(*row.deviation) <= 5,
+                    qPrintable(path + ": " + QString::number(*row.deviation)));
+            }
+            QCOMPARE(w.form->document().currentFile(), QString());
+            int asked = 0;
+            const QString copy = w.path(QFileInfo(path).fileName());
+            w.form->chooseSaveFile = [&] {
+                ++asked;
+                return copy;
+            };
+            menuAction(*w.form, "Файл", "Сохранить")->trigger();
+            QCOMPARE(asked, 1);
+            QVERIFY(QFile::exists(copy));
+            file.seek(0);
+            QCOMPARE(file.readAll(), before);
+        }
     }
 
     void lossesAreSavedAndOpened()
