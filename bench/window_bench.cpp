@@ -69,6 +69,10 @@ void BM_PairedSliderMove(benchmark::State &state)
         choose("Потери в стенках");
     if (state.range(0) != 0) {
         choose("Строй");
+        // Beside the main window, as on a screen with room for both: over the plot (where a
+        // small screen puts it) it would hide what the move repaints.
+        if (auto *scale = form.findChild<QWidget *>("TuningWindow"))
+            scale->move(form.frameGeometry().topRight() + QPoint(8, 0));
         QApplication::setActiveWindow(&form);
     }
     QTest::mouseClick(form.findChild<QLineEdit *>("Edit31"), Qt::LeftButton);
@@ -108,6 +112,8 @@ void BM_KeystrokeWithThousandRows(benchmark::State &state)
             for (QAction *action : top->menu()->actions())
                 if (action->text() == "Строй")
                     action->trigger();
+    if (auto *scale = form.findChild<QWidget *>("TuningWindow")) // beside, as in the move's
+        scale->move(form.frameGeometry().topRight() + QPoint(8, 0));
     QApplication::setActiveWindow(&form);
     auto *field = form.findChild<QLineEdit *>("Edit31");
     QTest::mouseClick(field, Qt::LeftButton);
