@@ -60,7 +60,7 @@ void BM_PairedSliderMove(benchmark::State &state)
     TForm1 &form = *window;
     auto choose = [&](const QString &text) {
         for (QAction *top : form.menuBar()->actions())
-            if (top->text() == "Модель")
+            if (top->text().remove('&') == "Модель")
                 for (QAction *action : top->menu()->actions())
                     if (action->text() == text)
                         action->trigger();
@@ -86,6 +86,9 @@ void BM_PairedSliderMove(benchmark::State &state)
         QApplication::processEvents(); // the changed controls and the plot are repainted
     }
     state.counters["recomputations"] = form.recomputations();
+    if (form.modelOptions().losses != (state.range(1) != 0)
+        || (state.range(0) != 0) != (form.findChild<QWidget *>("TuningWindow") != nullptr))
+        state.SkipWithError("the losses or the Строй window were not as asked");
 }
 BENCHMARK(BM_PairedSliderMove)
     ->ArgsProduct({ { 0, 1 }, { 0, 1 } })
@@ -108,7 +111,7 @@ void BM_KeystrokeWithThousandRows(benchmark::State &state)
         table.rows.push_back({ i % 2 ? "cccccccccc" : "ccccccccco", "D4", 1 });
     form.setTuning(table, true);
     for (QAction *top : form.menuBar()->actions())
-        if (top->text() == "Модель")
+        if (top->text().remove('&') == "Модель")
             for (QAction *action : top->menu()->actions())
                 if (action->text() == "Строй")
                     action->trigger();
