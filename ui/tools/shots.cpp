@@ -59,6 +59,11 @@ int main(int argc, char *argv[])
             if (auto *found = qobject_cast<TuningWindow *>(top))
                 scale = found;
 
+    // At its full height: the offscreen screen is smaller than a desk's, which would shorten it.
+    if (scale)
+        scale->resize(scale->width(), 34 * (scale->fontMetrics().height() + 6));
+    QTest::qWait(50);
+
     // The "Файл" menu as it drops from its title.
     const QRect title = form.menuBar()->actionGeometry(file->menuAction());
     const QPoint at = form.menuBar()->mapTo(&form, title.bottomLeft());
