@@ -99,8 +99,9 @@ BENCHMARK(BM_RecomputeVariedBore)
     ->ArgNames({ "losses", "modern" })
     ->Apply(fixedIterations);
 
-// One edit with the tuning table open: the recomputation and the eleven default rows, on the
-// machine's two cores (the window computes the rows off its own thread).
+// One edit with the tuning table open: the recomputation and the eleven default rows up to
+// their second resonance, as the window shows them, on the machine's two cores (the window
+// computes the rows off its own thread).
 void BM_EditWithTuningTable(benchmark::State &state)
 {
     const Instrument instrument = variedBore();
@@ -110,7 +111,7 @@ void BM_EditWithTuningTable(benchmark::State &state)
     const ModelOptions options = optionsOf(state);
     for (auto _ : state) {
         benchmark::DoNotOptimize(recompute(instrument, plot, options));
-        benchmark::DoNotOptimize(computeTable(instrument, table, options, 2));
+        benchmark::DoNotOptimize(computeTable(instrument, table, options, 2, nullptr, 2));
     }
 }
 BENCHMARK(BM_EditWithTuningTable)

@@ -295,7 +295,8 @@ void TuningWindow::recompute()
     m_watchedGeneration = generation;
     m_watcher.setFuture(QtConcurrent::run(
         [instrument = m_document.state(), table = m_model->table(), stop = m_cancel] {
-            return computeTable(instrument, table, instrument.options, 2, stop.get());
+            // The table shows F1 and F2: each row's walk stops at its second resonance.
+            return computeTable(instrument, table, instrument.options, 2, stop.get(), 2);
         }));
 }
 
