@@ -82,6 +82,17 @@ void writeFile(const QString &path, const QByteArray &content)
 
 } // namespace
 
+// "Установить все" from a field's pop-up menu.
+static void setAllFrom(QLineEdit *field)
+{
+    QTest::mousePress(field, Qt::RightButton);
+    QTest::mouseRelease(field, Qt::RightButton);
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    QVERIFY(menu);
+    QTest::mouseClick(
+        menu, Qt::LeftButton, {}, menu->actionGeometry(menu->actions().value(0)).center());
+}
+
 class EditingTests : public QObject
 {
     Q_OBJECT
@@ -113,26 +124,12 @@ private slots:
                     QTest::mouseRelease(w.hole(6), Qt::RightButton);
                 } },
             { "bulk edit", "Отменить: все диаметры канала",
-                [&] {
-                    QLineEdit *d5 = w.field(offsets::diameter(5)); // 17.5 since the first step
-                    QTest::mousePress(d5, Qt::RightButton);
-                    QTest::mouseRelease(d5, Qt::RightButton);
-                    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-                    QVERIFY(menu);
-                    QTest::mouseClick(menu, Qt::LeftButton, {},
-                        menu->actionGeometry(menu->actions().value(0)).center());
-                } },
+                [&] { setAllFrom(w.field(offsets::diameter(5))); } }, // 17.5 since the first step
             { "hole diameter typed", "Отменить: диаметр отверстия 7",
                 [&] { w.type(w.field(offsets::holeDiameter(7)), "6.25"); } },
             { "hole diameters", "Отменить: все диаметры отверстий",
                 [&] {
-                    QLineEdit *d7 = w.field(offsets::holeDiameter(7));
-                    QTest::mousePress(d7, Qt::RightButton);
-                    QTest::mouseRelease(d7, Qt::RightButton);
-                    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-                    QVERIFY(menu);
-                    QTest::mouseClick(menu, Qt::LeftButton, {},
-                        menu->actionGeometry(menu->actions().value(0)).center());
+                    setAllFrom(w.field(offsets::holeDiameter(7)));
                     for (int k = 0; k < offsets::holes; ++k)
                         QCOMPARE(w.field(offsets::holeDiameter(k))->text(), QString("6.25"));
                 } },
