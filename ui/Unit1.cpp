@@ -20,7 +20,6 @@
 #include <QDropEvent>
 #include <QFocusEvent>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -29,7 +28,6 @@
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QSlider>
-#include <QToolTip>
 #include <QUndoStack>
 
 #include <algorithm>
@@ -120,10 +118,8 @@ TForm1::TForm1(QWidget *parent)
     setKeyboardOrder();
     for (int offset = offsets::first; offset <= offsets::last; ++offset) {
         if (auto *field = fieldAt(offset)) {
-            connect(field, &QLineEdit::textEdited, this, [this, offset, field] {
-                m_typedField = offset;
-                hintComma(field);
-            });
+            connect(field, &QLineEdit::textEdited, this, [this, offset] { m_typedField = offset; });
+            DecimalPoint::watch(field);
             if (offset >= offsets::speedOfSound)
                 field->installEventFilter(this); // the bore editor's have it already
         }
@@ -251,17 +247,6 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
         return true;
     if (event->type() == QEvent::FocusOut)
         m_document->endRun(); // a field or the slider left: the next edit is a new step
-    // The numeric pad's decimal key types a point in a field, whatever the keyboard's layout
-    // (a Russian one makes it a comma, which the field would read as the number's end).
-    if (event->type() == QEvent::KeyPress && qobject_cast<QLineEdit *>(watched)) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() == Qt::Key_Comma && key->modifiers().testFlag(Qt::KeypadModifier)) {
-            QKeyEvent point(QEvent::KeyPress, Qt::Key_Period, key->modifiers(), ".",
-                key->isAutoRepeat(), ushort(key->count()));
-            QCoreApplication::sendEvent(watched, &point);
-            return true;
-        }
-    }
     if (watched == TrackBar1) {
         if (event->type() == QEvent::FocusOut && entersByUser(static_cast<QFocusEvent *>(event)))
             TrackBar1Exit();
@@ -451,20 +436,6 @@ void TForm1::setAllHoleDiameters()
     for (int k = 9; k >= 0; --k)
         diameters.push_back(offsets::holeDiameter(k));
     setAll(m_holeDiameterSource, diameters, "все диаметры отверстий");
-}
-
-void TForm1::hintComma(QLineEdit *field)
-{
-    // A number is read up to its first character that is not part of one: "6,5" is 6. The
-    // text stays as typed; the hint says at once, without a hover, what it is read as.
-    const QString text = field->text();
-    if (!text.contains(','))
-        return;
-    const std::string read = shortestText(parseNumber(text.toStdString()));
-    QToolTip::showText(field->mapToGlobal(QPoint(0, field->height())),
-        QString("десятичный разделитель — точка: читается как %1")
-            .arg(QString::fromStdString(read)),
-        field);
 }
 
 void TForm1::N6Click()

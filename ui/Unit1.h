@@ -88,7 +88,6 @@ private slots:
     void N1Click(); // "Установить все" for the diameters
     void N3Click(); // "Установить все" for the depths
     void setAllHoleDiameters(); // "Установить все" for the holes' diameters
-    void hintComma(QLineEdit *field); // a comma typed: what the field reads it as
     void N6Click(); // "О программе..."
     void N7Click(); // "Открыть..."
     void N8Click(); // "Сохранить как..."

@@ -163,9 +163,8 @@ FitPanel::FitPanel(InstrumentDocument &document, QWidget *parent)
     // A report is about the instrument it was made for: once that changes, by an edit, undo
     // or a file, it is greyed.
     connect(&m_document, &InstrumentDocument::changed, this, &FitPanel::greyStaleReport);
-    // Only a hole the instrument has can be locked.
+    // Only a hole the instrument has can be locked (a change of the table signals `changed` too).
     connect(&m_document, &InstrumentDocument::changed, this, &FitPanel::showExistingHoles);
-    connect(&m_document, &InstrumentDocument::tuningChanged, this, &FitPanel::showExistingHoles);
     showExistingHoles();
     connect(m_cancel, &QPushButton::clicked, this, &FitPanel::stop);
     connect(&m_watcher, &QFutureWatcher<Outcome>::finished, this, &FitPanel::finished);

@@ -1,6 +1,12 @@
 #include "ui/widgets.h"
 
+#include "model/number.h"
+
+#include <QCoreApplication>
 #include <QDoubleSpinBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QToolTip>
 
 #include <algorithm>
 #include <cmath>
@@ -56,6 +62,39 @@ QRect toolWindowPlace(QSize frame, const QRect &main, const QRect &menuBar, cons
     const int x = std::clamp(
         main.right() + 1 - frame.width(), available.left(), available.right() + 1 - frame.width());
     return QRect(QPoint(x, below), frame);
+}
+
+void DecimalPoint::watch(QLineEdit *field)
+{
+    field->installEventFilter(new DecimalPoint(field));
+    QObject::connect(field, &QLineEdit::textEdited, field, [field] { hint(field); });
+}
+
+bool DecimalPoint::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const auto *key = static_cast<QKeyEvent *>(event);
+    if (key->key() != Qt::Key_Comma || !key->modifiers().testFlag(Qt::KeypadModifier))
+        return false;
+    QKeyEvent point(QEvent::KeyPress, Qt::Key_Period, key->modifiers(), ".", key->isAutoRepeat(),
+        ushort(key->count()));
+    QCoreApplication::sendEvent(watched, &point);
+    return true;
+}
+
+void DecimalPoint::hint(QLineEdit *field)
+{
+    // A number is read up to its first character that is not part of one: "6,5" is 6. The
+    // text stays as typed.
+    const QString text = field->text();
+    if (!text.contains(','))
+        return;
+    const std::string read = shortestText(parseNumber(text.toStdString()));
+    QToolTip::showText(field->mapToGlobal(QPoint(0, field->height())),
+        QString("десятичный разделитель — точка: читается как %1")
+            .arg(QString::fromStdString(read)),
+        field);
 }
 
 PlotView::PlotView(const Canvas &canvas, QWidget *parent)

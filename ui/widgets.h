@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QFrame>
 #include <QImage>
+#include <QLineEdit>
 #include <QSlider>
 #include <QStaticText>
 #include <QWidget>
@@ -23,6 +24,23 @@ void showExactly(QDoubleSpinBox *box, double value, int fewest);
 // its plot, below the menu bar. The result lies inside `available` (made smaller if it must)
 // and never covers the menu bar.
 QRect toolWindowPlace(QSize frame, const QRect &main, const QRect &menuBar, const QRect &available);
+
+// A field's decimal separator: the numeric pad's decimal key types a point whatever the
+// keyboard's layout (a Russian one makes it a comma, which the field would read as the
+// number's end), and a comma typed shows at once, without a hover, what the field reads.
+class DecimalPoint : public QObject
+{
+    Q_OBJECT
+public:
+    static void watch(QLineEdit *field);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    using QObject::QObject;
+    static void hint(QLineEdit *field);
+};
 
 // Shows a plot canvas 1:1.
 class PlotView : public QWidget
