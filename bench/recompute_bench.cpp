@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -166,6 +167,54 @@ BENCHMARK(BM_FitPositions)
     ->Arg(0)
     ->Arg(1)
     ->ArgName("losses")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+
+// The default instrument's eleven notes with the recommended model, fitted back from a start
+// whose holes are moved and resized: the positions alone (arg 0), or the positions and the
+// diameters (arg 1). The counter "ms/evaluation" compares what one evaluation costs.
+void BM_FitHoles(benchmark::State &state)
+{
+    const Instrument built;
+    TuningTable table;
+    table.rows = defaultRows(built);
+    const std::vector<RowResult> own = computeTable(built, table, recommendedOptions, 2);
+    for (std::size_t i = 0; i < own.size(); ++i)
+        table.rows[i].target = std::to_string(own[i].F[0]) + " Hz";
+    Instrument start = built;
+    start.setText(offsets::length(3), "55");
+    start.setText(offsets::length(4), "65");
+    start.setText(offsets::length(7), "52");
+    start.setText(offsets::length(8), "68");
+    FitSettings settings;
+    settings.groups.positions = true;
+    if (state.range(0) != 0) {
+        settings.groups.diameters = true;
+        const char *resized[]
+            = { "7.2", "8.6", "7.5", "8.4", "7", "8.8", "7.6", "8.3", "7.4", "8.5" };
+        for (int k = 0; k < offsets::holes; ++k)
+            start.setText(offsets::holeDiameter(k), resized[k]);
+    }
+    for (auto _ : state) {
+        // The search's own evaluations, from the first to the last: without the sweeps of the
+        // start and of the result.
+        using Clock = std::chrono::steady_clock;
+        Clock::time_point first, last;
+        const FitResult result = fit(start, table, settings, recommendedOptions,
+            [&](const FitProgress &p) { (p.evaluations == 1 ? first : last) = Clock::now(); });
+        if (result.stop != FitStop::TargetsReached)
+            state.SkipWithError((std::string("stopped: ") + describe(result.stop)).c_str());
+        state.counters["evaluations"] = result.evaluations;
+        state.counters["ms/evaluation"]
+            = std::chrono::duration<double, std::milli>(last - first).count()
+            / (result.evaluations - 1);
+    }
+}
+BENCHMARK(BM_FitHoles)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("diameters")
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1);

@@ -3,12 +3,17 @@
 #include "model/fault.h"
 #include "model/number.h"
 
+#include <gsl/gsl_blas.h>
+#include <gsl/gsl_errno.h>
+#include <gsl/gsl_multifit_nlinear.h>
 #include <nlopt.hpp>
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <new>
 #include <optional>
 
 namespace ovrin {
@@ -578,6 +583,13 @@ public:
         return e;
     }
 
+    // A new search from elsewhere: the hints of the last one would be far from its designs.
+    void restart()
+    {
+        std::fill(m_best.begin(), m_best.end(), -1);
+        m_bestObjective = std::numeric_limits<double>::max();
+    }
+
 private:
     struct Row
     {
@@ -589,6 +601,114 @@ private:
     std::vector<int> m_best, m_found; // each row's F1 column: of the best design, of the last
     double m_bestObjective = std::numeric_limits<double>::max();
 };
+
+// How the least-squares stage ended.
+enum class LeastSquaresEnd {
+    TargetsReached, // the objective at or below its stopping value
+    Stalled, // no step reduces it further
+    EvaluationLimit,
+    Cancelled, // `deviations` gave nothing
+};
+
+// The rows' deviations in cents of the design at u, or nothing when the search is to end.
+using Deviations = std::function<std::optional<std::vector<double>>(const std::vector<double> &)>;
+
+// Levenberg–Marquardt with a trust region (GSL's nonlinear least squares, with Moré's scaling of
+// the variables: J. J. Moré, "The Levenberg–Marquardt algorithm: implementation and theory",
+// Lecture Notes in Mathematics 630, 1978) on the residuals √(weight/Σweight)·cents: their
+// squares add up to the objective over Σweight, so that scaling every weight changes nothing.
+// The Jacobian is by forward differences. The bounds 0 ≤ u ≤ 1 hold by MINUIT's
+// transformation u = (1 + sin v)/2 (F. James and M. Roos, Comput. Phys. Commun. 10, 343, 1975).
+// Where the targets leave freedom (more variables than rows) the steps are the damped
+// least-norm ones, where BOBYQA's quadratic models of the squares stall far from the targets.
+LeastSquaresEnd leastSquaresSearch(std::vector<double> &u, const std::vector<double> &weights,
+    double stopObjective, int evaluations, const Deviations &deviations)
+{
+    // The library's errors come back as codes here, never as an abort.
+    static const bool quiet = (gsl_set_error_handler_off(), true);
+    (void)quiet;
+    const std::size_t n = u.size();
+    // GSL needs as many residuals as variables: the ones past the rows are zero.
+    const std::size_t m = std::max(weights.size(), n);
+    double totalWeight = 0;
+    for (const double w : weights)
+        totalWeight += w;
+    struct Problem
+    {
+        const std::vector<double> &weights;
+        double totalWeight, stopObjective;
+        int evaluationsLeft;
+        const Deviations &deviations;
+        std::vector<double> u;
+        std::optional<LeastSquaresEnd> end;
+    } problem { weights, totalWeight, stopObjective, evaluations, deviations, u, std::nullopt };
+    gsl_multifit_nlinear_fdf fdf {};
+    fdf.f = [](const gsl_vector *v, void *data, gsl_vector *f) {
+        auto &p = *static_cast<Problem *>(data);
+        if (p.end)
+            return int(GSL_EBADFUNC);
+        if (p.evaluationsLeft-- <= 0) {
+            p.end = LeastSquaresEnd::EvaluationLimit;
+            return int(GSL_EBADFUNC);
+        }
+        for (std::size_t i = 0; i < p.u.size(); ++i)
+            p.u[i] = (1 + std::sin(gsl_vector_get(v, i))) / 2;
+        const std::optional<std::vector<double>> cents = p.deviations(p.u);
+        if (!cents) {
+            p.end = LeastSquaresEnd::Cancelled;
+            return int(GSL_EBADFUNC);
+        }
+        double objective = 0;
+        gsl_vector_set_zero(f);
+        for (std::size_t i = 0; i < cents->size(); ++i) {
+            objective += p.weights[i] * (*cents)[i] * (*cents)[i];
+            gsl_vector_set(f, i, std::sqrt(p.weights[i] / p.totalWeight) * (*cents)[i]);
+        }
+        if (objective <= p.stopObjective) {
+            p.end = LeastSquaresEnd::TargetsReached;
+            return int(GSL_EBADFUNC); // done: the search ends here
+        }
+        return int(GSL_SUCCESS);
+    };
+    fdf.n = m;
+    fdf.p = n;
+    fdf.params = &problem;
+    gsl_multifit_nlinear_parameters parameters = gsl_multifit_nlinear_default_parameters();
+    // A forward step of a millionth of v: the resonances are found to a billionth of their
+    // frequency (two millionths of a cent), which a smaller step would turn into noise.
+    parameters.h_df = 1e-6;
+    const std::unique_ptr<gsl_multifit_nlinear_workspace,
+        void (*)(gsl_multifit_nlinear_workspace *)>
+        workspace(gsl_multifit_nlinear_alloc(gsl_multifit_nlinear_trust, &parameters, m, n),
+            gsl_multifit_nlinear_free);
+    const std::unique_ptr<gsl_vector, void (*)(gsl_vector *)> v(
+        gsl_vector_alloc(n), gsl_vector_free);
+    if (!workspace || !v)
+        throw std::bad_alloc();
+    for (std::size_t i = 0; i < n; ++i)
+        gsl_vector_set(v.get(), i, std::asin(std::clamp(2 * u[i] - 1, -1.0, 1.0)));
+    int status = gsl_multifit_nlinear_init(v.get(), &fdf, workspace.get());
+    const auto squares = [&] {
+        const double norm = gsl_blas_dnrm2(gsl_multifit_nlinear_residual(workspace.get()));
+        return norm * norm;
+    };
+    // Near a design on the targets each step takes off far more than half of what is left;
+    // two steps in a row that do not halve it mean a far start, where BOBYQA does better.
+    double previous = status == GSL_SUCCESS ? squares() : 0;
+    for (int slow = 0; status == GSL_SUCCESS && slow < 2;) {
+        status = gsl_multifit_nlinear_iterate(workspace.get());
+        if (status != GSL_SUCCESS)
+            break;
+        if (const double now = squares(); now < previous) {
+            slow = now > previous / 2 ? slow + 1 : 0;
+            previous = now;
+        }
+        int info = 0;
+        if (gsl_multifit_nlinear_test(1e-10, 1e-12, 0, &info, workspace.get()) == GSL_SUCCESS)
+            break; // converged: the step or the gradient is nil
+    }
+    return problem.end.value_or(LeastSquaresEnd::Stalled);
+}
 
 FitStop stopOf(nlopt::result result)
 {
@@ -700,17 +820,34 @@ FitResult fit(const ParameterSet &params, const TuningTable &table, const FitSet
         const std::function<void(const FitProgress &)> &progress;
         const std::atomic<bool> *cancel;
         Tracked *tracked; // null: every row swept from the bottom
-        nlopt::opt *opt;
         int evaluations;
         double best;
         double bestWorst;
         std::vector<double> bestU; // the best design tried
-    } context { design, targets, options, settings.threadFactory, progress, cancel, &tracked,
-        nullptr, 0, std::numeric_limits<double>::max(), before.quality.worst, {} };
+        bool cancelled = false;
+    } context { design, targets, options, settings.threadFactory, progress, cancel, &tracked, 0,
+        std::numeric_limits<double>::max(), before.quality.worst, {} };
+    // One evaluation of the design at x, kept as the best when it is.
+    const auto evaluateAt = [&context](const std::vector<double> &x) {
+        if (context.cancel && context.cancel->load())
+            context.cancelled = true;
+        const ParameterSet &at = context.design.at(x, false);
+        Evaluation e = context.tracked
+            ? (*context.tracked)(at)
+            : evaluate(at, context.targets, context.options, context.factory);
+        ++context.evaluations;
+        if (e.objective < context.best) {
+            context.best = e.objective;
+            context.bestWorst = e.quality.worst;
+            context.bestU = x;
+        }
+        if (context.progress)
+            context.progress({ context.evaluations, context.bestWorst });
+        return e;
+    };
     // One search from u, with up to `evaluations` evaluations.
     const auto search = [&](std::vector<double> &u, int evaluations) {
         nlopt::opt opt(n >= 2 ? nlopt::LN_BOBYQA : nlopt::LN_SBPLX, unsigned(n));
-        context.opt = &opt;
         opt.set_lower_bounds(std::vector<double>(n, 0.0));
         opt.set_upper_bounds(std::vector<double>(n, 1.0));
         opt.set_maxeval(evaluations);
@@ -730,29 +867,25 @@ FitResult fit(const ParameterSet &params, const TuningTable &table, const FitSet
         }
         opt.set_initial_step(steps);
         opt.set_stopval(totalWeight * stopRms * stopRms);
+        struct Objective
+        {
+            const decltype(evaluateAt) &evaluate;
+            nlopt::opt &opt;
+            const bool &cancelled;
+        } objective { evaluateAt, opt, context.cancelled };
         opt.set_min_objective(
             [](const std::vector<double> &x, std::vector<double> &, void *data) {
-                auto &c = *static_cast<Context *>(data);
-                if (c.cancel && c.cancel->load())
-                    c.opt->force_stop();
-                const ParameterSet &at = c.design.at(x, false);
-                const Evaluation e
-                    = c.tracked ? (*c.tracked)(at) : evaluate(at, c.targets, c.options, c.factory);
-                ++c.evaluations;
-                if (e.objective < c.best) {
-                    c.best = e.objective;
-                    c.bestWorst = e.quality.worst;
-                    c.bestU = x;
-                }
-                if (c.progress)
-                    c.progress({ c.evaluations, c.bestWorst });
-                return e.objective;
+                auto &o = *static_cast<Objective *>(data);
+                const double value = o.evaluate(x).objective;
+                if (o.cancelled)
+                    o.opt.force_stop();
+                return value;
             },
-            &context);
-        double objective = 0;
+            &objective);
+        double value = 0;
         nlopt::result code;
         try {
-            code = opt.optimize(u, objective);
+            code = opt.optimize(u, value);
         } catch (const nlopt::forced_stop &) {
             code = nlopt::FORCED_STOP;
         } catch (const nlopt::roundoff_limited &) {
@@ -764,12 +897,50 @@ FitResult fit(const ParameterSet &params, const TuningTable &table, const FitSet
             u = context.bestU;
         return code;
     };
+    // The first stage, least squares on the rows' deviations: when it reaches the targets the
+    // search is done, and otherwise BOBYQA goes on from the best design it found.
+    const auto leastSquares = [&](std::vector<double> &u, int evaluations) {
+        std::vector<double> weights;
+        for (const TuningRow &row : targets.rows)
+            weights.push_back(row.weight);
+        const LeastSquaresEnd end = leastSquaresSearch(u, weights, totalWeight * stopRms * stopRms,
+            evaluations, [&](const std::vector<double> &x) -> std::optional<std::vector<double>> {
+                std::vector<double> cents = evaluateAt(x).cents;
+                if (context.cancelled)
+                    return std::nullopt;
+                return cents;
+            });
+        if (!context.bestU.empty())
+            u = context.bestU;
+        return end;
+    };
 
     std::vector<double> u = design.start();
     // A start on its targets already stays as it is: the search would not begin exactly there,
     // since BOBYQA moves a start nearer to a bound than its first step onto the bound.
     const bool onTargets = before.objective <= totalWeight * stopRms * stopRms;
-    nlopt::result code = onTargets ? nlopt::STOPVAL_REACHED : search(u, settings.maxEvaluations);
+    nlopt::result code = nlopt::STOPVAL_REACHED;
+    if (!onTargets) {
+        // Least squares converge in a few steps from a start near a design on the targets, and
+        // crawl from a far one: after ten Jacobians' worth of evaluations BOBYQA searches from
+        // the start instead, and the best design of both is the result.
+        const int leastSquaresEvaluations = std::min(settings.maxEvaluations, 10 * (int(n) + 1));
+        switch (leastSquares(u, leastSquaresEvaluations)) {
+        case LeastSquaresEnd::TargetsReached:
+            break;
+        case LeastSquaresEnd::Cancelled:
+            code = nlopt::FORCED_STOP;
+            break;
+        case LeastSquaresEnd::EvaluationLimit:
+        case LeastSquaresEnd::Stalled:
+            u = design.start();
+            tracked.restart();
+            code = context.evaluations < settings.maxEvaluations
+                ? search(u, settings.maxEvaluations - context.evaluations)
+                : nlopt::MAXEVAL_REACHED;
+            break;
+        }
+    }
     // The tracked resonances are the sweep's unless one appeared below a tracked one: checked
     // at the end, and where they are not, the search goes on from there with every row swept
     // from the bottom.

@@ -93,6 +93,34 @@ TEST(Fit, RecoversAKnownInstrument)
     }
 }
 
+// Holes moved and resized together, with more variables than rows: the search reaches its own
+// stopping rule (0.05 cents RMS before the fields are written), not a standstill above it.
+TEST(Fit, MovedAndResizedHolesReachTheirTargets)
+{
+    const Instrument built;
+    const TuningTable table = ownTargets(built, recommendedOptions);
+    Instrument start = built;
+    const std::pair<int, const char *> moved[] = { { offsets::length(3), "55" },
+        { offsets::length(4), "65" }, { offsets::length(7), "52" }, { offsets::length(8), "68" } };
+    for (const auto &[offset, text] : moved)
+        start.setText(offset, text);
+    const char *resized[] = { "7.2", "8.6", "7.5", "8.4", "7", "8.8", "7.6", "8.3", "7.4", "8.5" };
+    for (int k = 0; k < offsets::holes; ++k)
+        start.setText(offsets::holeDiameter(k), resized[k]);
+    for (const FitGroups groups :
+        { FitGroups { true, true, false, false }, FitGroups { true, true, true, false } }) {
+        SCOPED_TRACE(groups.length ? "positions, diameters, length" : "positions, diameters");
+        FitSettings settings;
+        settings.groups = groups;
+        const FitResult result = fit(start, table, settings, recommendedOptions);
+        EXPECT_EQ(result.stop, FitStop::TargetsReached) << describe(result.stop);
+        // Written to hundredths of a millimetre, twenty fields move the notes by a few tenths.
+        EXPECT_LT(result.after.worst, 0.5);
+        EXPECT_NEAR(worstAfter(applied(start, result), table, recommendedOptions),
+            result.after.worst, 1e-9);
+    }
+}
+
 // A design already on its targets is where the search starts, and stays: with every group
 // that moves a length at once, the start is the instrument as it stands.
 TEST(Fit, StartsFromTheInstrumentAsItStands)
