@@ -18,8 +18,13 @@
 
 #include <memory>
 #endif
+#ifdef OVRIN_DRAWING_HELPER
+#include <unistd.h>
+#endif
 
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -265,7 +270,7 @@ bool parseArguments(int argc, char **argv, Options &options, std::string &error)
             if (!value(options.png))
                 return false;
         } else if (arg == "--drawing") {
-#ifdef OVRIN_DRAWING
+#if defined(OVRIN_DRAWING) || defined(OVRIN_DRAWING_HELPER)
             if (!value(options.drawing))
                 return false;
 #else
@@ -389,6 +394,25 @@ bool writeDrawing(const std::string &path, const std::string &file,
 }
 #endif
 
+#ifdef OVRIN_DRAWING_HELPER
+// The program built with Qt, which writes drawings: beside this one (the build tree), or in the
+// library programs' folder of an installation. Found from this program's own file, never from
+// the search path or the working folder.
+std::optional<std::filesystem::path> drawingProgram()
+{
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec)
+        return std::nullopt;
+    const std::filesystem::path folder = self.parent_path();
+    for (const std::filesystem::path &candidate :
+        { folder / "ovrin-cli-drawing", folder / OVRIN_DRAWING_HELPER / "ovrin-cli-drawing" })
+        if (::access(candidate.c_str(), X_OK) == 0)
+            return candidate;
+    return std::nullopt;
+}
+#endif
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -406,6 +430,16 @@ int main(int argc, char **argv)
         return 2;
     }
 
+#ifdef OVRIN_DRAWING_HELPER
+    if (!options.drawing.empty()) {
+        const std::optional<std::filesystem::path> program = drawingProgram();
+        if (program)
+            ::execv(program->c_str(), argv);
+        std::cerr << "ovrin-cli: --drawing: cannot start ovrin-cli-drawing"
+                  << (program ? ": " + std::string(std::strerror(errno)) : std::string()) << "\n";
+        return 2;
+    }
+#endif
 #ifdef OVRIN_DRAWING
     const std::unique_ptr<QGuiApplication> gui
         = options.drawing.empty() ? nullptr : guiForDrawing(argc, argv);
