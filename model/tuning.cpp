@@ -80,6 +80,8 @@ std::string describe(const TableProblem &problem)
         return "\"" + problem.text + "\" is not twelve numbers of cents";
     case Kind::TooLong:
         return "longer than 255 characters";
+    case Kind::Measured:
+        return "the measured \"" + problem.text + "\" is not a frequency from 1 to 100000 Hz";
     }
     return {};
 }
@@ -376,6 +378,11 @@ RowResult computeRow(const ParameterSet &params, const TuningRow &row, const Tun
     result.targetHz = targetFrequency(row.target, table, result.invalid);
     if (result.invalid)
         return result;
+    if (!trimBlanks(row.measured).empty()) {
+        result.measuredHz = measuredFrequency(row.measured, result.invalid);
+        if (result.invalid)
+            return result;
+    }
     try {
         Discard discard;
         const Fingered fingered(params, *fingering);
@@ -392,6 +399,8 @@ RowResult computeRow(const ParameterSet &params, const TuningRow &row, const Tun
         result.deviation = 1200 * std::log2(f1 / *result.targetHz);
     if (f1 > 0 && f2 > 0)
         result.registerDeviation = 1200 * std::log2(f2 / f1) - table.registerCents();
+    if (result.measuredHz && f1 > 0)
+        result.measuredDeviation = 1200 * std::log2(f1 / *result.measuredHz);
     return result;
 }
 
@@ -448,13 +457,31 @@ std::string rowText(const TuningRow &row)
     for (const char ch : row.fingering)
         if (ch != ' ' && ch != '\t')
             fingering += ch;
+    std::string measured(trimBlanks(row.measured));
+    // A target whose last word is a number ("440 1", no target the table accepts) would read
+    // as a weight before a measured frequency: "-" then says that there is none.
+    const std::size_t blank = target.find_last_of(" \t");
+    if (measured.empty() && blank != std::string::npos
+        && exactNumber(std::string_view(target).substr(blank + 1)))
+        measured = "-";
     return (fingering.empty() ? "-" : fingering) + " " + (target.empty() ? "-" : target) + " "
-        + std::string(weight, end);
+        + std::string(weight, end) + (measured.empty() ? "" : " " + measured);
 }
 
-std::optional<TuningRow> parseRowText(std::string_view text, TableProblem &problem)
+std::optional<double> measuredFrequency(std::string_view text, TableProblem &problem)
 {
-    text = trimBlanks(text);
+    const std::optional<double> hz = exactNumber(trimBlanks(text));
+    if (hz && *hz >= minTargetHz && *hz <= maxTargetHz)
+        return hz;
+    problem = { TableProblem::Kind::Measured, -1, std::string(trimBlanks(text)) };
+    return std::nullopt;
+}
+
+namespace {
+
+// Fingering, target (which may hold a blank: "261.63 Hz") and weight.
+std::optional<TuningRow> parseThreeFields(std::string_view text, TableProblem &problem)
+{
     const std::size_t first = text.find_first_of(" \t");
     const std::size_t last = text.find_last_of(" \t");
     if (first == std::string_view::npos || first == last) {
@@ -477,6 +504,36 @@ std::optional<TuningRow> parseRowText(std::string_view text, TableProblem &probl
     }
     row.weight = *weight;
     return row;
+}
+
+} // namespace
+
+std::optional<TuningRow> parseRowText(std::string_view text, TableProblem &problem)
+{
+    text = trimBlanks(text);
+    // A fourth field, the measured frequency: four blank-separated parts or more whose last two
+    // are numbers (a target such as "261.63 Hz" has a blank of its own, and is no number).
+    const std::size_t first = text.find_first_of(" \t");
+    const std::size_t last = text.find_last_of(" \t");
+    if (first != std::string_view::npos && first != last) {
+        const std::size_t weightEnd = text.find_last_not_of(" \t", last);
+        const std::size_t before = text.find_last_of(" \t", weightEnd);
+        const std::string_view measured = text.substr(last + 1);
+        if (before != std::string_view::npos && before > first
+            && exactNumber(trimBlanks(text.substr(before, last - before)))
+            && (measured == "-" || exactNumber(measured))
+            && !trimBlanks(text.substr(first, before - first)).empty()) {
+            std::optional<TuningRow> row
+                = parseThreeFields(trimBlanks(text.substr(0, last)), problem);
+            if (row && measured != "-") {
+                if (!measuredFrequency(measured, problem))
+                    return std::nullopt;
+                row->measured = std::string(measured);
+            }
+            return row;
+        }
+    }
+    return parseThreeFields(text, problem);
 }
 
 } // namespace ovrin

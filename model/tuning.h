@@ -37,6 +37,7 @@ struct TableProblem
         TonicName, // `text` is no pitch class
         CentsList, // `text` is not twelve numbers
         TooLong, // longer than a profile reader returns of a value
+        Measured, // `text` is not a measured frequency from minTargetHz to maxTargetHz
     };
     Kind kind = Kind::None;
     int hole = -1;
@@ -97,6 +98,8 @@ struct TuningRow
     // long to read whole), kept as the file's text so that a save writes it back where it
     // stood; it computes as no row, and an edit of it makes it a row of its own.
     std::string verbatim = {};
+    // The frequency measured on the built instrument, Hz, as typed; empty when none.
+    std::string measured = {};
     bool operator==(const TuningRow &) const = default;
 };
 
@@ -140,6 +143,8 @@ struct RowResult
     std::optional<double> targetHz;
     std::optional<double> deviation; // cents from the target: 1200·log2(F1/target)
     std::optional<double> registerDeviation; // cents: 1200·log2(F2/F1) − the table's interval
+    std::optional<double> measuredHz; // the row's measured frequency
+    std::optional<double> measuredDeviation; // cents: 1200·log2(F1/measured), the model's error
     bool computed() const { return !invalid && fault.empty(); }
 };
 
@@ -165,8 +170,13 @@ std::vector<RowResult> computeTable(const ParameterSet &params, const TuningTabl
     ModelOptions options, int threads = 1, const std::atomic<bool> *cancel = nullptr,
     int resonances = 3, const model::ThreadFactory &factory = {});
 
-// The [Tuning] section's values: "cccccccccc D4 1" (fingering, target or "-", weight); a row
-// kept verbatim as its text. A fingering's blanks are left out and an empty one is written
+// A measured frequency: a number of Hz from minTargetHz to maxTargetHz; empty when the text is
+// none (the problem given).
+std::optional<double> measuredFrequency(std::string_view text, TableProblem &problem);
+
+// The [Tuning] section's values: "cccccccccc D4 1" (fingering, target or "-", weight), and a
+// fourth field, the measured frequency in Hz, when the row has one: "cccccccooo G4 1 392.5"; a
+// row kept verbatim as its text. A fingering's blanks are left out and an empty one is written
 // "-", so that every row the table holds reads back as the same row.
 std::string rowText(const TuningRow &row);
 // Any fingering and target the table accepts (checked when computed, as typed ones are); a

@@ -92,6 +92,8 @@ QString tableProblemText(const TableProblem &problem)
         return QString("%1 — не двенадцать чисел центов").arg(text);
     case Kind::TooLong:
         return "длиннее 255 знаков";
+    case Kind::Measured:
+        return QString("Замер %1 — не частота от 1 до 100000 Гц").arg(text);
     }
     return {};
 }

@@ -104,10 +104,18 @@ TEST(Tuning, FingeringsAndRowTexts)
     EXPECT_EQ(rowText({ "cccccccccc", "", 0.5 }), "cccccccccc - 0.5");
     EXPECT_EQ(*parseRowText("cccccccccc D4 1", problem), row);
     EXPECT_EQ(parseRowText("cccooooooo 261.63 Hz 2", problem)->target, "261.63 Hz");
+    // Files without measurements read as before; a fourth field is the measured frequency.
+    EXPECT_EQ(*parseRowText("cccccccooo G4 1 392.5", problem),
+        (TuningRow { "cccccccooo", "G4", 1, "", "392.5" }));
+    EXPECT_EQ(*parseRowText("cccccccooo 392 Hz 1 392.5", problem),
+        (TuningRow { "cccccccooo", "392 Hz", 1, "", "392.5" }));
+    EXPECT_EQ(*parseRowText("cccccccooo 392 1", problem), (TuningRow { "cccccccooo", "392", 1 }));
     const Bad rows[] = {
         { "cccccccccc", { Kind::RowShape, -1, "" } },
         { "cccccccccc D4 x", { Kind::Weight, -1, "x" } },
         { "cccccccccc D4 -1", { Kind::Weight, -1, "-1" } },
+        { "cccccccccc D4 1 0", { Kind::Measured, -1, "0" } },
+        { "cccccccccc D4 1 1e6", { Kind::Measured, -1, "1e6" } },
     };
     for (const Bad &bad : rows) {
         problem = {};
@@ -131,6 +139,11 @@ TEST(Tuning, EveryRowTheTableHoldsReadsBack)
         { "", "D4", 1 },
         { "cccccccccc", "261.63 Hz", 1e-9 },
         { "cccccccccc", std::string(300, '4'), 1 },
+        { "cccccccooo", "G4", 1, "", "392.5" }, // measured on the built instrument
+        { "cccccccooo", "261.63 Hz", 2, "", "262" },
+        { "cccccccooo", "", 1, "", "1e3" },
+        { "cccccccooo", "440 1", 1 }, // no target, but its last word is a number
+        { "cccccccooo", "440 1", 1, "", "441" },
     };
     for (const TuningRow &row : rows) {
         SCOPED_TRACE(rowText(row));
