@@ -2,6 +2,7 @@
 
 #include "model/fault.h"
 #include "model/number.h"
+#include "model/workshop.h"
 
 #include <gsl/gsl_blas.h>
 #include <gsl/gsl_errno.h>
@@ -37,6 +38,8 @@ std::string fitErrorText(FitError::Kind kind, int first, int last)
             + "] are longer than the largest spacing of the holes between them allows";
     case FitError::Kind::OutOfBounds:
         return "the instrument is outside the bounds of the fit";
+    case FitError::Kind::NoDrill:
+        return "hole " + std::to_string(first) + " has no drill within its bounds";
     }
     return "nothing to vary: the chosen groups have no free parameter here";
 }
@@ -266,16 +269,27 @@ public:
         };
         if (groups.reed)
             add(offsets::reedLength, 0, bounds.maxReed);
+        // The speed of sound of air from 0 to 60 °C and dry to saturated, with room to spare
+        // for a bore's air warmed and moistened by the player's breath, m/s.
+        if (groups.speed)
+            add(offsets::speedOfSound, 300, 400);
         if (groups.diameters)
             for (int k = 0; k < offsets::holes; ++k) {
                 const double hi = largestHole(k);
-                if (present(k) && !locked(k) && hi > bounds.minHole)
-                    add(offsets::holeDiameter(k), bounds.minHole, hi);
+                // On a built instrument a hole can only be enlarged.
+                const double lo = bounds.onlyRemove
+                    ? std::max(bounds.minHole, value(params, offsets::holeDiameter(k)))
+                    : bounds.minHole;
+                if (present(k) && !locked(k) && hi > lo)
+                    add(offsets::holeDiameter(k), lo, hi);
             }
         const double length10 = value(params, offsets::length(10));
         if (groups.length) {
             const double lo = leastLength(10);
-            add(offsets::length(10), lo, std::max(lo, bounds.maxLengthFactor * length10));
+            // On a built instrument the bottom can only be shortened.
+            add(offsets::length(10), lo,
+                bounds.onlyRemove ? std::max(lo, length10)
+                                  : std::max(lo, bounds.maxLengthFactor * length10));
             m_lengthVariable = int(m_variables.size()) - 1;
         }
         if (groups.positions) {
@@ -334,6 +348,8 @@ public:
     // The fields of the instrument as it stands that are outside their bounds.
     const std::vector<BoundViolation> &violations() const { return m_violations; }
     const std::vector<Variable> &variables() const { return m_variables; }
+    // The field of variable i; below offsets::first for a break between hole positions.
+    int offset(std::size_t i) const { return m_offsets[i]; }
 
     // The instrument for the variables u (each 0..1); the fields with full precision, or with
     // the two decimals they are written with.
@@ -405,14 +421,17 @@ public:
         return m_instrument;
     }
 
-    // The fields of the design at u, as written, that stand at a bound of their own.
-    std::vector<BoundViolation> atBounds(const std::vector<double> &u)
+    // The fields of a design that stand at a bound of their own or near it.
+    std::vector<BoundViolation> atBounds(const ParameterSet &design) const
     {
-        const Instrument &design = at(u, true);
         std::vector<BoundViolation> list;
+        // Near a bound: within 1 % of the range from it (of the bound itself where there is no
+        // upper one), or half a written hundredth.
         const auto check = [&](int offset, double low, double high) {
             const double v = value(design, offset);
-            if (std::fabs(v - low) <= 0.005 || std::fabs(v - high) <= 0.005)
+            const double near
+                = std::max(0.005, 0.01 * (std::isfinite(high) ? high - low : std::fabs(low)));
+            if (std::fabs(v - low) <= near || std::fabs(v - high) <= near)
                 list.push_back({ offset, v, low, high });
         };
         for (std::size_t i = 0; i < m_variables.size(); ++i)
@@ -733,6 +752,204 @@ FitStop stopOf(nlopt::result result)
 
 } // namespace
 
+std::optional<double> Drills::below(double d, double low, double high) const
+{
+    std::optional<double> best;
+    if (step > 0) {
+        // The multiples of the step, to the written hundredth.
+        const double drill = std::round(std::floor(d / step + 1e-9) * step * 100) / 100;
+        if (drill >= low - 1e-9 && drill <= high + 1e-9)
+            best = drill;
+        else if (drill > high) {
+            const double top = std::round(std::floor(high / step + 1e-9) * step * 100) / 100;
+            if (top >= low - 1e-9)
+                best = top;
+        }
+        return best;
+    }
+    for (const double drill : sizes)
+        if (drill <= d + 1e-9 && drill >= low - 1e-9 && drill <= high + 1e-9)
+            best = drill;
+    return best;
+}
+
+std::optional<double> Drills::above(double d, double low, double high) const
+{
+    if (step > 0) {
+        double drill = std::round(std::ceil(d / step - 1e-9) * step * 100) / 100;
+        if (drill < low - 1e-9)
+            drill = std::round(std::ceil(low / step - 1e-9) * step * 100) / 100;
+        if (drill >= low - 1e-9 && drill <= high + 1e-9)
+            return drill;
+        return std::nullopt;
+    }
+    for (const double drill : sizes)
+        if (drill >= d - 1e-9 && drill >= low - 1e-9 && drill <= high + 1e-9)
+            return drill;
+    return std::nullopt;
+}
+
+bool parseDrills(std::string_view text, Drills &drills, std::string &reason)
+{
+    drills = {};
+    std::vector<double> figures;
+    text = trimBlanks(text);
+    while (!text.empty()) {
+        const std::size_t blank = text.find_first_of(" \t");
+        const std::string_view item = text.substr(0, blank);
+        const std::optional<double> figure = exactNumber(item);
+        if (!figure || !(*figure >= holeRange.low && *figure <= holeRange.high)) {
+            reason = "\"" + std::string(item) + "\" is not a drill from 0.1 to 50 mm";
+            return false;
+        }
+        figures.push_back(*figure);
+        text
+            = blank == std::string_view::npos ? std::string_view() : trimBlanks(text.substr(blank));
+    }
+    if (figures.size() == 1)
+        drills.step = figures.front();
+    else {
+        std::sort(figures.begin(), figures.end());
+        figures.erase(std::unique(figures.begin(), figures.end()), figures.end());
+        drills.sizes = figures;
+    }
+    return true;
+}
+
+std::string drillsText(const Drills &drills)
+{
+    if (drills.step > 0)
+        return shortNumber(drills.step);
+    std::string text;
+    for (const double drill : drills.sizes)
+        text += (text.empty() ? "" : " ") + shortNumber(drill);
+    return text;
+}
+
+namespace {
+
+// The continuous optimum `finished` with every diameter the fit varies set to a drill: the
+// nearest one, then the one on the other side where that brings the rows nearer their targets
+// (one hole at a time, until no change helps); then the other groups fitted again with those
+// diameters. False when the fit was cancelled (the result then says so).
+bool drill(Instrument &finished, const Design &design, const TuningTable &targets,
+    const FitSettings &settings, ModelOptions options,
+    const std::function<void(const FitProgress &)> &progress, const std::atomic<bool> *cancel,
+    FitResult &result)
+{
+    struct Hole
+    {
+        int offset;
+        std::optional<double> below, above;
+    };
+    std::vector<Hole> holes;
+    for (std::size_t i = 0; i < design.size(); ++i) {
+        const int offset = design.offset(i);
+        if (offset < offsets::first || fieldInfo(offset).kind != FieldKind::HoleDiameter)
+            continue;
+        const Variable &v = design.variables()[i];
+        const double d = value(finished, offset);
+        Hole hole { offset, settings.drills.below(d, v.lo, v.hi),
+            settings.drills.above(d, v.lo, v.hi) };
+        if (!hole.below && !hole.above)
+            throw FitError(FitError::Kind::NoDrill, (offset - offsets::holeDiameter(0)) / 5);
+        const double nearest = !hole.below       ? *hole.above
+            : !hole.above                        ? *hole.below
+            : d - *hole.below <= *hole.above - d ? *hole.below
+                                                 : *hole.above;
+        finished.setText(offset, formatFixed2(nearest));
+        holes.push_back(hole);
+    }
+    const auto objective = [&](const ParameterSet &at) {
+        return evaluate(at, targets, options, settings.threadFactory).objective;
+    };
+    double best = objective(finished);
+    for (bool improved = true; improved;) {
+        improved = false;
+        for (const Hole &hole : holes) {
+            if (cancel && cancel->load()) {
+                result.cancelled = true;
+                result.stop = FitStop::Cancelled;
+                result.changes.clear();
+                result.after = result.before;
+                return false;
+            }
+            if (!hole.below || !hole.above || *hole.below == *hole.above)
+                continue;
+            const std::string now = finished.text(hole.offset);
+            const double other = parseNumber(now) == *hole.below ? *hole.above : *hole.below;
+            finished.setText(hole.offset, formatFixed2(other));
+            const double tried = objective(finished);
+            if (tried < best) {
+                best = tried;
+                improved = true;
+            } else
+                finished.setText(hole.offset, now);
+        }
+    }
+    FitSettings rest = settings;
+    rest.groups.diameters = false;
+    rest.drills = {};
+    rest.bringInside = true; // a hole drilled larger may want its neighbours a little further
+    if (!rest.groups.any())
+        return true;
+    const int evaluations = result.evaluations;
+    try {
+        const FitResult again = fit(finished, targets, rest, options,
+            progress ? std::function<void(const FitProgress &)>([&](const FitProgress &p) {
+                progress({ evaluations + p.evaluations, p.worst });
+            })
+                     : std::function<void(const FitProgress &)>(),
+            cancel);
+        result.evaluations += again.evaluations;
+        if (again.cancelled) {
+            result.cancelled = true;
+            result.stop = FitStop::Cancelled;
+            result.changes.clear();
+            result.after = result.before;
+            return false;
+        }
+        for (const auto &[offset, text] : again.changes)
+            finished.setText(offset, text);
+    } catch (const FitError &) {
+        // Nothing more to vary: the drilled design stands.
+    }
+    return true;
+}
+
+// The locked holes that hold rows off their targets: the rows each moves by half a cent or
+// more per 0.1 mm of its diameter or 1 mm of its place.
+std::vector<std::pair<int, std::vector<int>>> lockedHolding(const ParameterSet &design,
+    const TuningTable &table, const std::vector<std::pair<int, double>> &rowsOff,
+    const FitSettings &settings, ModelOptions options)
+{
+    std::vector<std::pair<int, std::vector<int>>> holding;
+    if (rowsOff.empty() || !(settings.groups.positions || settings.groups.diameters))
+        return holding;
+    TuningTable off = table;
+    off.rows.clear();
+    for (const auto &[row, cents] : rowsOff)
+        off.rows.push_back(table.rows[std::size_t(row)]);
+    const std::vector<RowSensitivity> effects = sensitivity(design, off, options, 2);
+    for (int k = 0; k < offsets::holes; ++k) {
+        if (!settings.bounds.locked[std::size_t(k)]
+            || design.holeState(offsets::holeState(k)) == HoleState::None)
+            continue;
+        std::vector<int> rows;
+        for (std::size_t i = 0; i < effects.size(); ++i)
+            for (const HoleEffect &effect : effects[i].holes)
+                if (effect.hole == k
+                    && std::max(std::fabs(effect.perDiameter), std::fabs(effect.perPosition))
+                        >= 0.5)
+                    rows.push_back(rowsOff[i].first);
+        if (!rows.empty())
+            holding.emplace_back(k, rows);
+    }
+    return holding;
+}
+
+} // namespace
+
 bool parseFitGroups(std::string_view text, FitGroups &groups, std::string &reason)
 {
     groups = {};
@@ -747,9 +964,11 @@ bool parseFitGroups(std::string_view text, FitGroups &groups, std::string &reaso
             groups.length = true;
         else if (item == "reed")
             groups.reed = true;
+        else if (item == "speed")
+            groups.speed = true;
         else {
             reason = "\"" + std::string(item)
-                + "\" is not a group: positions, diameters, length or reed";
+                + "\" is not a group: positions, diameters, length, reed or speed";
             return false;
         }
         if (comma == std::string_view::npos)
@@ -757,7 +976,7 @@ bool parseFitGroups(std::string_view text, FitGroups &groups, std::string &reaso
         text.remove_prefix(comma + 1);
     }
     if (!groups.any()) {
-        reason = "no group to fit: positions, diameters, length or reed";
+        reason = "no group to fit: positions, diameters, length, reed or speed";
         return false;
     }
     return true;
@@ -964,7 +1183,15 @@ FitResult fit(const ParameterSet &params, const TuningTable &table, const FitSet
     // What the table will show: the design with its fields as written; never worse than the
     // start.
     result.changes = design.changes(u);
-    const Evaluation after = evaluate(design.at(u, true), targets, options, settings.threadFactory);
+    Instrument finished = design.at(u, true);
+    if (settings.drills.any() && settings.groups.diameters) {
+        result.continuous = evaluate(finished, targets, options, settings.threadFactory).quality;
+        if (!drill(finished, design, targets, settings, options, progress, cancel, result))
+            return result;
+        for (auto &[offset, text] : result.changes)
+            text = finished.text(offset);
+    }
+    const Evaluation after = evaluate(finished, targets, options, settings.threadFactory);
     result.after = after.quality;
     if (!(after.objective <= before.objective)) {
         result.worse = true;
@@ -973,8 +1200,10 @@ FitResult fit(const ParameterSet &params, const TuningTable &table, const FitSet
     for (std::size_t i = 0; i < after.cents.size(); ++i)
         if (std::fabs(after.cents[i]) > settings.offCents)
             result.rowsOff.emplace_back(rowIndex[i], after.cents[i]);
-    if (!result.worse)
-        result.atBounds = design.atBounds(u);
+    if (!result.worse) {
+        result.atBounds = design.atBounds(finished);
+        result.lockedHolding = lockedHolding(finished, table, result.rowsOff, settings, options);
+    }
     return result;
 }
 

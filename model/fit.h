@@ -10,6 +10,7 @@
 #include <array>
 #include <atomic>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -24,12 +25,13 @@ struct FitGroups
     bool diameters = false; // d[k]
     bool length = false; // L[10]: the open end
     bool reed = false; // the effective reed length
-    bool any() const { return positions || diameters || length || reed; }
+    bool speed = false; // the speed of sound, c: a calibration's, for the air in a played bore
+    bool any() const { return positions || diameters || length || reed || speed; }
     bool operator==(const FitGroups &) const = default;
 };
 
-// "positions,diameters,length,reed" in any order and number; false and the reason when an item
-// is none of them.
+// "positions,diameters,length,reed,speed" in any order and number; false and the reason when
+// an item is none of them.
 bool parseFitGroups(std::string_view text, FitGroups &groups, std::string &reason);
 
 // The bounds, in millimetres. A segment is never shorter than the larger of the hole diameters
@@ -51,8 +53,28 @@ struct FitBounds
     // (0: none).
     double maxSpacing = 0;
     std::array<bool, 10> locked {};
+    // The workshop's rules for a built instrument: a hole only grows (from its diameter as it
+    // stands), the bottom is only shortened (L[10] up to its length as it stands).
+    bool onlyRemove = false;
     bool operator==(const FitBounds &) const = default;
 };
+
+// The maker's drills, mm: a step (every multiple of it, such as 0.5) or a list of diameters.
+struct Drills
+{
+    double step = 0;
+    std::vector<double> sizes; // increasing
+    bool any() const { return step > 0 || !sizes.empty(); }
+    // The largest drill of at most d and the smallest of at least d within [low, high]; none
+    // where no drill is there.
+    std::optional<double> below(double d, double low, double high) const;
+    std::optional<double> above(double d, double low, double high) const;
+    bool operator==(const Drills &) const = default;
+};
+// "0.5" (one figure: a step) or "3 3.5 4 4.2 5" (a list); empty is none. False and the reason
+// when the text is neither: figures from 0.1 to 50 mm.
+bool parseDrills(std::string_view text, Drills &drills, std::string &reason);
+std::string drillsText(const Drills &drills);
 
 // What each bound may be: finite figures a maker could mean (mm, mm, mm, a factor).
 struct BoundRange
@@ -81,11 +103,15 @@ struct FitSettings
     {
         return groups == other.groups && bounds == other.bounds
             && maxEvaluations == other.maxEvaluations && offCents == other.offCents
-            && bringInside == other.bringInside;
+            && bringInside == other.bringInside && drills == other.drills;
     }
     // A start outside the bounds is refused with FitError::Kind::OutOfBounds unless the user
     // chose to bring it inside: then the search starts from the nearest design inside them.
     bool bringInside = false;
+    // With drills, every diameter the fit varies ends on one of them: the continuous optimum's
+    // diameters are set to the nearest drills (the one below or above, where that is better),
+    // and the other groups are fitted again with them.
+    Drills drills;
 };
 
 // A field of the instrument as it stands that is outside the bounds of its fit: its value and
@@ -138,9 +164,15 @@ struct FitResult
     // is not to be applied, and `changes` is empty.
     bool worse = false;
     bool broughtInside = false; // the start was outside the bounds and brought inside
-    // The fields of the result that stand at one of their bounds (within half a written
-    // hundredth): what holds the design where it is when rows stay off their targets.
+    // The fields of the result that stand at one of their bounds or near it (within 1 % of
+    // their range, or half a written hundredth): what holds the design where it is when rows
+    // stay off their targets.
     std::vector<BoundViolation> atBounds;
+    // With drills: the continuous optimum, before the diameters were set to drills.
+    std::optional<FitQuality> continuous;
+    // Locked holes that hold rows off their targets: each with the rows (indices) that it moves
+    // by half a cent or more per 0.1 mm of its diameter or 1 mm of its place.
+    std::vector<std::pair<int, std::vector<int>>> lockedHolding;
 };
 
 // Raised when there is nothing to fit: no row with a target, or no group chosen, or nothing in
@@ -153,7 +185,8 @@ class FitError : public std::runtime_error
 public:
     // TooShort: the segments first..last cannot hold their holes at their least spacing;
     // TooLong: they cannot keep them within the largest spacing, however the holes are placed.
-    enum class Kind { NoTargets, NoGroups, NothingToVary, TooShort, TooLong, OutOfBounds };
+    // NoDrill: hole `first` has no drill within its bounds.
+    enum class Kind { NoTargets, NoGroups, NothingToVary, TooShort, TooLong, OutOfBounds, NoDrill };
     explicit FitError(Kind kind, int first = 0, int last = 0);
     explicit FitError(std::vector<BoundViolation> violations);
     Kind kind() const { return m_kind; }

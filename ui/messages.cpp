@@ -144,6 +144,9 @@ QString fitRefusalText(const FitError &refusal)
             fields << boundViolationText(v);
         return fields.join("\n");
     }
+    case FitError::Kind::NoDrill:
+        return QString("Для отверстия %1 нет сверла в его границах.")
+            .arg(QString::number(refusal.first()));
     }
     return "Нечего подгонять: у выбранного нет свободных параметров.";
 }

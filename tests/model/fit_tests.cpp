@@ -630,3 +630,30 @@ TEST(Fit, ScalingEveryWeightChangesNothing)
 }
 
 } // namespace
+
+namespace {
+
+// A locked hole that keeps a row off its target is named with the rows it holds; a hole that
+// is free to move is not.
+TEST(Fit, ALockedHoleHoldingARowIsNamed)
+{
+    Instrument moved; // hole 9 placed 10 mm lower
+    moved.setText(offsets::length(9), "70");
+    moved.setText(offsets::length(10), "50");
+    const TuningTable table = ownTargets(moved);
+    FitSettings settings;
+    settings.groups = { true, false, false, false };
+    settings.bounds.locked[9] = true;
+    const FitResult result = fit(Instrument {}, table, settings, {});
+    ASSERT_FALSE(result.rowsOff.empty());
+    ASSERT_EQ(result.lockedHolding.size(), 1u);
+    EXPECT_EQ(result.lockedHolding.front().first, 9);
+    // Row 1 (hole 9 alone open) is among the rows it holds.
+    const std::vector<int> &rows = result.lockedHolding.front().second;
+    EXPECT_NE(std::find(rows.begin(), rows.end(), 1), rows.end());
+
+    settings.bounds.locked[9] = false;
+    EXPECT_TRUE(fit(Instrument {}, table, settings, {}).lockedHolding.empty());
+}
+
+} // namespace

@@ -1,0 +1,267 @@
+#include "model/workshop.h"
+
+#include "model/fault.h"
+#include "model/number.h"
+#include "model/threads.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+namespace ovrin {
+
+namespace {
+
+double valueOf(const ParameterSet &params, int offset)
+{
+    return parseNumber(params.text(offset));
+}
+
+// The instrument as a value that can be changed.
+Instrument copyOf(const ParameterSet &params)
+{
+    Instrument copy;
+    for (int offset = offsets::first; offset <= offsets::last; ++offset) {
+        if (fieldInfo(offset).kind == FieldKind::HoleState)
+            copy.setHoleState(offset, params.holeState(offset));
+        else
+            copy.setText(offset, params.text(offset));
+    }
+    return copy;
+}
+
+void applyChanges(Instrument &instrument, const std::vector<std::pair<int, std::string>> &changes)
+{
+    for (const auto &[offset, text] : changes)
+        instrument.setText(offset, text);
+}
+
+std::string shortest(double v)
+{
+    char buffer[64];
+    return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, v).ptr);
+}
+
+// The column of the sweep nearest to a frequency: where to start looking for it.
+int columnNear(double hz)
+{
+    const int x = int(std::lround(120 * std::log2(hz / sweepStartHz))) - 1;
+    return std::clamp(x, 1, plotWidth);
+}
+
+// Each row's F1, tracked from `hints` (updated to where it was found); 0 where it faults or
+// has none.
+std::vector<double> trackedRows(const ParameterSet &params, const std::vector<Fingering> &rows,
+    ModelOptions options, std::vector<int> &hints)
+{
+    std::vector<double> f1(rows.size(), 0.0);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (hints[i] < 1)
+            continue;
+        try {
+            f1[i] = trackFirstResonance(params, rows[i], options, hints[i]);
+        } catch (const FloatFault &) {
+            f1[i] = 0;
+        }
+    }
+    return f1;
+}
+
+} // namespace
+
+std::vector<int> existingHoles(const ParameterSet &params)
+{
+    std::vector<int> holes;
+    for (int k = 0; k < offsets::holes; ++k)
+        if (params.holeState(offsets::holeState(k)) != HoleState::None)
+            holes.push_back(k);
+    return holes;
+}
+
+std::vector<RowSensitivity> sensitivity(const ParameterSet &params, const TuningTable &table,
+    ModelOptions options, int threads, const std::atomic<bool> *cancel)
+{
+    std::vector<RowSensitivity> result(table.rows.size());
+    const std::vector<int> holes = existingHoles(params);
+    // The rows that compute: their fingerings and the columns of their F1, the instrument's own
+    // found as the changed designs' are, tracked from the table's.
+    const std::vector<RowResult> rows = computeTable(params, table, options, threads, cancel, 1);
+    std::vector<std::size_t> index;
+    std::vector<Fingering> fingerings;
+    std::vector<int> hints;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        TableProblem problem;
+        const std::optional<Fingering> fingering
+            = parseFingering(table.rows[i].fingering, problem);
+        if (!rows[i].computed() || !(rows[i].F[0] > 0) || !fingering)
+            continue;
+        index.push_back(i);
+        fingerings.push_back(*fingering);
+        hints.push_back(columnNear(rows[i].F[0]));
+    }
+    const std::vector<double> base = trackedRows(params, fingerings, options, hints);
+
+    // The changes: each hole's diameter and place, and the bottom.
+    struct Change
+    {
+        int hole; // -1: the bottom
+        bool diameter;
+    };
+    std::vector<Change> changes;
+    for (const int k : holes) {
+        changes.push_back({ k, true });
+        if (k + 1 < offsets::segments)
+            changes.push_back({ k, false });
+    }
+    changes.push_back({ -1, false });
+    std::vector<std::vector<double>> moved(changes.size());
+    std::atomic<std::size_t> next = 0;
+    model::runShared(std::max(1, std::min(threads, int(changes.size()))),
+        [&] {
+            for (std::size_t n = next++; n < changes.size(); n = next++) {
+                if (cancel && cancel->load())
+                    return;
+                const Change &change = changes[n];
+                Instrument design = copyOf(params);
+                const auto add = [&](int offset, double by) {
+                    design.setText(offset, shortest(valueOf(params, offset) + by));
+                };
+                if (change.hole < 0)
+                    add(offsets::length(10), -sensitivityPositionStep);
+                else if (change.diameter)
+                    add(offsets::holeDiameter(change.hole), sensitivityDiameterStep);
+                else {
+                    // Hole k sits at joint k + 1, between L[k] and L[k + 1].
+                    add(offsets::length(change.hole), sensitivityPositionStep);
+                    add(offsets::length(change.hole + 1), -sensitivityPositionStep);
+                }
+                std::vector<int> from = hints;
+                moved[n] = trackedRows(design, fingerings, options, from);
+            }
+        },
+        {});
+    if (cancel && cancel->load())
+        return result;
+    for (std::size_t r = 0; r < index.size(); ++r) {
+        RowSensitivity &row = result[index[r]];
+        if (!(base[r] > 0))
+            continue;
+        row.computed = true;
+        const auto cents = [&](std::size_t n) {
+            const double f = moved[n][r];
+            if (!(f > 0))
+                row.computed = false;
+            return f > 0 ? 1200 * std::log2(f / base[r]) : 0.0;
+        };
+        std::size_t n = 0;
+        for (const int k : holes) {
+            HoleEffect effect { k, cents(n++), 0 };
+            if (k + 1 < offsets::segments)
+                effect.perPosition = cents(n++);
+            row.holes.push_back(effect);
+        }
+        row.perShortening = cents(n);
+    }
+    return result;
+}
+
+Calibration calibrate(const ParameterSet &params, const TuningTable &table, ModelOptions options,
+    bool speedToo, const std::function<void(const FitProgress &)> &progress,
+    const std::atomic<bool> *cancel)
+{
+    TuningTable measured = table;
+    measured.rows.clear();
+    std::vector<int> index;
+    for (std::size_t i = 0; i < table.rows.size(); ++i) {
+        const TuningRow &row = table.rows[i];
+        TableProblem problem;
+        if (!row.verbatim.empty() || trimBlanks(row.measured).empty()
+            || !measuredFrequency(row.measured, problem) || !parseFingering(row.fingering, problem))
+            continue;
+        measured.rows.push_back({ row.fingering, std::string(trimBlanks(row.measured)), 1 });
+        index.push_back(int(i));
+    }
+    if (measured.rows.empty())
+        throw FitError(FitError::Kind::NoTargets);
+    FitSettings settings;
+    settings.groups.reed = true;
+    settings.groups.speed = speedToo;
+    settings.bringInside = true;
+    Calibration calibration;
+    calibration.fit = fit(params, measured, settings, options, progress, cancel);
+    Instrument calibrated = copyOf(params);
+    applyChanges(calibrated, calibration.fit.changes);
+    const std::vector<RowResult> rows = computeTable(calibrated, measured, options, 2, cancel, 1);
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].deviation)
+            calibration.residuals.emplace_back(index[i], *rows[i].deviation);
+    return calibration;
+}
+
+Finishing finish(const ParameterSet &params, const TuningTable &table, FitSettings settings,
+    ModelOptions options, const std::function<void(const FitProgress &)> &progress,
+    const std::atomic<bool> *cancel)
+{
+    settings.groups = {};
+    settings.groups.diameters = true;
+    settings.groups.length = true;
+    settings.bounds.onlyRemove = true;
+    // A built instrument outside the bounds is not brought inside: that could mean a smaller
+    // hole or a longer bore.
+    settings.bringInside = false;
+    Finishing finishing;
+    finishing.fit = fit(params, table, settings, options, progress, cancel);
+    if (finishing.fit.cancelled)
+        return finishing;
+    Instrument design = copyOf(params);
+    const auto f1s = [&](const ParameterSet &at) {
+        std::vector<double> f1;
+        for (const RowResult &r : computeTable(at, table, options, 2, cancel, 1))
+            f1.push_back(r.computed() ? r.F[0] : 0.0);
+        return f1;
+    };
+    std::vector<double> before = f1s(design);
+    const Instrument finished = [&] {
+        Instrument copy = design;
+        applyChanges(copy, finishing.fit.changes);
+        return copy;
+    }();
+    // The bottom first: the lowest notes are set by the length, and every hole above moves
+    // them less. Then the holes from the bottom up, each moving its own note and those above.
+    std::vector<FinishStep> steps;
+    const double lengthFrom = valueOf(design, offsets::length(10));
+    const double lengthTo = valueOf(finished, offsets::length(10));
+    if (lengthTo < lengthFrom - 0.005)
+        steps.push_back({ FinishStep::Kind::Shorten, -1, lengthFrom, lengthTo, {} });
+    for (int k = offsets::holes - 1; k >= 0; --k) {
+        const double from = valueOf(design, offsets::holeDiameter(k));
+        const double to = valueOf(finished, offsets::holeDiameter(k));
+        if (to > from + 0.005)
+            steps.push_back({ FinishStep::Kind::Enlarge, k, from, to, {} });
+    }
+    for (FinishStep &step : steps) {
+        if (cancel && cancel->load())
+            return finishing;
+        const int offset = step.kind == FinishStep::Kind::Shorten ? offsets::length(10)
+                                                                   : offsets::holeDiameter(step.hole);
+        design.setText(offset, finished.text(offset));
+        const std::vector<double> after = f1s(design);
+        for (std::size_t i = 0; i < after.size(); ++i)
+            if (before[i] > 0 && after[i] > 0) {
+                const double cents = 1200 * std::log2(after[i] / before[i]);
+                if (std::fabs(cents) >= 0.05)
+                    step.moves.emplace_back(int(i), cents);
+            }
+        before = after;
+    }
+    finishing.steps = std::move(steps);
+    const std::vector<RowResult> rows = computeTable(finished, table, options, 2, cancel, 1);
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].deviation && table.rows[i].weight > 0
+            && std::fabs(*rows[i].deviation) > settings.offCents)
+            finishing.unreachable.push_back({ int(i), *rows[i].deviation,
+                *rows[i].deviation > 0 ? Unreachable::Reason::Sharp : Unreachable::Reason::Flat });
+    return finishing;
+}
+
+} // namespace ovrin

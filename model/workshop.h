@@ -1,0 +1,98 @@
+#pragma once
+// From the bench back to the design: how far each note moves when a hole is drilled larger or
+// placed lower and when the bottom is shortened; the reed length (and the speed of sound) that
+// make the model play the notes measured on a built instrument; and the steps that bring those
+// notes to their targets by what a maker can still do to it, enlarging holes and shortening the
+// bottom.
+#include "model/fit.h"
+#include "model/parameters.h"
+#include "model/sweep.h"
+#include "model/tuning.h"
+
+#include <atomic>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ovrin {
+
+// How one row's F1 moves, in cents: per +0.1 mm of a hole's diameter and per +1 mm of its place
+// towards the bottom (the segment above it 1 mm longer, the one below 1 mm shorter, the overall
+// length kept); per 1 mm taken off the bottom (L[10]).
+struct HoleEffect
+{
+    int hole; // k, 0..9
+    double perDiameter; // cents per +0.1 mm
+    double perPosition; // cents per +1 mm towards the bottom
+};
+struct RowSensitivity
+{
+    bool computed = false; // the row has an F1 and each change computes
+    std::vector<HoleEffect> holes; // every hole that exists in the instrument, in order
+    double perShortening = 0; // cents per −1 mm of L[10]
+};
+constexpr double sensitivityDiameterStep = 0.1; // mm
+constexpr double sensitivityPositionStep = 1; // mm
+
+// Every row of the table, with the same model and options as the table. Each change is a
+// design a tenth of a millimetre or a millimetre away, whose rows are tracked from the
+// instrument's own resonances. On up to `threads` threads; a set `cancel` ends it early (the
+// rows then not computed).
+std::vector<RowSensitivity> sensitivity(const ParameterSet &params, const TuningTable &table,
+    ModelOptions options, int threads = 2, const std::atomic<bool> *cancel = nullptr);
+
+// The holes that exist in the instrument (state not "none"), k = 0..9.
+std::vector<int> existingHoles(const ParameterSet &params);
+
+// The calibration of a built instrument: the rows with a measured frequency as targets, the
+// effective reed length (and the speed of sound when chosen) fitted so that the model's F1
+// plays them, with the bore as built. Raises FitError(NoTargets) when no row has a measured
+// frequency.
+struct Calibration
+{
+    FitResult fit; // its changes: L[-1] (and c)
+    // Per row with a measured frequency: the row's index and the model's F1 after the
+    // calibration against it, in cents.
+    std::vector<std::pair<int, double>> residuals;
+};
+Calibration calibrate(const ParameterSet &params, const TuningTable &table, ModelOptions options,
+    bool speedToo, const std::function<void(const FitProgress &)> &progress = {},
+    const std::atomic<bool> *cancel = nullptr);
+
+// One step of the finishing, in the order a maker does them: the bottom first, then the holes
+// from the bottom up.
+struct FinishStep
+{
+    enum class Kind { Shorten, Enlarge };
+    Kind kind;
+    int hole = -1; // for Enlarge
+    double from, to; // mm: L[10], or the hole's diameter
+    // The rows this step moves by a twentieth of a cent or more: index and cents.
+    std::vector<std::pair<int, double>> moves;
+};
+struct Unreachable
+{
+    // Sharp: the row sounds above its target, and nothing can be put back. Flat: the holes and
+    // the bottom that would raise it are at their limits (the largest hole, the drills, the
+    // shortest bottom).
+    enum class Reason { Sharp, Flat };
+    int row;
+    double cents; // after the finishing
+    Reason reason;
+};
+struct Finishing
+{
+    FitResult fit; // the diameters and L[10] to write
+    std::vector<FinishStep> steps;
+    std::vector<Unreachable> unreachable;
+};
+// From a calibrated instrument, the steps that bring the rows to their targets: the diameters
+// (only larger, up to the largest hole and to the drills when given) and L[10] (only shorter)
+// fitted with `settings`' bounds, drills, weights and limits; no hole moves. Raises FitError as
+// fit() does.
+Finishing finish(const ParameterSet &params, const TuningTable &table, FitSettings settings,
+    ModelOptions options, const std::function<void(const FitProgress &)> &progress = {},
+    const std::atomic<bool> *cancel = nullptr);
+
+} // namespace ovrin
