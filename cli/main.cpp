@@ -4,6 +4,7 @@
 #include "model/fit.h"
 #include "model/number.h"
 #include "model/tuning.h"
+#include "model/workshop.h"
 #include "plot/export.h"
 #include "plot/notes.h"
 #include "plot/png.h"
@@ -38,7 +39,8 @@ namespace {
 
 const char *const usage
     = R"(Usage: ovrin-cli [--holes S] [--losses] [--tone-holes M] [--end E] [--air T[,RH[,CO2]]] [--fit GROUPS]
-                 [--fit-bounds S,H,R,F] [--tuning] [--tuning-csv PATH] [--log] [--csv] [--png PATH] [--drawing PATH [--sheets]] [--save PATH] FILE...
+                 [--fit-bounds S,H,R,F] [--finish [--calibrate-speed]] [--tuning] [--tuning-csv PATH]
+                 [--sensitivity] [--log] [--csv] [--png PATH] [--drawing PATH [--sheets]] [--save PATH] FILE...
 
 Loads each instrument FILE over the window's default texts, exactly as the window loads its
 start-up file, computes it as the window does, and prints one line per FILE: the three
@@ -63,14 +65,31 @@ Options:
   --fit GROUPS fit each FILE to the targets of its [Tuning] section before anything is
                printed or saved, varying the comma-separated GROUPS: positions (the holes
                along the bore, the overall length kept), diameters (of the holes), length
-               (the last segment), reed (the effective reed length). The other settings come
-               from the FILE's [Fit] section (largest hole, finger spacing, locked holes, the
-               evaluation limit). One summary line goes to standard error; a FILE without
-               targets, or outside the bounds, is an error (exit 2)
+               (the last segment), reed (the effective reed length), speed (the speed of
+               sound). The other settings come from the FILE's [Fit] section (largest hole,
+               finger spacing, locked holes, drills, the evaluation limit). One summary line
+               goes to standard error; a FILE without targets, or outside the bounds, is an
+               error (exit 2)
   --fit-bounds SEGMENT,HOLE,REED,FACTOR
                the fit's bounds: the shortest segment (mm, also never shorter than the holes
                beside it), the smallest hole diameter (mm), the longest reed length (mm), and
                how many times its length the last segment may grow (default 1,1,200,2)
+  --finish    finish a built instrument from the notes measured on it (the fourth field of its
+               [Tuning] rows, in Hz): the effective reed length is calibrated so that the
+               model plays the measured notes, then the holes are enlarged (never made smaller,
+               up to the largest hole and to the [Fit] section's drills) and the bottom
+               shortened (never lengthened) to bring the rows to their targets; no hole moves.
+               Prints the calibration, the steps in the order to do them, each with the cents
+               of the rows it moves, and the rows that cannot be reached, before the readouts
+               line; --save writes the finished instrument with the calibrated reed length
+  --calibrate-speed
+               with --finish, calibrate the speed of sound too
+  --sensitivity
+               after the readouts line, for each row of the tuning table (as --tuning) and each
+               hole of the instrument: the fingering, the hole's index k (0-9), the cents the
+               row moves per +0.1 mm of the hole's diameter and per +1 mm of its place towards
+               the bottom (the overall length kept), tab-separated; then one line per row: the
+               fingering, "end", and the cents per 1 mm taken off the bottom
   --tuning     after the readouts line, one line per row of the FILE's tuning table (its
                [Tuning] section, or the eleven default fingerings, holes absent by --holes
                staying absent), tab-separated: the fingering; F1, F2, F3 in Hz with two
@@ -110,6 +129,9 @@ struct Options
     bool log = false;
     bool csv = false;
     bool tuning = false;
+    bool sensitivity = false;
+    bool finish = false;
+    bool calibrateSpeed = false;
     std::string tuningCsv;
     FitGroups fit;
     FitBounds fitBounds;
@@ -264,6 +286,12 @@ bool parseArguments(int argc, char **argv, Options &options, std::string &error)
                 return false;
         } else if (arg == "--tuning") {
             options.tuning = true;
+        } else if (arg == "--sensitivity") {
+            options.sensitivity = true;
+        } else if (arg == "--finish") {
+            options.finish = true;
+        } else if (arg == "--calibrate-speed") {
+            options.calibrateSpeed = true;
         } else if (arg == "--csv") {
             options.csv = true;
         } else if (arg == "--png") {
@@ -291,6 +319,14 @@ bool parseArguments(int argc, char **argv, Options &options, std::string &error)
     }
     if (options.files.empty()) {
         error = "no FILE given";
+        return false;
+    }
+    if (options.calibrateSpeed && !options.finish) {
+        error = "--calibrate-speed: only with --finish";
+        return false;
+    }
+    if (options.finish && options.fit.any()) {
+        error = "--finish: not with --fit (a built instrument is finished, not designed)";
         return false;
     }
     return true;
@@ -344,6 +380,14 @@ bool fitInstrument(const std::string &file, InstrumentState &instrument,
                 std::cerr << (i == 0 ? "; at its bounds: " : ", ") << fieldName(b.offset) << " "
                           << formatFixed2(b.value) << (upper ? " (greatest)" : " (least)");
             }
+        if (result.continuous)
+            std::cerr << "; before the drills: worst " << formatFixed1(result.continuous->worst)
+                      << ", RMS " << formatFixed1(result.continuous->rms) << " cents";
+        for (const auto &[hole, rows] : result.lockedHolding) {
+            std::cerr << "; locked hole " << hole << " holds";
+            for (const int row : rows)
+                std::cerr << " " << table->rows[std::size_t(row)].fingering;
+        }
         if (result.worse)
             std::cerr << "; worse than the start, so the instrument is left as it was";
         std::cerr << "\n";
@@ -352,6 +396,100 @@ bool fitInstrument(const std::string &file, InstrumentState &instrument,
         std::cerr << "ovrin-cli: " << file << ": " << e.what() << "\n";
         return false;
     }
+}
+
+std::string signedCents(double cents)
+{
+    return (cents >= 0 ? "+" : "") + formatFixed1(cents);
+}
+
+// --finish: the reed calibrated from the measured rows, then the workshop's steps; the
+// instrument becomes the finished one. The steps and the rows out of reach on standard output.
+bool finishInstrument(const std::string &file, InstrumentState &instrument,
+    const std::optional<TuningTable> &table, ModelOptions model, const FitSettings &settings,
+    bool speedToo)
+{
+    if (!table) {
+        std::cerr << "ovrin-cli: " << file << ": no [Tuning] section, so no measured notes\n";
+        return false;
+    }
+    try {
+        const InstrumentState built = instrument.withExistingHoles();
+        const Calibration calibration = calibrate(built, *table, model, speedToo);
+        InstrumentState calibrated = built;
+        for (const auto &[offset, text] : calibration.fit.changes)
+            calibrated.setText(offset, text);
+        double squares = 0;
+        for (const auto &[row, cents] : calibration.residuals)
+            squares += cents * cents;
+        std::cout << "calibration: reed " << built.text(offsets::reedLength) << " -> "
+                  << calibrated.text(offsets::reedLength) << " mm";
+        if (speedToo)
+            std::cout << ", c " << built.text(offsets::speedOfSound) << " -> "
+                      << calibrated.text(offsets::speedOfSound) << " m/s";
+        std::cout << "; " << calibration.residuals.size() << " measured rows, RMS "
+                  << formatFixed1(calibration.residuals.empty()
+                             ? 0
+                             : std::sqrt(squares / double(calibration.residuals.size())))
+                  << " cents\n";
+        const Finishing finishing = finish(calibrated, *table, settings, model);
+        const auto moves = [&](const FinishStep &step) {
+            std::string text;
+            for (const auto &[row, cents] : step.moves)
+                text += (text.empty() ? ": " : ", ") + table->rows[std::size_t(row)].fingering + " "
+                    + signedCents(cents);
+            return text;
+        };
+        int n = 0;
+        for (const FinishStep &step : finishing.steps) {
+            std::cout << ++n << ". ";
+            if (step.kind == FinishStep::Kind::Shorten)
+                std::cout << "shorten the bottom by " << formatFixed2(step.from - step.to)
+                          << " mm (L[10] " << formatFixed2(step.from) << " -> "
+                          << formatFixed2(step.to) << ")";
+            else
+                std::cout << "hole " << step.hole << ": drill " << formatFixed2(step.from) << " -> "
+                          << formatFixed2(step.to) << " mm";
+            std::cout << moves(step) << "\n";
+        }
+        if (finishing.steps.empty())
+            std::cout << "nothing to do\n";
+        for (const Unreachable &u : finishing.unreachable)
+            std::cout << "out of reach: " << table->rows[std::size_t(u.row)].fingering << " "
+                      << signedCents(u.cents) << " cents ("
+                      << (u.reason == Unreachable::Reason::Sharp
+                                 ? "above its target: no hole can be made smaller, nor the "
+                                   "bottom longer"
+                                 : "below its target: enlarging the holes and shortening the "
+                                   "bottom within the bounds and drills raises it no further")
+                      << ")\n";
+        for (const auto &[offset, text] : calibration.fit.changes)
+            instrument.setText(offset, text);
+        for (const auto &[offset, text] : finishing.fit.changes)
+            instrument.setText(offset, text);
+        return true;
+    } catch (const FitError &e) {
+        std::cerr << "ovrin-cli: " << file << ": " << e.what() << "\n";
+        return false;
+    }
+}
+
+// --sensitivity's lines.
+std::string sensitivityLines(const TuningTable &table, const std::vector<RowSensitivity> &rows)
+{
+    std::string text;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (!rows[i].computed)
+            continue;
+        for (const HoleEffect &effect : rows[i].holes)
+            text += table.rows[i].fingering + "\t" + std::to_string(effect.hole) + "\t"
+                + formatFixed2(effect.perDiameter) + "\t" + formatFixed2(effect.perPosition) + "\n";
+    }
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].computed)
+            text
+                += table.rows[i].fingering + "\tend\t" + formatFixed2(rows[i].perShortening) + "\n";
+    return text;
 }
 
 #ifdef OVRIN_DRAWING
@@ -517,6 +655,12 @@ int main(int argc, char **argv)
                 status = 2;
                 continue;
             }
+            if (options.finish
+                && !finishInstrument(
+                    file, instrument, table, model, settings, options.calibrateSpeed)) {
+                status = 2;
+                continue;
+            }
             if (!options.save.empty())
                 saveInstrument(instrument, options.save, model, table ? &*table : nullptr, true,
                     airSection ? &*airSection : nullptr, extras.fit ? &*extras.fit : nullptr,
@@ -542,6 +686,12 @@ int main(int argc, char **argv)
             std::cerr << e.what() << ".\n";
             if (status == 0)
                 status = 1;
+        }
+        if (options.sensitivity) {
+            TuningTable rows = table.value_or(TuningTable {});
+            if (!table)
+                rows.rows = defaultRows(instrument);
+            std::cout << sensitivityLines(rows, sensitivity(instrument, rows, model));
         }
         if (options.tuning || !options.tuningCsv.empty()) {
             if (!table) {

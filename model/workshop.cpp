@@ -91,8 +91,7 @@ std::vector<RowSensitivity> sensitivity(const ParameterSet &params, const Tuning
     std::vector<int> hints;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         TableProblem problem;
-        const std::optional<Fingering> fingering
-            = parseFingering(table.rows[i].fingering, problem);
+        const std::optional<Fingering> fingering = parseFingering(table.rows[i].fingering, problem);
         if (!rows[i].computed() || !(rows[i].F[0] > 0) || !fingering)
             continue;
         index.push_back(i);
@@ -242,8 +241,9 @@ Finishing finish(const ParameterSet &params, const TuningTable &table, FitSettin
     for (FinishStep &step : steps) {
         if (cancel && cancel->load())
             return finishing;
-        const int offset = step.kind == FinishStep::Kind::Shorten ? offsets::length(10)
-                                                                   : offsets::holeDiameter(step.hole);
+        const int offset = step.kind == FinishStep::Kind::Shorten
+            ? offsets::length(10)
+            : offsets::holeDiameter(step.hole);
         design.setText(offset, finished.text(offset));
         const std::vector<double> after = f1s(design);
         for (std::size_t i = 0; i < after.size(); ++i)

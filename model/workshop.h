@@ -73,9 +73,9 @@ struct FinishStep
 };
 struct Unreachable
 {
-    // Sharp: the row sounds above its target, and nothing can be put back. Flat: the holes and
-    // the bottom that would raise it are at their limits (the largest hole, the drills, the
-    // shortest bottom).
+    // Sharp: the row sounds above its target, and nothing can be put back. Flat: below it, and
+    // enlarging holes and shortening the bottom within the bounds and drills raise it no
+    // further without taking other rows off theirs.
     enum class Reason { Sharp, Flat };
     int row;
     double cents; // after the finishing

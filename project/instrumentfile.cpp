@@ -415,8 +415,9 @@ std::string shortText(double v)
 std::string groupsText(const FitGroups &groups)
 {
     std::string text;
-    const std::pair<bool, const char *> names[] = { { groups.positions, "positions" },
-        { groups.diameters, "diameters" }, { groups.length, "length" }, { groups.reed, "reed" } };
+    const std::pair<bool, const char *> names[]
+        = { { groups.positions, "positions" }, { groups.diameters, "diameters" },
+              { groups.length, "length" }, { groups.reed, "reed" }, { groups.speed, "speed" } };
     for (const auto &[on, name] : names)
         if (on)
             (text += text.empty() ? "" : ",") += name;
@@ -475,6 +476,11 @@ std::optional<FitSettings> readFitSection(
         else
             problems.emplace_back("Locked", locked);
     }
+    const std::string drills = ini.read("Fit", "Drills", missing);
+    if (drills != missing && !parseDrills(drills, settings.drills, reason)) {
+        problems.emplace_back("Drills", drills);
+        settings.drills = {};
+    }
     const std::string evaluations = ini.read("Fit", "MaxEvaluations", missing);
     if (evaluations != missing) {
         const std::optional<double> n = exactNumber(evaluations);
@@ -509,6 +515,8 @@ void storeFitSection(const FitSettings &settings, Profile &ini)
         keys.emplace_back("Locked", locked);
     if (settings.maxEvaluations != defaults.maxEvaluations)
         keys.emplace_back("MaxEvaluations", std::to_string(settings.maxEvaluations));
+    if (settings.drills.any())
+        keys.emplace_back("Drills", drillsText(settings.drills));
     if (keys.empty() && !ini.hasSection("Fit"))
         return;
     ini.replaceEntries(
@@ -516,7 +524,7 @@ void storeFitSection(const FitSettings &settings, Profile &ini)
         [](std::string_view key) {
             for (std::string_view own :
                 { "Groups", "SegmentMin", "HoleMin", "HoleMax", "SpacingMin", "SpacingMax",
-                    "ReedMax", "LengthFactor", "Locked", "MaxEvaluations" })
+                    "ReedMax", "LengthFactor", "Locked", "MaxEvaluations", "Drills" })
                 if (sameWord(key, own))
                     return true;
             return false;

@@ -1,10 +1,14 @@
+#include "model/number.h"
 #include "model/parameters.h"
+#include "model/tuning.h"
 #include "project/instrumentfile.h"
+#include "project/instrumentstate.h"
 #include "tests/support/support.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -484,6 +488,85 @@ TEST(Cli, WritesTheDrawing)
     EXPECT_EQ(refused.status, 2);
     EXPECT_NE(refused.err.find("Чертёж не построить"), std::string::npos) << refused.err;
     EXPECT_FALSE(fs::exists(pdf));
+}
+
+} // namespace
+
+namespace {
+
+// --finish: the reed calibrated from the notes measured on a built instrument, the steps in a
+// maker's order, and the finished instrument saved; no hole smaller or moved, the bottom not
+// longer. --sensitivity gives a line per row and hole, then one per row for the bottom.
+TEST(Cli, FinishABuiltInstrument)
+{
+    const Instrument design; // the default instrument, every row on its target
+    TuningTable table;
+    table.rows = defaultRows(design);
+    const std::vector<RowResult> targets = computeTable(design, table, recommendedOptions, 2);
+    Instrument played = design; // built with 7.6 mm holes; its reed plays 3 mm longer
+    for (int k = 0; k < offsets::holes; ++k)
+        played.setText(offsets::holeDiameter(k), "7.6");
+    played.setText(offsets::reedLength, "43");
+    const std::vector<RowResult> heard = computeTable(played, table, recommendedOptions, 2);
+    std::ostringstream file;
+    file << "[Segment -1]\nL=40.0\n[Segment 0]\nD=16.0\nL=20.0\n[Segments]\n"
+            "dr= 7.6 7.6 7.6 7.6 7.6 7.6 7.6 7.6 7.6 7.6\n"
+            "t= 2.0 2.0 2.0 2.0 2.0 2.0 2.0 2.0 2.0 2.0\n"
+            "D= 16.0 16.0 16.0 16.0 16.0 16.0 16.0 16.0 16.0 16.0\n"
+            "L= 60.0 60.0 60.0 60.0 60.0 60.0 60.0 60.0 60.0 60.0\nDo=16.0\n"
+            "[Model]\nLosses=1\nToneHoles=LefebvreScavone2012\nEnd=Unflanged\n[Fit]\nDrills=0.1\n"
+            "[Tuning]\n";
+    for (std::size_t i = 0; i < table.rows.size(); ++i) {
+        char row[128];
+        std::snprintf(row, sizeof row, "Row%zu=%s %.6f 1 %.6f\n", i + 1,
+            table.rows[i].fingering.c_str(), targets[i].F[0], heard[i].F[0]);
+        file << row;
+    }
+    fs::create_directories(scratch);
+    const fs::path built = scratch / "built.ini", finished = scratch / "finished.ini";
+    std::ofstream(built) << file.str();
+    fs::remove(finished);
+    const CliRun r = run("--finish --save " + finished.string() + " " + built.string());
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("calibration: reed 40.0 -> 43.0"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("1. "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(": drill 7.60 -> "), std::string::npos) << r.out;
+
+    InstrumentState saved;
+    load(saved, finished.string(), true);
+    EXPECT_EQ(saved.text(offsets::reedLength), "43.00");
+    for (int k = 0; k < offsets::holes; ++k) {
+        const double d = parseNumber(saved.text(offsets::holeDiameter(k)));
+        EXPECT_GE(d, 7.6) << k;
+        EXPECT_NEAR(std::remainder(d, 0.1), 0, 1e-9) << "a drill: " << d;
+    }
+    for (int j = 0; j < offsets::segments - 1; ++j)
+        EXPECT_EQ(parseNumber(saved.text(offsets::length(j))), j == 0 ? 20 : 60) << j;
+    EXPECT_LE(parseNumber(saved.text(offsets::length(10))), 60);
+
+    const CliRun sensitivity = run("--sensitivity " + built.string());
+    ASSERT_EQ(sensitivity.status, 0) << sensitivity.err;
+    std::istringstream lines(sensitivity.out);
+    std::string line;
+    std::getline(lines, line); // the readouts
+    int holeLines = 0, endLines = 0;
+    while (std::getline(lines, line)) {
+        const std::size_t tabs = std::count(line.begin(), line.end(), '\t');
+        if (line.find("\tend\t") != std::string::npos) {
+            EXPECT_EQ(tabs, 2u) << line;
+            ++endLines;
+        } else {
+            EXPECT_EQ(tabs, 3u) << line;
+            EXPECT_EQ(endLines, 0) << "the bottom's lines come last";
+            ++holeLines;
+        }
+    }
+    EXPECT_EQ(holeLines, 11 * 10);
+    EXPECT_EQ(endLines, 11);
+
+    const CliRun unmeasured = run("--finish " + root + "/Ovrin.ini");
+    EXPECT_EQ(unmeasured.status, 2);
+    EXPECT_NE(unmeasured.err.find("no [Tuning] section"), std::string::npos) << unmeasured.err;
 }
 
 } // namespace

@@ -82,7 +82,8 @@ TEST(Workshop, EveryWrittenDiameterIsADrill)
         const char *drills;
         std::vector<double> allowed; // empty: multiples of the step
     };
-    for (const Case &c : { Case { "0.5", {} }, Case { "6 7 7.5 8 8.5 9", { 6, 7, 7.5, 8, 8.5, 9 } } }) {
+    for (const Case &c :
+        { Case { "0.5", {} }, Case { "6 7 7.5 8 8.5 9", { 6, 7, 7.5, 8, 8.5, 9 } } }) {
         SCOPED_TRACE(c.drills);
         FitSettings settings;
         settings.groups = { true, true, false, false };
@@ -182,7 +183,8 @@ TEST(Workshop, ABuiltInstrumentIsCalibratedAndFinished)
     ASSERT_FALSE(finishing.steps.empty());
     const Instrument finished = applied(calibrated, finishing.fit.changes);
     for (int k = 0; k < offsets::holes; ++k)
-        EXPECT_GE(valueOf(finished, offsets::holeDiameter(k)), valueOf(built, offsets::holeDiameter(k)))
+        EXPECT_GE(
+            valueOf(finished, offsets::holeDiameter(k)), valueOf(built, offsets::holeDiameter(k)))
             << "hole " << k << " shrank";
     for (int j = 0; j < offsets::segments - 1; ++j)
         EXPECT_EQ(finished.text(offsets::length(j)), built.text(offsets::length(j))) << "moved";
@@ -190,7 +192,8 @@ TEST(Workshop, ABuiltInstrumentIsCalibratedAndFinished)
     // The steps: the bottom first, then the holes from the bottom up, each only larger.
     for (std::size_t i = 0; i < finishing.steps.size(); ++i) {
         const FinishStep &step = finishing.steps[i];
-        EXPECT_LT(step.kind == FinishStep::Kind::Shorten ? step.to - step.from : step.from - step.to, 0);
+        EXPECT_LT(
+            step.kind == FinishStep::Kind::Shorten ? step.to - step.from : step.from - step.to, 0);
         if (i > 0) {
             EXPECT_EQ(step.kind, FinishStep::Kind::Enlarge);
             if (finishing.steps[i - 1].kind == FinishStep::Kind::Enlarge) {

@@ -653,4 +653,30 @@ TEST(FitSection, SettingsRoundTrip)
     EXPECT_FALSE(readFitSection(Profile("[Tuning]\n"), problems));
 }
 
+// The maker's drills: a step or a list, written after the other keys and read back; a bad
+// list is reported and no drills are used.
+TEST(FitSection, DrillsRoundTrip)
+{
+    for (const char *drills : { "0.5", "3 3.5 4 4.2 5" }) {
+        SCOPED_TRACE(drills);
+        FitSettings settings;
+        std::string reason;
+        ASSERT_TRUE(parseDrills(drills, settings.drills, reason));
+        settings.maxEvaluations = 500;
+        Profile ini;
+        storeFitSection(settings, ini);
+        EXPECT_EQ(ini.text(), std::string("[Fit]\nMaxEvaluations=500\nDrills=") + drills + "\n");
+        std::vector<std::pair<std::string, std::string>> problems;
+        const std::optional<FitSettings> back = readFitSection(ini, problems);
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->drills, settings.drills);
+        EXPECT_TRUE(problems.empty());
+    }
+    std::vector<std::pair<std::string, std::string>> problems;
+    const std::optional<FitSettings> bad = readFitSection(Profile("[Fit]\nDrills=3 x\n"), problems);
+    ASSERT_TRUE(bad);
+    EXPECT_FALSE(bad->drills.any());
+    EXPECT_EQ(problems, (std::vector<std::pair<std::string, std::string>> { { "Drills", "3 x" } }));
+}
+
 } // namespace
