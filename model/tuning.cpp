@@ -378,11 +378,8 @@ RowResult computeRow(const ParameterSet &params, const TuningRow &row, const Tun
     result.targetHz = targetFrequency(row.target, table, result.invalid);
     if (result.invalid)
         return result;
-    if (!trimBlanks(row.measured).empty()) {
-        result.measuredHz = measuredFrequency(row.measured, result.invalid);
-        if (result.invalid)
-            return result;
-    }
+    if (!trimBlanks(row.measured).empty())
+        result.measuredHz = measuredFrequency(row.measured, result.measuredInvalid);
     try {
         Discard discard;
         const Fingered fingered(params, *fingering);

@@ -144,6 +144,7 @@ struct RowResult
     std::optional<double> deviation; // cents from the target: 1200·log2(F1/target)
     std::optional<double> registerDeviation; // cents: 1200·log2(F2/F1) − the table's interval
     std::optional<double> measuredHz; // the row's measured frequency
+    TableProblem measuredInvalid; // why its measured text is no frequency (the row computes)
     std::optional<double> measuredDeviation; // cents: 1200·log2(F1/measured), the model's error
     bool computed() const { return !invalid && fault.empty(); }
 };

@@ -4,6 +4,7 @@
 
 #include "ui/fitpanel.h"
 #include "ui/widgets.h"
+#include "ui/workshoppanel.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -39,6 +40,7 @@ TuningWindow::TuningWindow(InstrumentDocument &document, QWidget *beside)
     , m_model(new TuningModel(this))
     , m_table(new QTableView(this))
     , m_fit(new FitPanel(document, this))
+    , m_workshop(new WorkshopPanel(document, this))
 {
     setWindowTitle("Строй");
     setObjectName("TuningWindow");
@@ -123,16 +125,26 @@ TuningWindow::TuningWindow(InstrumentDocument &document, QWidget *beside)
     layout->addWidget(m_table);
     layout->addLayout(buttons);
     layout->addWidget(m_fit);
+    layout->addWidget(m_workshop);
     // Room for the default eleven rows above the fit's settings.
     resize(640, 34 * (fontMetrics().height() + 6));
 
     // While a fit runs, the table it fits to stays as it is.
-    connect(m_fit, &FitPanel::fittingChanged, this, [this, rowButtons](bool fitting) {
+    const auto busy = [this, rowButtons](bool on) {
         for (QWidget *w : std::initializer_list<QWidget *> {
                  m_table, m_a4, m_register, m_temperament, m_tonic, m_cents })
-            w->setEnabled(!fitting);
+            w->setEnabled(!on);
         for (QPushButton *b : rowButtons)
-            b->setEnabled(!fitting);
+            b->setEnabled(!on);
+    };
+    connect(m_fit, &FitPanel::fittingChanged, this, [this, busy](bool fitting) {
+        busy(fitting);
+        m_workshop->setWorkable(!fitting);
+    });
+    // A calibration or a finishing works on the table as it is, and no fit starts meanwhile.
+    connect(m_workshop, &WorkshopPanel::workingChanged, this, [this, busy](bool working) {
+        busy(working);
+        m_fit->setEnabled(!working);
     });
     connect(m_a4, &QDoubleSpinBox::valueChanged, this, [this] { referenceChanged(m_a4); });
     for (QComboBox *box : { m_register, m_temperament, m_tonic })
@@ -229,6 +241,7 @@ TuningWindow::~TuningWindow()
     m_model->disconnect(this);
     cancel();
     m_fit->stop();
+    m_workshop->stop();
     m_watcher.waitForFinished();
 }
 
@@ -251,6 +264,7 @@ void TuningWindow::closeEvent(QCloseEvent *event)
     QSettings().setValue("tuningWindow/place", geometry());
     cancel(); // closing stops the work, a fit included
     m_fit->stop();
+    m_workshop->stop();
     QWidget::closeEvent(event);
 }
 
@@ -288,6 +302,7 @@ void TuningWindow::reload()
 
 void TuningWindow::recompute()
 {
+    m_workshop->recompute();
     cancel();
     const int generation = m_generation;
     m_model->markPending();

@@ -25,6 +25,7 @@ class QTableView;
 namespace ovrin {
 
 class FitPanel;
+class WorkshopPanel;
 class InstrumentDocument;
 
 class TuningWindow : public QWidget
@@ -78,6 +79,7 @@ private:
     TuningModel *m_model;
     QTableView *m_table;
     FitPanel *m_fit;
+    WorkshopPanel *m_workshop;
     bool m_updating = false; // the table is being set, not edited or chosen
     int m_generation = 0;
     std::shared_ptr<std::atomic<bool>> m_cancel;

@@ -170,12 +170,12 @@ void InstrumentDocument::setFitSettings(const FitSettings &settings)
 }
 
 bool InstrumentDocument::applyFit(
-    const std::vector<std::pair<int, std::string>> &changes, int revision)
+    const std::vector<std::pair<int, std::string>> &changes, int revision, const QString &what)
 {
     if (revision != m_revision || m_locked)
         return false;
     endRun();
-    setTexts(changes, "Подгонка");
+    setTexts(changes, what);
     return true;
 }
 

@@ -86,7 +86,8 @@ public:
     // The fit's settings: merged while they are being typed into one box.
     void setFitSettings(const FitSettings &settings);
     // A fit's result for the instrument of `revision`: nothing when it has changed since.
-    bool applyFit(const std::vector<std::pair<int, std::string>> &changes, int revision);
+    bool applyFit(const std::vector<std::pair<int, std::string>> &changes, int revision,
+        const QString &what = "Подгонка");
 
     // The next keystroke or slider move starts a new step (a field or the slider was left).
     void endRun() { ++m_run; }

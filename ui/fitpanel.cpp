@@ -11,6 +11,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -114,6 +115,13 @@ FitPanel::FitPanel(InstrumentDocument &document, QWidget *parent)
         }
         addBound(QString::fromUtf8(label), m_maker[i]);
     }
+    m_drills = new QLineEdit(this);
+    m_drills->setObjectName("drills");
+    m_drills->setPlaceholderText("любые");
+    m_drills->setToolTip("Свёрла мастера: шаг (0.5 — каждые полмиллиметра) или список диаметров "
+                         "через пробел (3 3.5 4 4.2 5). Каждый подобранный диаметр будет одним из "
+                         "них");
+    addBound("свёрла, мм:", m_drills);
     boundsGrid->setColumnStretch(4, 1);
     auto *makerRow = new QHBoxLayout;
     m_maker[2]->setSpecialValueText("нет"); // 0: the fingers' reach is not limited
@@ -158,6 +166,8 @@ FitPanel::FitPanel(InstrumentDocument &document, QWidget *parent)
     }
     connect(m_evaluations, &QSpinBox::valueChanged, this, [this] { chosen(m_evaluations); });
     m_settings.push_back(m_evaluations);
+    connect(m_drills, &QLineEdit::editingFinished, this, [this] { chosen(m_drills); });
+    m_settings.push_back(m_drills);
     connect(&m_document, &InstrumentDocument::fitSettingsChanged, this, [this] { load(stored()); });
     connect(m_continue, &QPushButton::clicked, this, [this] { start(); }); // from where it stopped
     // A report is about the instrument it was made for: once that changes, by an edit, undo
@@ -242,6 +252,8 @@ void FitPanel::load(const FitSettings &settings)
     for (int k = 0; k < 10; ++k)
         m_locked[k]->setChecked(settings.bounds.locked[std::size_t(k)]);
     m_evaluations->setValue(settings.maxEvaluations);
+    m_drills->setText(QString::fromStdString(drillsText(settings.drills)));
+    m_drills->setStyleSheet({});
     m_loading = false;
 }
 
@@ -271,6 +283,18 @@ void FitPanel::chosen(QObject *control)
             settings.bounds.locked[std::size_t(k)] = m_locked[k]->isChecked();
     if (control == m_evaluations)
         settings.maxEvaluations = m_evaluations->value();
+    if (control == m_drills) {
+        // A decimal comma typed is a point; a text that is no drills stays, marked, unsaved.
+        std::string reason;
+        Drills drills;
+        if (!parseDrills(m_drills->text().replace(',', '.').toStdString(), drills, reason)) {
+            m_drills->setStyleSheet("background: #ffaaaa");
+            m_drills->setToolTip(QString::fromStdString(reason));
+            return;
+        }
+        m_drills->setStyleSheet({});
+        settings.drills = drills;
+    }
     // The panel's defaults are no choice of the user's: nothing for the file.
     if (!m_document.state().fit && settings == panelDefaults())
         return;
@@ -372,6 +396,10 @@ void FitPanel::finished()
               .arg(r.evaluations)
         : QString(" Дальше не улучшается.");
     m_continue->setVisible(limit && !r.worse);
+    if (r.continuous)
+        report += QString(" Без свёрл было бы: худшее %1 ц, СКО %2 ц.")
+                      .arg(QString::fromStdString(formatFixed1(r.continuous->worst)),
+                          QString::fromStdString(formatFixed1(r.continuous->rms)));
     if (!r.rowsOff.empty()) {
         QStringList off;
         bool allClosedOff = false;
@@ -393,6 +421,14 @@ void FitPanel::finished()
             for (const BoundViolation &v : r.atBounds)
                 held << boundReachedText(v);
             report += " Упирается в границы: " + held.join(", ") + ".";
+        }
+        // Holes the maker locked that hold the rows off.
+        for (const auto &[hole, rows] : r.lockedHolding) {
+            QStringList held;
+            for (const int row : rows)
+                held << QString::fromStdString(m_table.rows[std::size_t(row)].fingering);
+            report
+                += QString(" Закреплённое отверстие %1 держит %2.").arg(hole).arg(held.join(", "));
         }
     }
     if (r.broughtInside)

@@ -18,6 +18,7 @@
 class QCheckBox;
 class QDoubleSpinBox;
 class QLabel;
+class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QSpinBox;
@@ -57,6 +58,7 @@ private:
     QSpinBox *m_evaluations; // the search's limit
     QDoubleSpinBox *m_maker[3]; // the largest hole, the least and greatest spacing of holes
     QCheckBox *m_locked[10]; // holes already drilled
+    QLineEdit *m_drills; // the maker's drills: a step or a list, mm
     bool m_loading = false; // the widgets are being set from the instrument, not by the user
     QPushButton *m_fit;
     QPushButton *m_continue; // after the evaluation limit: on from there

@@ -67,6 +67,17 @@ void TuningModel::editableChanged(const TuningTable &old, const std::vector<RowR
             if (changed)
                 emit dataChanged(index(int(row), column), index(int(row), column));
         }
+        // The measured cell: its text, its mark and its tooltip (the model's deviation).
+        const auto measuredShown = [&](const std::vector<RowResult> &results) {
+            if (row >= results.size())
+                return std::string();
+            const RowResult &r = results[row];
+            return tableProblemText(r.measuredInvalid).toStdString() + "|"
+                + (r.measuredDeviation ? formatFixed1(*r.measuredDeviation) : "");
+        };
+        if (!was || was->measured != now.measured
+            || measuredShown(oldResults) != measuredShown(m_results))
+            emit dataChanged(index(int(row), Measured), index(int(row), Measured));
     }
 }
 
@@ -125,7 +136,7 @@ void TuningModel::figuresChanged()
     const int rows = int(m_table.rows.size());
     if (rows == 0)
         return;
-    emit dataChanged(index(0, F1), index(rows - 1, Columns - 1));
+    emit dataChanged(index(0, F1), index(rows - 1, Register));
     emit headerDataChanged(Qt::Vertical, 0, rows - 1);
 }
 
@@ -182,6 +193,25 @@ QVariant TuningModel::data(const QModelIndex &index, int role) const
         if (role == Qt::ToolTipRole)
             return QString("Строка файла не прочитана и сохранится как есть, пока её не "
                            "исправят или не удалят");
+        return {};
+    }
+    if (column == Measured) {
+        if (!text.verbatim.empty())
+            return {};
+        if (role == Qt::DisplayRole || role == Qt::EditRole)
+            return QString::fromStdString(text.measured);
+        if (std::size_t(row) >= m_results.size())
+            return {};
+        const RowResult &r = m_results[std::size_t(row)];
+        if (role == Qt::BackgroundRole && r.measuredInvalid)
+            return QBrush(invalidColour);
+        if (role == Qt::ToolTipRole) {
+            if (r.measuredInvalid)
+                return tableProblemText(r.measuredInvalid);
+            if (r.measuredDeviation)
+                return QString("Модель: %1 ц от замера").arg(centsText(r.measuredDeviation));
+            return QString("Частота, измеренная на готовом инструменте, Гц");
+        }
         return {};
     }
     if (column <= Weight) {
@@ -266,7 +296,7 @@ QVariant TuningModel::headerData(int section, Qt::Orientation orientation, int r
         return {};
     if (orientation == Qt::Horizontal) {
         static const char *const titles[] = { "Аппликатура", "Цель", "Вес", "F1, Гц", "Нота",
-            "Откл., ц", "F2, Гц", "Регистр, ц" };
+            "Откл., ц", "F2, Гц", "Регистр, ц", "Замер, Гц" };
         return section >= 0 && section < Columns ? QString::fromUtf8(titles[section]) : QVariant();
     }
     if (section < 0 || section >= rowCount())
@@ -277,7 +307,7 @@ QVariant TuningModel::headerData(int section, Qt::Orientation orientation, int r
 Qt::ItemFlags TuningModel::flags(const QModelIndex &index) const
 {
     Qt::ItemFlags flags = QAbstractTableModel::flags(index);
-    if (index.isValid() && index.column() <= Weight)
+    if (index.isValid() && (index.column() <= Weight || index.column() == Measured))
         flags |= Qt::ItemIsEditable;
     return flags;
 }
@@ -306,6 +336,10 @@ bool TuningModel::setData(const QModelIndex &index, const QVariant &value, int r
         row.weight = weight;
         break;
     }
+    case Measured:
+        // Hz as the table writes them: a decimal comma typed is a point.
+        row.measured = QString(text).replace(',', '.').toStdString();
+        break;
     default:
         return false;
     }

@@ -1,8 +1,9 @@
 #pragma once
 // The tuning table as a Qt item model: each row's fingering, target and weight as the user
-// edits them, and the figures computed for it (F1, its note, the deviation, F2, the register)
-// with their colours and tooltips. Figures being recomputed are shown greyed, never as
-// current; the row of the main window's fingering is marked "▶" and its figures bold.
+// edits them, the figures computed for it (F1, its note, the deviation, F2, the register)
+// with their colours and tooltips, and the frequency measured on the built instrument. Figures
+// being recomputed are shown greyed, never as current; the row of the main window's fingering is
+// marked "▶" and its figures bold.
 #include "model/tuning.h"
 
 #include <QAbstractTableModel>
@@ -16,7 +17,9 @@ class TuningModel : public QAbstractTableModel
 {
     Q_OBJECT
 public:
-    enum Column { Fingering, Target, Weight, F1, Note, Deviation, F2, Register, Columns };
+    // The figures are F1..Register; the frequency measured on the built instrument is the
+    // user's, editable, after them.
+    enum Column { Fingering, Target, Weight, F1, Note, Deviation, F2, Register, Measured, Columns };
 
     explicit TuningModel(QObject *parent = nullptr);
 
@@ -42,8 +45,8 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
-    // An edit of the fingering, the target or the weight; a weight that is no number of 0 or
-    // more is refused and the cell keeps its text.
+    // An edit of the fingering, the target, the weight or the measured frequency; a weight
+    // that is no number of 0 or more is refused and the cell keeps its text.
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
 
 signals:

@@ -1,0 +1,406 @@
+#include "ui/workshoppanel.h"
+
+#include "model/fault.h"
+#include "model/number.h"
+#include "ui/document.h"
+#include "ui/messages.h"
+
+#include <QApplication>
+#include <QBrush>
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPalette>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <cmath>
+
+namespace ovrin {
+
+namespace {
+
+QString cents(double value)
+{
+    const std::string text = formatFixed1(value);
+    return QString::fromStdString(value > 0 && text != "0.0" ? "+" + text : text);
+}
+
+// A written millimetre figure as a maker reads it: "6.5", "6.0", "4.25".
+QString millimetres(double value)
+{
+    const std::string two = formatFixed2(value);
+    return QString::fromStdString(two.back() == '0' ? formatFixed1(value) : two);
+}
+
+// Effects in cents: the larger, the stronger the colour; raising blue, lowering red.
+QColor effectColour(double value)
+{
+    const double size = std::min(1.0, std::fabs(value) / 20);
+    const int fade = int(255 - 120 * size);
+    return value >= 0 ? QColor(fade, fade, 255) : QColor(255, fade, fade);
+}
+
+} // namespace
+
+SensitivityModel::SensitivityModel(QObject *parent)
+    : QAbstractTableModel(parent)
+{
+}
+
+void SensitivityModel::setRows(const TuningTable &table, std::vector<RowSensitivity> rows)
+{
+    beginResetModel();
+    m_table = table;
+    m_rows = std::move(rows);
+    m_holes.clear();
+    for (const RowSensitivity &row : m_rows)
+        if (row.computed) {
+            for (const HoleEffect &effect : row.holes)
+                m_holes.push_back(effect.hole);
+            break;
+        }
+    m_pending = false;
+    endResetModel();
+}
+
+void SensitivityModel::setPending(bool pending)
+{
+    if (pending == m_pending)
+        return;
+    m_pending = pending;
+    if (rowCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+}
+
+int SensitivityModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+int SensitivityModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() || m_holes.empty() ? 0 : int(2 * m_holes.size() + 1);
+}
+
+std::optional<double> SensitivityModel::value(int row, int column) const
+{
+    const RowSensitivity &r = m_rows[std::size_t(row)];
+    if (!r.computed)
+        return std::nullopt;
+    if (column == 2 * int(m_holes.size()))
+        return r.perShortening;
+    const HoleEffect &effect = r.holes[std::size_t(column / 2)];
+    return column % 2 == 0 ? effect.perDiameter : effect.perPosition;
+}
+
+QVariant SensitivityModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount() || index.column() >= columnCount())
+        return {};
+    const std::optional<double> v = value(index.row(), index.column());
+    if (role == Qt::DisplayRole)
+        return v ? cents(*v) : QVariant();
+    if (role == Qt::TextAlignmentRole)
+        return int(Qt::AlignRight | Qt::AlignVCenter);
+    if (role == Qt::BackgroundRole && v && !m_pending)
+        return QBrush(effectColour(*v));
+    if (role == Qt::ForegroundRole && m_pending)
+        return QBrush(QApplication::palette().color(QPalette::Disabled, QPalette::Text));
+    if (role == Qt::ToolTipRole) {
+        if (m_pending)
+            return QString("пересчитывается");
+        const int holes = int(m_holes.size());
+        if (index.column() == 2 * holes)
+            return QString("Центы, на которые сдвигается нота, если укоротить низ на 1 мм");
+        const int k = m_holes[std::size_t(index.column() / 2)];
+        return index.column() % 2 == 0
+            ? QString("Центы, на которые сдвигается нота, если рассверлить отверстие %1 на 0.1 мм")
+                  .arg(k)
+            : QString("Центы, на которые сдвигается нота, если сдвинуть отверстие %1 на 1 мм "
+                      "к низу (общая длина та же)")
+                  .arg(k);
+    }
+    return {};
+}
+
+QVariant SensitivityModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole)
+        return {};
+    if (orientation == Qt::Vertical)
+        return section >= 0 && std::size_t(section) < m_table.rows.size()
+            ? QString::fromStdString(m_table.rows[std::size_t(section)].fingering)
+            : QVariant();
+    const int holes = int(m_holes.size());
+    if (section == 2 * holes)
+        return QString("низ −1");
+    if (section < 0 || section > 2 * holes)
+        return {};
+    const int k = m_holes[std::size_t(section / 2)];
+    return section % 2 == 0 ? QString("d%1 +0.1").arg(k) : QString("x%1 +1").arg(k);
+}
+
+WorkshopPanel::WorkshopPanel(InstrumentDocument &document, QWidget *parent)
+    : QWidget(parent)
+    , m_document(document)
+    , m_showSensitivity(new QPushButton("Чувствительность", this))
+    , m_calibrate(new QPushButton("Калибровать", this))
+    , m_speed(new QCheckBox("и скорость звука", this))
+    , m_finish(new QPushButton("Доводка", this))
+    , m_apply(new QPushButton("Применить шаги", this))
+    , m_report(new QLabel(this))
+    , m_view(new QTableView(this))
+    , m_model(new SensitivityModel(this))
+{
+    m_showSensitivity->setObjectName("showSensitivity");
+    m_showSensitivity->setCheckable(true);
+    m_showSensitivity->setToolTip("На сколько центов сдвигается каждая нота, если рассверлить "
+                                  "отверстие на 0.1 мм, сдвинуть его на 1 мм или укоротить низ");
+    m_calibrate->setObjectName("calibrate");
+    m_calibrate->setToolTip("Подобрать длину трости (и скорость звука) так, чтобы модель "
+                            "звучала, как замеры готового инструмента");
+    m_speed->setObjectName("calibrateSpeed");
+    m_finish->setObjectName("finish");
+    m_finish->setToolTip("Шаги, которые приводят ноты к целям: отверстия только "
+                         "рассверливаются, низ только укорачивается, отверстия не сдвигаются");
+    m_apply->setObjectName("applySteps");
+    m_apply->hide();
+    m_report->setObjectName("workshopReport");
+    m_report->setWordWrap(true);
+    m_report->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_view->setObjectName("sensitivity");
+    m_view->setModel(m_model);
+    m_view->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_view->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    m_view->hide();
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(new QLabel("Мастерская:", this));
+    buttons->addWidget(m_showSensitivity);
+    buttons->addWidget(m_calibrate);
+    buttons->addWidget(m_speed);
+    buttons->addWidget(m_finish);
+    buttons->addWidget(m_apply);
+    buttons->addStretch();
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(buttons);
+    layout->addWidget(m_view);
+    layout->addWidget(m_report);
+
+    connect(m_showSensitivity, &QPushButton::toggled, this, [this](bool shown) {
+        m_view->setVisible(shown);
+        if (shown)
+            recompute();
+    });
+    connect(m_calibrate, &QPushButton::clicked, this, &WorkshopPanel::calibrate);
+    connect(m_finish, &QPushButton::clicked, this, &WorkshopPanel::finishSteps);
+    connect(m_apply, &QPushButton::clicked, this, &WorkshopPanel::applySteps);
+    // Steps are for the instrument they were found for.
+    connect(&m_document, &InstrumentDocument::changed, this, [this] {
+        if (m_document.revision() != m_stepsRevision) {
+            m_apply->hide();
+            if (m_stepsRevision >= 0)
+                m_report->setEnabled(false);
+        }
+    });
+    connect(&m_watcher, &QFutureWatcher<Outcome>::finished, this, [this] {
+        const Outcome outcome = m_watcher.result();
+        setWorking(false);
+        m_report->setEnabled(true);
+        if (!outcome.fault.empty()) {
+            m_report->setText("Инструмент в нынешнем виде не считается: "
+                + QString::fromStdString(outcome.fault));
+            return;
+        }
+        if (outcome.refusal) {
+            m_report->setText(m_calibrating && outcome.refusal->kind() == FitError::Kind::NoTargets
+                    ? QString("Нечего калибровать: ни у одной строки нет замера (столбец «Замер, "
+                              "Гц»).")
+                    : fitRefusalText(*outcome.refusal));
+            return;
+        }
+        if (m_stop && m_stop->load()) {
+            m_report->setText("Отменено; инструмент не изменён.");
+            return;
+        }
+        if (m_document.revision() != m_revision) {
+            m_report->setText("Инструмент изменился; результат отброшен.");
+            return;
+        }
+        if (outcome.calibration) {
+            const Calibration &c = *outcome.calibration;
+            QStringList lines;
+            const InstrumentState &state = m_document.state();
+            for (const auto &[offset, text] : c.fit.changes)
+                lines << QString("%1: %2 → %3")
+                             .arg(offset == offsets::reedLength ? "Трость, мм"
+                                                                : "Скорость звука, м/с",
+                                 QString::fromStdString(state.text(offset)),
+                                 QString::fromStdString(text));
+            QStringList rows;
+            for (const auto &[row, deviation] : c.residuals)
+                rows << QString("%1 %2 ц").arg(rowName(row), cents(deviation));
+            m_report->setText("Калибровка. " + lines.join("; ")
+                + ".\nМодель от замеров: " + rows.join(", ") + ".");
+            m_document.applyFit(c.fit.changes, m_revision, "Калибровка");
+            return;
+        }
+        const Finishing &f = *outcome.finishing;
+        QStringList lines;
+        int n = 0;
+        for (const FinishStep &step : f.steps) {
+            QString line = step.kind == FinishStep::Kind::Shorten
+                ? QString("Укоротить низ на %1 мм").arg(millimetres(step.from - step.to))
+                : QString("Отверстие %1: рассверлить %2 → %3 мм")
+                      .arg(step.hole)
+                      .arg(millimetres(step.from), millimetres(step.to));
+            QStringList moves;
+            for (const auto &[row, value] : step.moves)
+                if (std::fabs(value) >= 0.5)
+                    moves << QString("%1 %2 ц").arg(rowName(row), cents(value));
+            if (!moves.isEmpty())
+                line += " — " + moves.join(", ");
+            lines << QString("%1. %2").arg(++n).arg(line);
+        }
+        if (lines.isEmpty())
+            lines << "Делать нечего.";
+        for (const Unreachable &u : f.unreachable)
+            lines << QString("Не достичь: %1 %2 ц — %3")
+                         .arg(rowName(u.row), cents(u.cents),
+                             u.reason == Unreachable::Reason::Sharp
+                                 ? "звучит выше цели, а отверстие не уменьшить и низ не удлинить"
+                                 : "звучит ниже цели, а рассверливать и укорачивать дальше в "
+                                   "границах и свёрлах некуда");
+        m_report->setText(lines.join("\n"));
+        m_steps = f.fit.changes;
+        m_stepsRevision = m_revision;
+        m_apply->setVisible(!f.steps.empty() && !f.fit.worse);
+    });
+    connect(&m_sensitivityWatcher, &QFutureWatcher<std::vector<RowSensitivity>>::finished, this,
+        [this] {
+            if (m_sensitivityRevision == m_document.revision())
+                m_model->setRows(m_document.state().table(), m_sensitivityWatcher.result());
+        });
+}
+
+WorkshopPanel::~WorkshopPanel()
+{
+    m_watcher.disconnect(this);
+    m_sensitivityWatcher.disconnect(this);
+    stop();
+    if (m_stopSensitivity)
+        m_stopSensitivity->store(true);
+    m_watcher.waitForFinished();
+    m_sensitivityWatcher.waitForFinished();
+}
+
+void WorkshopPanel::stop()
+{
+    if (m_stop)
+        m_stop->store(true);
+}
+
+QString WorkshopPanel::rowName(int row) const
+{
+    const TuningRow &r = m_table.rows[std::size_t(row)];
+    return r.target.empty() ? QString::fromStdString(r.fingering)
+                            : QString("%1 (%2)").arg(QString::fromStdString(r.target),
+                                QString::fromStdString(r.fingering));
+}
+
+void WorkshopPanel::recompute()
+{
+    if (!m_showSensitivity->isChecked())
+        return;
+    if (m_stopSensitivity)
+        m_stopSensitivity->store(true);
+    m_stopSensitivity = std::make_shared<std::atomic<bool>>(false);
+    m_model->setPending(true);
+    m_sensitivityRevision = m_document.revision();
+    const InstrumentState &state = m_document.state();
+    m_sensitivityWatcher.setFuture(QtConcurrent::run(
+        [instrument = state.withExistingHoles(), table = state.table(), stop = m_stopSensitivity] {
+            return sensitivity(instrument, table, instrument.options, 2, stop.get());
+        }));
+}
+
+void WorkshopPanel::setWorkable(bool workable)
+{
+    for (QWidget *w : std::initializer_list<QWidget *> { m_calibrate, m_speed, m_finish, m_apply })
+        w->setEnabled(workable && !m_working);
+}
+
+void WorkshopPanel::setWorking(bool working)
+{
+    m_working = working;
+    m_document.setLocked(working);
+    for (QWidget *w : std::initializer_list<QWidget *> { m_calibrate, m_speed, m_finish, m_apply })
+        w->setEnabled(!working);
+    if (working)
+        m_report->setText("Считается…");
+    emit workingChanged(working);
+}
+
+void WorkshopPanel::calibrate()
+{
+    const InstrumentState &state = m_document.state();
+    m_revision = m_document.revision();
+    m_table = state.table();
+    m_stop = std::make_shared<std::atomic<bool>>(false);
+    m_calibrating = true;
+    m_apply->hide();
+    setWorking(true);
+    m_watcher.setFuture(QtConcurrent::run([instrument = state.withExistingHoles(), table = m_table,
+                                              speed = m_speed->isChecked(), stop = m_stop] {
+        Outcome outcome;
+        try {
+            outcome.calibration
+                = ovrin::calibrate(instrument, table, instrument.options, speed, {}, stop.get());
+        } catch (const FloatFault &e) {
+            outcome.fault = std::string(e.what()) + ".";
+        } catch (const FitError &e) {
+            outcome.refusal = e;
+        }
+        return outcome;
+    }));
+}
+
+void WorkshopPanel::finishSteps()
+{
+    const InstrumentState &state = m_document.state();
+    m_revision = m_document.revision();
+    m_table = state.table();
+    m_stop = std::make_shared<std::atomic<bool>>(false);
+    m_calibrating = false;
+    m_apply->hide();
+    setWorking(true);
+    FitSettings settings = state.fit.value_or(FitSettings {});
+    m_watcher.setFuture(QtConcurrent::run(
+        [instrument = state.withExistingHoles(), table = m_table, settings, stop = m_stop] {
+            Outcome outcome;
+            try {
+                outcome.finishing
+                    = finish(instrument, table, settings, instrument.options, {}, stop.get());
+            } catch (const FloatFault &e) {
+                outcome.fault = std::string(e.what()) + ".";
+            } catch (const FitError &e) {
+                outcome.refusal = e;
+            }
+            return outcome;
+        }));
+}
+
+void WorkshopPanel::applySteps()
+{
+    if (m_document.applyFit(m_steps, m_stepsRevision, "Доводка")) {
+        m_apply->hide();
+        m_stepsRevision = m_document.revision();
+    }
+}
+
+} // namespace ovrin

@@ -1,0 +1,103 @@
+#pragma once
+// The maker's bench under the fit: how far each row moves per 0.1 mm of a hole and per 1 mm of
+// its place or of the bottom (a table coloured by size, recomputed off the window's thread with
+// the tuning table's figures while it is shown); "Калибровать", which fits the reed length (and
+// the speed of sound when asked) to the notes measured on the built instrument; and "Доводка",
+// the steps that bring the rows to their targets by enlarging holes and shortening the bottom,
+// applied as one step. Each works on a copy of the document's value and comes back only to the
+// instrument it was computed for.
+#include "model/workshop.h"
+
+#include <QAbstractTableModel>
+#include <QFutureWatcher>
+#include <QWidget>
+
+#include <atomic>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QTableView;
+
+namespace ovrin {
+
+class InstrumentDocument;
+
+// Rows of the tuning table, a column per hole's diameter and place, and one for the bottom.
+class SensitivityModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    explicit SensitivityModel(QObject *parent = nullptr);
+    void setRows(const TuningTable &table, std::vector<RowSensitivity> rows);
+    void setPending(bool pending); // greyed until fresh figures arrive
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+private:
+    std::optional<double> value(int row, int column) const;
+    TuningTable m_table;
+    std::vector<RowSensitivity> m_rows;
+    std::vector<int> m_holes; // the holes of the columns, two columns each
+    bool m_pending = false;
+};
+
+class WorkshopPanel : public QWidget
+{
+    Q_OBJECT
+public:
+    WorkshopPanel(InstrumentDocument &document, QWidget *parent);
+    ~WorkshopPanel() override;
+
+    void stop(); // a running calibration or finishing ends; its result is not applied
+    bool working() const { return m_working; }
+    // The tuning table's figures were recomputed: the sensitivity too, when it is shown.
+    void recompute();
+    // While a fit runs, nothing here starts.
+    void setWorkable(bool workable);
+
+signals:
+    void workingChanged(bool working);
+
+private:
+    void calibrate();
+    void finishSteps();
+    void applySteps();
+    void setWorking(bool working);
+    QString rowName(int row) const;
+
+    InstrumentDocument &m_document;
+    QPushButton *m_showSensitivity;
+    QPushButton *m_calibrate;
+    QCheckBox *m_speed;
+    QPushButton *m_finish;
+    QPushButton *m_apply;
+    QLabel *m_report;
+    QTableView *m_view;
+    SensitivityModel *m_model;
+    bool m_working = false;
+    bool m_calibrating = false; // the work is a calibration, not a finishing
+    std::shared_ptr<std::atomic<bool>> m_stop, m_stopSensitivity;
+    int m_revision = 0; // the instrument the work is about
+    TuningTable m_table; // its rows
+    std::vector<std::pair<int, std::string>> m_steps; // the finishing's changes, to apply
+    int m_stepsRevision = -1;
+    struct Outcome
+    {
+        std::optional<Calibration> calibration;
+        std::optional<Finishing> finishing;
+        std::optional<FitError> refusal;
+        std::string fault;
+    };
+    QFutureWatcher<Outcome> m_watcher;
+    QFutureWatcher<std::vector<RowSensitivity>> m_sensitivityWatcher;
+    int m_sensitivityRevision = -1;
+};
+
+} // namespace ovrin
