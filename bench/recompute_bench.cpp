@@ -2,6 +2,7 @@
 #include "model/fit.h"
 #include "model/sweep.h"
 #include "model/tuning.h"
+#include "model/workshop.h"
 #include "plot/response.h"
 #include "tests/support/support.h"
 
@@ -218,6 +219,49 @@ BENCHMARK(BM_FitHoles)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1);
+
+// How each of the default instrument's eleven rows moves per hole and for the bottom, with the
+// recommended model: 21 changed designs, on the machine's two cores.
+void BM_Sensitivity(benchmark::State &state)
+{
+    const Instrument instrument;
+    TuningTable table;
+    table.rows = defaultRows(instrument);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(sensitivity(instrument, table, recommendedOptions, 2));
+}
+BENCHMARK(BM_Sensitivity)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The default instrument built with 7.6 mm holes and played with a reed 3 mm longer than
+// drawn: the reed calibrated from its eleven measured notes, then the steps that finish it.
+void BM_CalibrateAndFinish(benchmark::State &state)
+{
+    const Instrument design;
+    TuningTable table;
+    table.rows = defaultRows(design);
+    const std::vector<RowResult> targets = computeTable(design, table, recommendedOptions, 2);
+    Instrument built = design;
+    for (int k = 0; k < offsets::holes; ++k)
+        built.setText(offsets::holeDiameter(k), "7.6");
+    Instrument played = built;
+    played.setText(offsets::reedLength, "43");
+    const std::vector<RowResult> heard = computeTable(played, table, recommendedOptions, 2);
+    for (std::size_t i = 0; i < table.rows.size(); ++i) {
+        table.rows[i].target = std::to_string(targets[i].F[0]);
+        table.rows[i].measured = std::to_string(heard[i].F[0]);
+    }
+    for (auto _ : state) {
+        const Calibration calibration = calibrate(built, table, recommendedOptions, false);
+        Instrument calibrated = built;
+        for (const auto &[offset, text] : calibration.fit.changes)
+            calibrated.setText(offset, text);
+        const Finishing finishing = finish(calibrated, table, FitSettings {}, recommendedOptions);
+        if (finishing.steps.empty())
+            state.SkipWithError("no steps");
+        state.counters["steps"] = double(finishing.steps.size());
+    }
+}
+BENCHMARK(BM_CalibrateAndFinish)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A maker's first task: the default instrument fitted in all four groups, with losses, to the
 // C major scale from C3 (one octave and a fourth on the eleven default fingerings).

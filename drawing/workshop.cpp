@@ -1,5 +1,7 @@
 #include "drawing/workshop.h"
 
+#include "model/workshop.h"
+
 #include "model/number.h"
 #include "plot/notes.h"
 
@@ -106,6 +108,7 @@ struct Layout
     double holes = 0; // the holes' table
     double tuning = 0; // the tuning rows
     double chart = 0; // the fingering chart
+    double sensitivity = 0; // the holes' sensitivity, under everything else
 };
 
 Layout layoutOf(const DrawingContent &content)
@@ -134,9 +137,12 @@ Layout layoutOf(const DrawingContent &content)
     const std::size_t tuningLines
         = content.tuning.empty() ? 0 : content.tuning.size() + (content.moreRows ? 2 : 0);
     at.chart = at.tuning + double(tuningLines) * rowHeight + 4;
-    const double bottom = content.chart.empty()
-        ? at.tuning + double(tuningLines) * rowHeight + sheet::margin
-        : at.chart + 2 * rowHeight + double(bore.holes.size()) * chartPitch + 2 + sheet::margin;
+    at.sensitivity = content.chart.empty()
+        ? at.tuning + double(tuningLines) * rowHeight
+        : at.chart + 2 * rowHeight + double(bore.holes.size()) * chartPitch + 2;
+    const double bottom = at.sensitivity
+        + (content.sensitivity.empty() ? 0 : double(content.sensitivity.size() + 1) * rowHeight + 4)
+        + sheet::margin;
     at.page = QSizeF(width, wholePoints(bottom));
     return at;
 }
@@ -363,6 +369,16 @@ void paintTexts(QPainter &painter, const DrawingContent &content, const Layout &
         text(painter, QPointF(x0, at.tuning + double(content.tuning.size() + 1) * rowHeight),
             QString("… и ещё %1 строк: все строки даёт экспорт строя в CSV").arg(content.moreRows));
 
+    if (!content.sensitivity.empty()) {
+        setFont(painter, textFont);
+        text(painter, QPointF(x0, at.sensitivity + 4),
+            "Точность: на сколько центов сдвигает ноты отверстие, рассверленное на 0.1 мм или "
+            "сдвинутое на 1 мм к низу");
+        setPen(painter, 0.13);
+        drawTable(painter, x0, at.sensitivity + 4 + rowHeight / 2, content.sensitivity,
+            { 12, 24, 38, 38, 100 });
+    }
+
     // The fingering chart: under each target and its predicted deviation, the holes from the
     // top, closed filled, open empty, a hole the fingering leaves out crossed.
     for (std::size_t c = 0; c < content.chart.size(); ++c) {
@@ -410,6 +426,54 @@ QString modelDescription(ModelOptions options)
         : options.end == OpenEnd::Unflanged ? "; открытый конец: без фланца"
                                             : "; открытый конец: с фланцем";
     return text;
+}
+
+// Per drilled hole: its number from the top and in the model, the largest effect of its
+// diameter and of its place over the rows, and the rows moved by at least half that (their
+// targets), most moved first.
+std::vector<TextRow> sensitivityRows(
+    const BoreDrawing &bore, const TuningTable &table, const std::vector<RowSensitivity> &rows)
+{
+    const auto signedCents = [](double cents) {
+        const std::string text = formatFixed1(cents);
+        return cents > 0 && text != "0.0" ? "+" + text : text;
+    };
+    std::vector<TextRow> result { { "№", "в модели", "ц на +0.1 мм", "ц на 1 мм ниже",
+        "двигает сильнее всего" } };
+    for (const DrawnHole &hole : bore.holes) {
+        double diameter = 0, position = 0;
+        std::vector<std::pair<double, std::size_t>> moved; // |effect|, row
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            if (!rows[i].computed)
+                continue;
+            for (const HoleEffect &effect : rows[i].holes) {
+                if (effect.hole != hole.number)
+                    continue;
+                if (std::fabs(effect.perDiameter) > std::fabs(diameter))
+                    diameter = effect.perDiameter;
+                if (std::fabs(effect.perPosition) > std::fabs(position))
+                    position = effect.perPosition;
+                moved.emplace_back(
+                    std::max(std::fabs(effect.perDiameter) * 10, std::fabs(effect.perPosition)), i);
+            }
+        }
+        std::sort(moved.begin(), moved.end(), [](const auto &a, const auto &b) {
+            return a.first > b.first || (a.first == b.first && a.second < b.second);
+        });
+        std::string hits;
+        for (const auto &[size, row] : moved) {
+            if (size < 0.5 * moved.front().first || size < 0.5)
+                break;
+            const TuningRow &r = table.rows[row];
+            const std::string name = trimBlanks(r.target).empty() || r.target == "-"
+                ? r.fingering
+                : std::string(trimBlanks(r.target));
+            hits += (hits.empty() ? "" : ", ") + name;
+        }
+        result.push_back({ std::to_string(hole.place), std::to_string(hole.number),
+            signedCents(diameter), signedCents(position), hits });
+    }
+    return result;
 }
 
 // The tuning rows as the drawing lists them, under a header: fingering, target, F1, its note,
@@ -506,6 +570,8 @@ DrawingContent drawingContent(const ParameterSet &params, ModelOptions options,
                 column.holes.push_back((*fingering)[std::size_t(hole.number)]);
             content.chart.push_back(std::move(column));
         }
+        content.sensitivity
+            = sensitivityRows(content.bore, listed, sensitivity(params, listed, options, threads));
     }
     return content;
 }

@@ -46,6 +46,10 @@ struct DrawingContent
     std::vector<TextRow> tuning; // a header and the rows; empty when the table has no targets
     std::size_t moreRows = 0; // rows of a long table left out (the CSV export has them all)
     std::vector<ChartColumn> chart; // the rows with targets, up to chartColumns
+    // How precisely each drilled hole must be made: a header and one row per hole, its
+    // largest effect in cents per +0.1 mm of diameter and per 1 mm lower, and the rows it
+    // moves most; empty when the table has no targets.
+    std::vector<TextRow> sensitivity;
 };
 
 // How many of a tuning table's rows a drawing lists.

@@ -291,6 +291,30 @@ TEST(Drawing, TheFingeringChartShowsEachTargetedRow)
 // On the sheets no registration cross covers a dimension, a hole, a label or a table, and
 // each lies in the strip both its sheets print: bores from 150 mm to 1.5 m, narrow and with
 // tall chimneys on a wide bore, whose overall dimension runs where the crosses once stood.
+// With targets, the drawing says how precisely each drilled hole must be made: a row per hole
+// with its largest effects and the notes it moves, also as text of the PDF.
+TEST(Drawing, EachHolesSensitivityIsOnTheDrawing)
+{
+    const Instrument instrument = defaultWith(HoleState::Open);
+    TuningTable table;
+    table.rows = defaultRows(instrument);
+    const char *notes[] = { "C3", "D3", "E3", "F3", "G3", "A3", "B3", "C4", "D4", "E4", "F4" };
+    for (std::size_t i = 0; i < table.rows.size(); ++i)
+        table.rows[i].target = notes[i];
+    const DrawingContent content = contentOf(instrument, table);
+    ASSERT_EQ(content.sensitivity.size(), 11u); // a header and the ten holes
+    EXPECT_EQ(content.sensitivity[10][0], "10");
+    EXPECT_EQ(content.sensitivity[10][1], "9");
+    EXPECT_EQ(content.sensitivity[10][2].front(), '+'); // a wider hole sounds higher
+    EXPECT_EQ(content.sensitivity[10][3].front(), '-'); // a lower one, lower
+    EXPECT_EQ(content.sensitivity[10][4].substr(0, 2), "D3"); // the note it vents
+    const QString text
+        = poppler("pdftotext", drawingBytes(content, DrawingFormat::Pdf), { "-layout" });
+    EXPECT_TRUE(text.contains("Точность:"));
+    EXPECT_TRUE(text.contains(QString::fromStdString(content.sensitivity[10][2])));
+    EXPECT_TRUE(contentOf(instrument).sensitivity.empty()); // no targets, no figures
+}
+
 TEST(Drawing, CrossesCoverNothingDrawn)
 {
     TuningTable table;
