@@ -68,15 +68,12 @@ void TuningModel::editableChanged(const TuningTable &old, const std::vector<RowR
                 emit dataChanged(index(int(row), column), index(int(row), column));
         }
         // The measured cell: its text, its mark and its tooltip (the model's deviation).
-        const auto measuredShown = [&](const std::vector<RowResult> &results) {
-            if (row >= results.size())
-                return std::string();
-            const RowResult &r = results[row];
-            return tableProblemText(r.measuredInvalid).toStdString() + "|"
-                + (r.measuredDeviation ? formatFixed1(*r.measuredDeviation) : "");
-        };
-        if (!was || was->measured != now.measured
-            || measuredShown(oldResults) != measuredShown(m_results))
+        const bool before = row < oldResults.size(), after = row < m_results.size();
+        const bool sameFigures = before == after
+            && (!before
+                || (oldResults[row].measuredInvalid == m_results[row].measuredInvalid
+                    && oldResults[row].measuredDeviation == m_results[row].measuredDeviation));
+        if (!was || was->measured != now.measured || !sameFigures)
             emit dataChanged(index(int(row), Measured), index(int(row), Measured));
     }
 }
