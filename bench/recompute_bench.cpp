@@ -1,5 +1,6 @@
 // The recomputation without the screen, for the default instrument.
 #include "model/fit.h"
+#include "model/reed.h"
 #include "model/sweep.h"
 #include "model/tuning.h"
 #include "model/workshop.h"
@@ -262,6 +263,22 @@ void BM_CalibrateAndFinish(benchmark::State &state)
     }
 }
 BENCHMARK(BM_CalibrateAndFinish)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One second of the default instrument's note with its holes open, the reed's default player,
+// losses and the Lefebvre–Scavone holes: the reflection function from the impedance, then the
+// time stepping.
+void BM_Sound(benchmark::State &state)
+{
+    const Instrument instrument;
+    const ModelOptions options { true, ToneHoles::LefebvreScavone2012 };
+    Player player;
+    player.length = 1;
+    for (auto _ : state) {
+        const std::vector<double> note = playNote(reflectionFunction(instrument, options), player);
+        benchmark::DoNotOptimize(note.data());
+    }
+}
+BENCHMARK(BM_Sound)->Unit(benchmark::kMillisecond);
 
 // A maker's first task: the default instrument fitted in all four groups, with losses, to the
 // C major scale from C3 (one octave and a fourth on the eleven default fingerings).

@@ -1,0 +1,383 @@
+#include "model/reed.h"
+
+#include "model/air.h"
+#include "model/fault.h"
+#include "model/impedance.h"
+#include "model/lossy.h"
+
+#include <fftw3.h>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
+#include <algorithm>
+#include <cmath>
+#include <complex>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <numbers>
+
+namespace ovrin {
+
+namespace {
+
+using Complex = std::complex<double>;
+constexpr double twoPi = 2 * std::numbers::pi;
+
+// The input impedance over its characteristic value ρc/S at the reed, at frequencies f (Hz),
+// with the model options; each value checked for being finite.
+class InputImpedance
+{
+public:
+    InputImpedance(const ParameterSet &params, ModelOptions options)
+        : m_air(model::readAir(params))
+        , m_bore(params, m_air)
+    {
+        if (options.complexWalk())
+            m_lossy.emplace(params, m_air, options);
+        m_zc = checked::div(checked::mul(double(m_air.p), double(m_air.c)),
+            fieldArea(params, offsets::diameter(0)));
+        zin(twoPi * sweepStartHz, m_bore); // the faults of the bore's values, as the sweep's
+    }
+    Complex operator()(double hz) const
+    {
+        Complex z;
+        if (m_lossy)
+            z = model::zinLossy(twoPi * hz, *m_lossy);
+        else {
+            const complex lossless = zin(twoPi * hz, m_bore);
+            z = Complex(lossless.re, lossless.im);
+        }
+        z /= m_zc;
+        if (!std::isfinite(z.real()) || !std::isfinite(z.imag()))
+            raiseFault(FaultKind::Overflow);
+        return z;
+    }
+
+private:
+    model::Air m_air;
+    BoreSnapshot m_bore;
+    std::optional<model::LossyBore> m_lossy;
+    double m_zc = 1;
+};
+
+// Σ r[j]·x[j], j < n: the bore's memory, four products at a time where the processor has the
+// instructions for it.
+double dotPlain(const double *r, const double *x, std::size_t n)
+{
+    double s0 = 0, s1 = 0, s2 = 0, s3 = 0;
+    std::size_t j = 0;
+    for (; j + 4 <= n; j += 4) {
+        s0 += r[j] * x[j];
+        s1 += r[j + 1] * x[j + 1];
+        s2 += r[j + 2] * x[j + 2];
+        s3 += r[j + 3] * x[j + 3];
+    }
+    for (; j < n; ++j)
+        s0 += r[j] * x[j];
+    return (s0 + s1) + (s2 + s3);
+}
+
+#if defined(__x86_64__)
+__attribute__((target("avx2,fma"))) double dotWide(const double *r, const double *x, std::size_t n)
+{
+    __m256d s0 = _mm256_setzero_pd(), s1 = _mm256_setzero_pd();
+    std::size_t j = 0;
+    for (; j + 8 <= n; j += 8) {
+        s0 = _mm256_fmadd_pd(_mm256_loadu_pd(r + j), _mm256_loadu_pd(x + j), s0);
+        s1 = _mm256_fmadd_pd(_mm256_loadu_pd(r + j + 4), _mm256_loadu_pd(x + j + 4), s1);
+    }
+    alignas(32) double lanes[4];
+    _mm256_store_pd(lanes, _mm256_add_pd(s0, s1));
+    double sum = (lanes[0] + lanes[1]) + (lanes[2] + lanes[3]);
+    for (; j < n; ++j)
+        sum += r[j] * x[j];
+    return sum;
+}
+#endif
+
+double dot(const double *r, const double *x, std::size_t n)
+{
+#if defined(__x86_64__)
+    static const bool wide = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+    if (wide)
+        return dotWide(r, x, n);
+#endif
+    return dotPlain(r, x, n);
+}
+
+// FFTW's planner is not thread-safe; its plans, once made, are.
+std::mutex &plannerMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+} // namespace
+
+bool validPlayer(const Player &player)
+{
+    return player.gamma >= 0 && player.gamma <= maxGamma && player.zeta >= minZeta
+        && player.zeta <= maxZeta && player.reedHz >= 0 && player.reedHz <= maxReedHz
+        && player.reedDamping >= 0 && player.reedDamping <= maxDamping && player.attack >= 0
+        && player.attack <= maxAttack && player.length >= minLength && player.length <= maxLength;
+}
+
+std::vector<double> reflectionFunction(const ParameterSet &params, ModelOptions options, int size)
+{
+    const InputImpedance z(params, options);
+    const int n = 2 * size; // real samples of the transform
+    std::vector<Complex> spectrum(std::size_t(size) + 1);
+    spectrum[0] = -1; // an open bore: z → 0 as f → 0
+    for (int k = 1; k <= size; ++k) {
+        const Complex zk = z(double(k) * sampleRate / n);
+        spectrum[std::size_t(k)] = (zk - 1.0) / (zk + 1.0);
+    }
+    std::vector<double> r(static_cast<std::size_t>(n));
+    {
+        const std::lock_guard lock(plannerMutex());
+        const std::unique_ptr<fftw_plan_s, void (*)(fftw_plan)> plan(
+            fftw_plan_dft_c2r_1d(
+                n, reinterpret_cast<fftw_complex *>(spectrum.data()), r.data(), FFTW_ESTIMATE),
+            fftw_destroy_plan);
+        fftw_execute(plan.get());
+    }
+    // The causal half; the rest is what band-limiting folds into negative time.
+    r.resize(std::size_t(size));
+    for (double &v : r)
+        v /= n;
+    return r;
+}
+
+namespace {
+
+// The reed's response D(ω) = 1/(1 − (ω/ω_r)² + j q_r ω/ω_r); 1 for a massless reed.
+Complex reedResponse(double hz, const Player &player)
+{
+    if (player.reedHz <= 0)
+        return 1;
+    const double r = hz / player.reedHz;
+    return 1.0 / Complex(1 - r * r, player.reedDamping * r);
+}
+
+// γ from the balance of the real parts at a frequency where the bore's conductance is G and the
+// reed's response D: ζγ(2 Re D + 1) − 2G√γ − ζ = 0, a quadratic in √γ.
+double gammaAt(double conductance, Complex d, double zeta)
+{
+    const double k = zeta * (2 * d.real() + 1);
+    if (!(k > 0))
+        return 0;
+    const double s = (conductance + std::sqrt(conductance * conductance + zeta * k)) / k;
+    return s * s;
+}
+
+} // namespace
+
+Threshold threshold(const ParameterSet &params, ModelOptions options, const Player &player)
+{
+    struct Nothing : ColumnConsumer
+    {
+        void column(int, double) override { }
+    } nothing;
+    const double f1 = sweep(params, nothing, plotWidth, options, 1)[0];
+    if (!(f1 > 0))
+        return {};
+    const InputImpedance z(params, options);
+    const auto admittance = [&](double hz) { return 1.0 / z(hz); };
+    Threshold t { gammaAt(admittance(f1).real(), 1.0, player.zeta), f1 };
+    if (player.reedHz <= 0)
+        return t;
+    // A moving reed: Im Y(f) = ζ√γ Im D(f) and the real parts, solved in turn.
+    for (int round = 0; round < 8; ++round) {
+        const auto imbalance = [&](double hz) {
+            return admittance(hz).imag()
+                - player.zeta * std::sqrt(t.gamma) * reedResponse(hz, player).imag();
+        };
+        double lo = f1 * std::exp2(-300.0 / 1200), hi = f1 * std::exp2(50.0 / 1200);
+        if (!(imbalance(lo) < 0 && imbalance(hi) > 0))
+            break;
+        for (int i = 0; i < 60; ++i) {
+            const double mid = 0.5 * (lo + hi);
+            (imbalance(mid) < 0 ? lo : hi) = mid;
+        }
+        t.hz = 0.5 * (lo + hi);
+        t.gamma = gammaAt(admittance(t.hz).real(), reedResponse(t.hz, player), player.zeta);
+    }
+    return t;
+}
+
+std::vector<double> playNote(
+    const std::vector<double> &reflection, const Player &player, const std::atomic<bool> *cancel)
+{
+    const std::size_t samples = std::size_t(std::lround(player.length * sampleRate));
+    std::vector<double> pressure;
+    pressure.reserve(samples);
+    const std::size_t taps = reflection.size();
+    if (taps == 0)
+        return std::vector<double>(samples, 0.0);
+    // r(1..taps−1) reversed, against the outgoing waves p⁺ stored in time order after
+    // taps zeros: the history is one contiguous dot product per sample.
+    std::vector<double> reversed(reflection.rbegin(), reflection.rend() - 1);
+    std::vector<double> outgoing(taps + samples, 0.0);
+    const double r0 = reflection.front();
+    const double a = (1 - r0) / (1 + r0);
+    const double zeta = player.zeta;
+    // The reed's oscillator x'' + q_r ω_r x' + ω_r² x = ω_r² (p − γ) by centred differences
+    // (Guillemain et al. 2005, eq. 14): explicit, stable while ω_r/44100 < 2.
+    const bool moving = player.reedHz > 0;
+    const double T = 1.0 / sampleRate, wr = twoPi * player.reedHz;
+    const double lead = 1 / (T * T) + wr * player.reedDamping / (2 * T);
+    double x = 0, xPrevious = 0;
+    const double attack = std::max(player.attack, 0.0) * sampleRate;
+    const double release = std::min(0.03 * sampleRate, double(samples) / 4);
+    for (std::size_t n = 0; n < samples; ++n) {
+        if (cancel && (n & 1023) == 0 && cancel->load())
+            break;
+        // The mouth pressure: a raised cosine up over the attack, and down over the last 30 ms.
+        const double t = double(n);
+        double gamma = player.gamma;
+        if (t < attack)
+            gamma *= 0.5 * (1 - std::cos(std::numbers::pi * t / attack));
+        if (t > double(samples) - release)
+            gamma *= 0.5 * (1 - std::cos(std::numbers::pi * (double(samples) - t) / release));
+        // The waves returning now, from the outgoing ones before.
+        const double h = dot(reversed.data(), outgoing.data() + n + 1, taps - 1);
+        // The bore: u = a·p + b.
+        const double b = -2 * h / (1 + r0);
+        double p, u;
+        if (moving) {
+            const double opening = std::max(0.0, 1 + x);
+            const double c = a * gamma + b;
+            const double k = zeta * opening;
+            if (c >= 0) { // p ≤ γ: a X² + k X − c = 0, X = √(γ − p)
+                const double X = (-k + std::sqrt(k * k + 4 * a * c)) / (2 * a);
+                p = gamma - X * X;
+                u = k * X;
+            } else { // p > γ: a X² + k X + c = 0, X = √(p − γ)
+                const double X = (-k + std::sqrt(k * k - 4 * a * c)) / (2 * a);
+                p = gamma + X * X;
+                u = -k * X;
+            }
+            const double next
+                = (wr * wr * (p - gamma) - wr * wr * x + 2 * x / (T * T) - xPrevious / (T * T)
+                      + wr * player.reedDamping * xPrevious / (2 * T))
+                / lead;
+            xPrevious = x;
+            x = next;
+        } else {
+            // g(p) = F(p) − a·p − b: F rises no faster than ζ ≤ 1 while a is near 1, so g
+            // falls and has one root; Newton's steps inside a shrinking bracket, bisection
+            // where a step would leave it, to the last bit.
+            const auto g = [&](double q, double &slope) {
+                const double open = 1 - gamma + q, d = gamma - q;
+                if (open <= 0) {
+                    slope = -a;
+                    return -a * q - b;
+                }
+                const double root = std::sqrt(std::fabs(d));
+                if (root == 0) {
+                    slope = -1e300; // the flow's slope is −∞ where p = γ
+                    return -a * q - b;
+                }
+                const double sign = d >= 0 ? 1 : -1;
+                slope = zeta * (sign * root - open / (2 * root)) - a;
+                return sign * zeta * open * root - a * q - b;
+            };
+            double lo = std::min(gamma - 1, -b / a) - 1, hi = std::max(gamma, -b / a) + 1;
+            p = 0.5 * (lo + hi);
+            for (int i = 0; i < 100; ++i) {
+                double slope = 0;
+                const double value = g(p, slope);
+                if (value == 0)
+                    break;
+                (value > 0 ? lo : hi) = p;
+                double next = slope < 0 ? p - value / slope : 0.5 * (lo + hi);
+                if (!(next > lo && next < hi))
+                    next = 0.5 * (lo + hi);
+                if (next == p || hi - lo <= 1e-15 * std::max(1.0, std::fabs(p)))
+                    break;
+                p = next;
+            }
+            u = a * p + b;
+        }
+        outgoing[taps + n] = 0.5 * (p + u);
+        pressure.push_back(p);
+    }
+    return pressure;
+}
+
+double playedFrequency(const std::vector<double> &pressure)
+{
+    const std::size_t from = pressure.size() / 2;
+    if (pressure.size() < 64)
+        return 0;
+    // The steady part before the release.
+    const std::size_t to
+        = pressure.size() - std::min(pressure.size() / 8, std::size_t(0.04 * sampleRate));
+    if (to <= from + 16)
+        return 0;
+    double mean = 0, squares = 0;
+    for (std::size_t n = from; n < to; ++n)
+        mean += pressure[n];
+    mean /= double(to - from);
+    for (std::size_t n = from; n < to; ++n)
+        squares += (pressure[n] - mean) * (pressure[n] - mean);
+    const double rms = std::sqrt(squares / double(to - from));
+    if (!(rms > 1e-4))
+        return 0; // silent: the note does not speak
+    // Upward crossings of the mean, each after the wave has been well below it.
+    bool armed = false;
+    double first = -1, last = -1;
+    int crossings = 0;
+    for (std::size_t n = from + 1; n < to; ++n) {
+        const double previous = pressure[n - 1] - mean, now = pressure[n] - mean;
+        if (now < -0.3 * rms)
+            armed = true;
+        if (armed && previous < 0 && now >= 0) {
+            const double at = double(n - 1) + previous / (previous - now);
+            if (first < 0)
+                first = at;
+            last = at;
+            ++crossings;
+            armed = false;
+        }
+    }
+    if (crossings < 3)
+        return 0;
+    return double(sampleRate) * double(crossings - 1) / (last - first);
+}
+
+std::string wavBytes(const std::vector<double> &pressure)
+{
+    double peak = 0;
+    for (const double p : pressure)
+        peak = std::max(peak, std::fabs(p));
+    const double scale = peak > 0 ? 0.9 * 32767 / peak : 0;
+    std::string bytes;
+    const auto put = [&](std::uint32_t value, int size) {
+        for (int i = 0; i < size; ++i)
+            bytes.push_back(char((value >> (8 * i)) & 0xFF));
+    };
+    const std::uint32_t data = std::uint32_t(pressure.size() * 2);
+    bytes += "RIFF";
+    put(36 + data, 4);
+    bytes += "WAVEfmt ";
+    put(16, 4); // PCM format chunk
+    put(1, 2); // PCM
+    put(1, 2); // one channel
+    put(sampleRate, 4);
+    put(sampleRate * 2, 4); // bytes per second
+    put(2, 2); // bytes per frame
+    put(16, 2); // bits per sample
+    bytes += "data";
+    put(data, 4);
+    for (const double p : pressure) {
+        const auto sample = std::int16_t(std::lround(std::clamp(p * scale, -32767.0, 32767.0)));
+        put(std::uint16_t(sample), 2);
+    }
+    return bytes;
+}
+
+} // namespace ovrin
