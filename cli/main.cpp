@@ -3,6 +3,7 @@
 #include "model/fault.h"
 #include "model/fit.h"
 #include "model/number.h"
+#include "model/reed.h"
 #include "model/tuning.h"
 #include "model/workshop.h"
 #include "plot/export.h"
@@ -40,7 +41,8 @@ namespace {
 const char *const usage
     = R"(Usage: ovrin-cli [--holes S] [--losses] [--tone-holes M] [--end E] [--air T[,RH[,CO2]]] [--fit GROUPS]
                  [--fit-bounds S,H,R,F] [--finish [--calibrate-speed]] [--tuning] [--tuning-csv PATH]
-                 [--sensitivity] [--log] [--csv] [--png PATH] [--drawing PATH [--sheets]] [--save PATH] FILE...
+                 [--sensitivity] [--player G,Z[,FR,QR]] [--wav PATH] [--log] [--csv] [--png PATH]
+                 [--drawing PATH [--sheets]] [--save PATH] FILE...
 
 Loads each instrument FILE over the window's default texts, exactly as the window loads its
 start-up file, computes it as the window does, and prints one line per FILE: the three
@@ -90,6 +92,16 @@ Options:
                row moves per +0.1 mm of the hole's diameter and per +1 mm of its place towards
                the bottom (the overall length kept), tab-separated; then one line per row: the
                fingering, "end", and the cents per 1 mm taken off the bottom
+  --player GAMMA,ZETA[,REEDHZ,DAMPING]
+               play the instrument with a single reed: GAMMA the mouth pressure over the
+               reed's closing pressure (0-2), ZETA the embouchure parameter (0.01-1), and for
+               a reed that moves, its resonance in Hz (0: a massless reed) and its damping;
+               over a FILE's [Player] section. After the readouts line, one line
+               "played<TAB>HZ<TAB>threshold<TAB>GAMMA": the frequency the simulated note
+               settles on (0.00 when it does not speak) and the least GAMMA at which it
+               speaks, from the linear analysis; with --tuning, both for every row
+  --wav PATH   write the note of --holes as 16-bit WAV at 44.1 kHz (the FILE's player, or
+               the default one)
   --tuning     after the readouts line, one line per row of the FILE's tuning table (its
                [Tuning] section, or the eleven default fingerings, holes absent by --holes
                staying absent), tab-separated: the fingering; F1, F2, F3 in Hz with two
@@ -132,6 +144,8 @@ struct Options
     bool sensitivity = false;
     bool finish = false;
     bool calibrateSpeed = false;
+    std::optional<Player> player;
+    std::string wav;
     std::string tuningCsv;
     FitGroups fit;
     FitBounds fitBounds;
@@ -292,6 +306,29 @@ bool parseArguments(int argc, char **argv, Options &options, std::string &error)
             options.finish = true;
         } else if (arg == "--calibrate-speed") {
             options.calibrateSpeed = true;
+        } else if (arg == "--player") {
+            std::string text;
+            if (!value(text))
+                return false;
+            const std::vector<std::string> figures = items(text);
+            Player player;
+            double *fields[] = { &player.gamma, &player.zeta, &player.reedHz, &player.reedDamping };
+            bool valid = figures.size() == 2 || figures.size() == 4;
+            for (std::size_t f = 0; valid && f < figures.size(); ++f) {
+                const std::optional<double> figure = exactNumber(figures[f]);
+                valid = figure.has_value();
+                if (valid)
+                    *fields[f] = *figure;
+            }
+            if (!valid || !validPlayer(player)) {
+                error = "--player: \"" + text
+                    + "\" is not GAMMA (0-2),ZETA (0.01-1)[,REEDHZ (0-10000),DAMPING (0-5)]";
+                return false;
+            }
+            options.player = player;
+        } else if (arg == "--wav") {
+            if (!value(options.wav))
+                return false;
         } else if (arg == "--csv") {
             options.csv = true;
         } else if (arg == "--png") {
@@ -471,6 +508,28 @@ bool finishInstrument(const std::string &file, InstrumentState &instrument,
     } catch (const FitError &e) {
         std::cerr << "ovrin-cli: " << file << ": " << e.what() << "\n";
         return false;
+    }
+}
+
+// The note of an instrument's fingering as the player plays it: the frequency it settles on
+// (0 when it does not speak) and the threshold, or none when the bore does not compute.
+struct PlayedNote
+{
+    std::vector<double> pressure;
+    double hz = 0;
+    double gamma = 0;
+};
+std::optional<PlayedNote> playedNote(
+    const ParameterSet &instrument, ModelOptions model, const Player &player)
+{
+    try {
+        PlayedNote note;
+        note.pressure = playNote(reflectionFunction(instrument, model), player);
+        note.hz = playedFrequency(note.pressure);
+        note.gamma = threshold(instrument, model, player).gamma;
+        return note;
+    } catch (const FloatFault &) {
+        return std::nullopt;
     }
 }
 
@@ -687,6 +746,23 @@ int main(int argc, char **argv)
             if (status == 0)
                 status = 1;
         }
+        // The player of --player, else the file's.
+        const std::optional<Player> player = options.player ? options.player : instrument.player;
+        if (player || !options.wav.empty()) {
+            const std::optional<PlayedNote> note
+                = playedNote(instrument, model, player.value_or(defaultPlayer));
+            if (!note) {
+                std::cerr << "ovrin-cli: " << file << ": the note cannot be played: the bore "
+                          << "does not compute\n";
+                status = std::max(status, 1);
+            } else {
+                if (player)
+                    std::cout << "played\t" << formatFixed2(note->hz) << "\tthreshold\t"
+                              << formatFixed4(note->gamma) << '\n';
+                if (!options.wav.empty() && !writeFile(options.wav, wavBytes(note->pressure)))
+                    status = 2;
+            }
+        }
         if (options.sensitivity) {
             TuningTable rows = table.value_or(TuningTable {});
             if (!table)
@@ -699,8 +775,29 @@ int main(int argc, char **argv)
                 table->rows = defaultRows(instrument);
             }
             const std::vector<RowResult> results = computeTable(instrument, *table, model, 2);
-            if (options.tuning)
+            if (options.tuning && !player)
                 std::cout << tuningLines(*table, results, '\t');
+            if (options.tuning && player) {
+                // Each row's line, and its played frequency and threshold after it.
+                std::istringstream lines(tuningLines(*table, results, '\t'));
+                std::string line;
+                for (std::size_t i = 0; std::getline(lines, line); ++i) {
+                    std::cout << line;
+                    TableProblem problem;
+                    const std::optional<Fingering> fingering = i < table->rows.size()
+                        ? parseFingering(table->rows[i].fingering, problem)
+                        : std::nullopt;
+                    if (fingering && results[i].computed()) {
+                        InstrumentState row = instrument;
+                        for (int k = 0; k < offsets::holes; ++k)
+                            row.setHoleState(offsets::holeState(k), (*fingering)[std::size_t(k)]);
+                        if (const std::optional<PlayedNote> note = playedNote(row, model, *player))
+                            std::cout << '\t' << formatFixed2(note->hz) << '\t'
+                                      << formatFixed4(note->gamma);
+                    }
+                    std::cout << '\n';
+                }
+            }
             if (!options.tuningCsv.empty()
                 && !writeFile(options.tuningCsv, tuningCsv(*table, results)))
                 status = 2;

@@ -109,6 +109,7 @@ FileExtras LoadFromIni(ParameterSet &params, const std::string &inifile, bool in
     FileExtras extras;
     extras.air = readAirSection(ini, &extras.badAirKeys);
     extras.fit = readFitSection(ini, extras.badFitKeys);
+    extras.player = readPlayerSection(ini, extras.badPlayerKeys);
     if (extras.air) {
         // A key the section has sets its field even when empty ("c=" is an empty field, as a
         // save writes one); a key it lacks leaves the field to [Startup].
@@ -492,6 +493,58 @@ std::optional<FitSettings> readFitSection(
     return settings;
 }
 
+namespace {
+
+struct PlayerKey
+{
+    const char *key;
+    double Player::*field;
+    double low, high;
+};
+constexpr PlayerKey playerKeys[] = { { "Gamma", &Player::gamma, 0, maxGamma },
+    { "Zeta", &Player::zeta, minZeta, maxZeta }, { "ReedHz", &Player::reedHz, 0, maxReedHz },
+    { "ReedDamping", &Player::reedDamping, 0, maxDamping },
+    { "Attack", &Player::attack, 0, maxAttack },
+    { "Length", &Player::length, minLength, maxLength } };
+
+} // namespace
+
+std::optional<Player> readPlayerSection(
+    const Profile &ini, std::vector<std::pair<std::string, std::string>> &problems)
+{
+    if (!ini.hasSection("Player"))
+        return std::nullopt;
+    Player player;
+    const std::string missing = "\x01";
+    for (const PlayerKey &k : playerKeys) {
+        const std::string text = ini.read("Player", k.key, missing);
+        if (text == missing)
+            continue;
+        const std::optional<double> value = exactNumber(trimBlanks(text));
+        if (value && *value >= k.low && *value <= k.high)
+            player.*k.field = *value;
+        else
+            problems.emplace_back(k.key, text);
+    }
+    return player;
+}
+
+void storePlayerSection(const Player &player, Profile &ini)
+{
+    std::vector<std::pair<std::string, std::string>> keys;
+    for (const PlayerKey &k : playerKeys)
+        keys.emplace_back(k.key, shortText(player.*k.field));
+    ini.replaceEntries(
+        "Player",
+        [](std::string_view key) {
+            for (const PlayerKey &k : playerKeys)
+                if (sameWord(key, k.key))
+                    return true;
+            return false;
+        },
+        keys);
+}
+
 void storeFitSection(const FitSettings &settings, Profile &ini)
 {
     const FitSettings defaults;
@@ -676,6 +729,8 @@ std::vector<UnreadEntry> FileExtras::unread() const
         entries.push_back({ "Model", key, value });
     for (const auto &[key, value] : badHoleKeys)
         entries.push_back({ "Holes", key, value });
+    for (const auto &[key, value] : badPlayerKeys)
+        entries.push_back({ "Player", key, value });
     return entries;
 }
 
@@ -692,7 +747,8 @@ bool isDefaultAir(const ParameterSet &params, int offset)
 
 void saveInstrument(const ParameterSet &params, const std::string &path,
     const ModelOptions &options, const TuningTable *tuning, bool customTuning,
-    const AirSection *air, const FitSettings *fit, const std::vector<UnreadEntry> *unread)
+    const AirSection *air, const FitSettings *fit, const std::vector<UnreadEntry> *unread,
+    const Player *player)
 {
     // The speed and density go into [Air] whenever a fresh window would compute with others.
     AirSection texts;
@@ -722,6 +778,8 @@ void saveInstrument(const ParameterSet &params, const std::string &path,
         storeAirSection(*air, params, ini);
     if (fit)
         storeFitSection(*fit, ini);
+    if (player)
+        storePlayerSection(*player, ini);
     // The holes the instrument does not have: absent in the fingering and in every row.
     std::array<bool, offsets::holes> absent
         = existingHoles(params, tuning ? tuning->rows : std::vector<TuningRow> {});

@@ -17,6 +17,7 @@
 // Hole states are not stored.
 #include "model/fit.h"
 #include "model/parameters.h"
+#include "model/reed.h"
 #include "model/sweep.h"
 #include "model/tuning.h"
 #include "project/profile.h"
@@ -87,6 +88,9 @@ struct FileExtras
     // a value that names no holes (key, value), kept.
     std::optional<std::array<bool, offsets::holes>> absent;
     std::vector<std::pair<std::string, std::string>> badHoleKeys;
+    // The [Player] section, when the file has one, and its keys that were not valid.
+    std::optional<Player> player;
+    std::vector<std::pair<std::string, std::string>> badPlayerKeys;
 };
 
 // [Holes] Absent: hole numbers 0..9 separated by commas or blanks; none when the key is missing
@@ -157,6 +161,13 @@ std::optional<FitSettings> readFitSection(
     const Profile &ini, std::vector<std::pair<std::string, std::string>> &problems);
 void storeFitSection(const FitSettings &settings, Profile &ini);
 
+// [Player]: the reed and the player of the instrument's note. Keys: Gamma, Zeta, ReedHz (0: a
+// massless reed), ReedDamping, Attack and Length (s); all written. A bad value is reported as
+// (key, value) and the default used. None when the file has no [Player].
+std::optional<Player> readPlayerSection(
+    const Profile &ini, std::vector<std::pair<std::string, std::string>> &problems);
+void storePlayerSection(const Player &player, Profile &ini);
+
 // Save As: the file's other sections and lines stay; the file is replaced atomically.
 // Raises FileError with the reason when the file cannot be read or written, and, before
 // anything is written, when a key would not read back whole (a value beyond the 255
@@ -167,6 +178,6 @@ void storeFitSection(const FitSettings &settings, Profile &ini);
 void saveInstrument(const ParameterSet &params, const std::string &path,
     const ModelOptions &options = {}, const TuningTable *tuning = nullptr,
     bool customTuning = false, const AirSection *air = nullptr, const FitSettings *fit = nullptr,
-    const std::vector<UnreadEntry> *unread = nullptr);
+    const std::vector<UnreadEntry> *unread = nullptr, const Player *player = nullptr);
 
 } // namespace ovrin

@@ -13,7 +13,7 @@ bool InstrumentState::operator==(const InstrumentState &other) const
 {
     return texts == other.texts && holes == other.holes && options == other.options
         && tuning == other.tuning && customRows == other.customRows && air == other.air
-        && fit == other.fit && unread == other.unread;
+        && fit == other.fit && unread == other.unread && player == other.player;
 }
 
 void InstrumentState::forgetUnreadChanged(const InstrumentState &before)
@@ -22,6 +22,8 @@ void InstrumentState::forgetUnreadChanged(const InstrumentState &before)
     const auto changed = [&](const UnreadEntry &entry) {
         if (entry.section == "Fit")
             return before.fit != fit;
+        if (entry.section == "Player")
+            return before.player != player;
         if (entry.section == "Model")
             return before.options != options;
         if (entry.section == "Holes")
@@ -72,6 +74,7 @@ FileExtras load(InstrumentState &state, const std::string &path, bool instrument
     read.options = extras.options;
     read.air = extras.air;
     read.fit = extras.fit;
+    read.player = extras.player;
     read.customRows = extras.tuning.has_value();
     read.tuning = extras.tuning.value_or(TuningTable {});
     read.unread = extras.unread();
@@ -93,7 +96,7 @@ void save(const InstrumentState &state, const std::string &path)
     const bool custom = state.customRows || table.a4 != 440 || table.octave
         || table.temperament != Temperament::Equal;
     saveInstrument(state, path, state.options, &table, custom, state.air ? &*state.air : nullptr,
-        state.fit ? &*state.fit : nullptr, &state.unread);
+        state.fit ? &*state.fit : nullptr, &state.unread, state.player ? &*state.player : nullptr);
 }
 
 } // namespace ovrin

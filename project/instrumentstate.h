@@ -56,6 +56,7 @@ public:
     bool customRows = false;
     std::optional<AirSection> air; // the air as "Воздух…" or the file set it
     std::optional<FitSettings> fit; // the fit's settings, once chosen or read from the file
+    std::optional<Player> player; // the reed and the player, once enabled or read
     // What its file held that could not be read, written back by a save; an entry goes once
     // the value it stands for changes (`forgetUnreadChanged`).
     std::vector<UnreadEntry> unread;

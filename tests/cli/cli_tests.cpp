@@ -570,3 +570,56 @@ TEST(Cli, FinishABuiltInstrument)
 }
 
 } // namespace
+
+namespace {
+
+// --player plays the note of --holes: one line after the readouts with the played frequency
+// and the threshold; --wav writes it; a file's [Player] plays too; --tuning adds both to each
+// row; a player that is none is refused.
+TEST(Cli, ThePlayersNote)
+{
+    fs::create_directories(scratch);
+    const fs::path wav = scratch / "note.wav";
+    fs::remove(wav);
+    const CliRun r = run(
+        "--player 0.45,0.3 --holes ccccccccco --wav " + wav.string() + " " + root + "/Ovrin.ini");
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::istringstream lines(r.out);
+    std::string readouts, played;
+    std::getline(lines, readouts);
+    std::getline(lines, played);
+    EXPECT_NE(readouts.find("(137.30 Гц)"), std::string::npos) << readouts;
+    ASSERT_EQ(played.substr(0, 7), "played\t") << played;
+    const double hz = std::stod(played.substr(7));
+    EXPECT_NEAR(1200 * std::log2(hz / 137.30), 0, 20) << played; // a little below F1
+    EXPECT_NE(played.find("\tthreshold\t0.3333"), std::string::npos) << played; // no losses
+    const std::string bytes = slurp(wav);
+    EXPECT_EQ(bytes.substr(0, 4), "RIFF");
+    EXPECT_EQ(bytes.size(), 44u + 2u * 44100u); // one second
+
+    const fs::path file = scratch / "player.ini";
+    std::ofstream(file) << "[Segment 0]\nL=20.0\n[Player]\nGamma=0.5\nZeta=0.3\n[Tuning]\n"
+                           "Row1=cccccccccc - 1\nRow2=oooooooooo - 1\n";
+    const CliRun tuned = run("--tuning " + file.string());
+    ASSERT_EQ(tuned.status, 0) << tuned.err;
+    std::istringstream rows(tuned.out);
+    std::string line;
+    std::getline(rows, line); // the readouts
+    std::getline(rows, line);
+    EXPECT_EQ(line.substr(0, 7), "played\t") << line;
+    int rowsWithNotes = 0;
+    while (std::getline(rows, line)) {
+        EXPECT_EQ(std::count(line.begin(), line.end(), '\t'), 8) << line;
+        ++rowsWithNotes;
+    }
+    EXPECT_EQ(rowsWithNotes, 2);
+
+    for (const char *bad :
+        { "--player 0.5", "--player 3,0.3", "--player 0.5,x", "--player 0.5,0.3,20000,1" }) {
+        const CliRun refused = run(std::string(bad) + " " + root + "/Ovrin.ini");
+        EXPECT_EQ(refused.status, 2) << bad;
+        EXPECT_NE(refused.err.find("--player"), std::string::npos) << bad << ": " << refused.err;
+    }
+}
+
+} // namespace

@@ -679,4 +679,31 @@ TEST(FitSection, DrillsRoundTrip)
     EXPECT_EQ(problems, (std::vector<std::pair<std::string, std::string>> { { "Drills", "3 x" } }));
 }
 
+// [Player]: every key written and read back; a bad value is reported and the default used.
+TEST(PlayerSection, RoundTripAndBadValues)
+{
+    Player player;
+    player.gamma = 0.52;
+    player.zeta = 0.25;
+    player.reedHz = 2200;
+    player.length = 1.5;
+    Profile ini;
+    storePlayerSection(player, ini);
+    EXPECT_EQ(ini.text(),
+        "[Player]\nGamma=0.52\nZeta=0.25\nReedHz=2200\nReedDamping=0.6\n"
+        "Attack=0.03\nLength=1.5\n");
+    std::vector<std::pair<std::string, std::string>> problems;
+    EXPECT_EQ(readPlayerSection(ini, problems), player);
+    EXPECT_TRUE(problems.empty());
+    const std::optional<Player> bad
+        = readPlayerSection(Profile("[Player]\nGamma=3\nZeta=x\nLength=0.5\n"), problems);
+    ASSERT_TRUE(bad);
+    EXPECT_EQ(bad->gamma, defaultPlayer.gamma);
+    EXPECT_EQ(bad->zeta, defaultPlayer.zeta);
+    EXPECT_EQ(bad->length, 0.5);
+    EXPECT_EQ(problems,
+        (std::vector<std::pair<std::string, std::string>> { { "Gamma", "3" }, { "Zeta", "x" } }));
+    EXPECT_FALSE(readPlayerSection(Profile("[Fit]\n"), problems));
+}
+
 } // namespace
