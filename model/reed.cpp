@@ -349,6 +349,32 @@ double playedFrequency(const std::vector<double> &pressure)
     return double(sampleRate) * double(crossings - 1) / (last - first);
 }
 
+std::vector<double> harmonics(const std::vector<double> &pressure, double hz, int count)
+{
+    std::vector<double> amplitudes(std::size_t(std::max(count, 0)), 0.0);
+    const std::size_t from = pressure.size() / 2;
+    const std::size_t to
+        = pressure.size() - std::min(pressure.size() / 8, std::size_t(0.04 * sampleRate));
+    if (!(hz > 0) || to <= from)
+        return amplitudes;
+    double mean = 0;
+    for (std::size_t n = from; n < to; ++n)
+        mean += pressure[n];
+    mean /= double(to - from);
+    for (int h = 1; h <= count; ++h) {
+        const double w = twoPi * hz * h / sampleRate, c = 2 * std::cos(w);
+        double s1 = 0, s2 = 0;
+        for (std::size_t n = from; n < to; ++n) {
+            const double s0 = pressure[n] - mean + c * s1 - s2;
+            s2 = s1;
+            s1 = s0;
+        }
+        amplitudes[std::size_t(h - 1)]
+            = 2 * std::sqrt(std::max(0.0, s1 * s1 + s2 * s2 - c * s1 * s2)) / double(to - from);
+    }
+    return amplitudes;
+}
+
 std::string wavBytes(const std::vector<double> &pressure)
 {
     double peak = 0;

@@ -72,6 +72,10 @@ std::vector<double> playNote(const std::vector<double> &reflection, const Player
 // upward zero crossings; 0 when it does not speak.
 double playedFrequency(const std::vector<double> &pressure);
 
+// The amplitudes of the first `count` harmonics of `hz` in the note's steady part (its second
+// half, before the release), by Goertzel's recurrence: the note's spectrum as a maker reads it.
+std::vector<double> harmonics(const std::vector<double> &pressure, double hz, int count);
+
 // 16-bit PCM WAV of the pressure, scaled to 90 % of full scale (silence stays silence).
 std::string wavBytes(const std::vector<double> &pressure);
 

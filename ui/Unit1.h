@@ -33,6 +33,7 @@ namespace ovrin {
 
 class Caption;
 class Exports;
+class Listening;
 class PlotView;
 class ReferenceCurve;
 
@@ -181,6 +182,7 @@ private:
     InstrumentDocument *m_document = nullptr;
     std::unique_ptr<ReferenceCurve> m_reference;
     std::unique_ptr<Exports> m_exports;
+    Listening *m_listening = nullptr; // the instrument's note, heard
     QWidget *m_tuningWindow = nullptr;
     QDialog *m_manual = nullptr;
 };

@@ -1,6 +1,7 @@
 // The window's construction: every control at its pixel place, in component order, and the
 // menus. The behaviour of the controls is in Unit1.cpp.
 #include "ui/Unit1.h"
+#include "ui/listening.h"
 
 #include "ui/exports.h"
 #include "ui/look.h"
@@ -279,6 +280,8 @@ void TForm1::createMenus()
         [exporter] { exporter->tuning(); });
     connect(exports->addAction("График с подписями..."), &QAction::triggered, this,
         [exporter] { exporter->labelledPlot(); });
+    connect(exports->addAction("Звук (WAV)…"), &QAction::triggered, this,
+        [exporter] { exporter->sound(); });
     // The workshop drawing at 1:1: to a file, or cut into A4 sheets on a printer.
     connect(
         file->addAction("Чертёж…"), &QAction::triggered, this, [exporter] { exporter->drawing(); });
@@ -298,6 +301,12 @@ void TForm1::createMenus()
         [reference] { reference->drop(); });
     connect(view->addAction("Загрузить эталон..."), &QAction::triggered, this,
         [reference] { reference->load(); });
+    // The note of the window's holes, played by the instrument's reed.
+    m_listening = new Listening(*m_document, this);
+    view->addSeparator();
+    QAction *listen = view->addAction("Послушать");
+    listen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+    connect(listen, &QAction::triggered, m_listening, &Listening::playCurrent);
     QMenu *model = menuBar()->addMenu("&Модель");
     QAction *air = model->addAction("Воздух…");
     air->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A));
@@ -346,6 +355,7 @@ void TForm1::createMenus()
         if (m_document->state().options != recommendedOptions)
             modelClick(recommendedOptions, "Для изготовления");
     });
+    connect(model->addAction("Игрок…"), &QAction::triggered, m_listening, &Listening::editPlayer);
     model->addSeparator();
     QAction *scale = model->addAction("Строй");
     scale->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));

@@ -169,6 +169,12 @@ void InstrumentDocument::setFitSettings(const FitSettings &settings)
     edit("границы подгонки", StepKind::Typing, [&](InstrumentState &s) { s.fit = settings; });
 }
 
+void InstrumentDocument::setPlayer(const std::optional<Player> &player)
+{
+    if (m_state.player != player)
+        edit("Игрок", StepKind::Other, [&](InstrumentState &s) { s.player = player; });
+}
+
 bool InstrumentDocument::applyFit(
     const std::vector<std::pair<int, std::string>> &changes, int revision, const QString &what)
 {

@@ -85,6 +85,8 @@ public:
     void setTuning(const TuningTable &table, bool customRows);
     // The fit's settings: merged while they are being typed into one box.
     void setFitSettings(const FitSettings &settings);
+    // The reed and the player of the instrument's note; none: the player is not enabled.
+    void setPlayer(const std::optional<Player> &player);
     // A fit's result for the instrument of `revision`: nothing when it has changed since.
     bool applyFit(const std::vector<std::pair<int, std::string>> &changes, int revision,
         const QString &what = "Подгонка");

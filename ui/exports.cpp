@@ -1,5 +1,7 @@
 #include "ui/exports.h"
 
+#include "model/reed.h"
+
 #include "plot/export.h"
 #include "plot/png.h"
 #include "project/profile.h"
@@ -94,6 +96,16 @@ void Exports::tuning()
         const InstrumentState &state = m_document.state();
         const TuningTable table = state.table();
         return tuningCsv(table, computeTable(state, table, state.options, 2));
+    });
+}
+
+void Exports::sound()
+{
+    exportTo("Звук *.wav (*.wav)", "звук", "wav", [this](const QString &) {
+        const InstrumentState &state = m_document.state();
+        // A bore that does not compute raises its fault, which the export reports.
+        return wavBytes(playNote(
+            reflectionFunction(state, state.options), state.player.value_or(defaultPlayer)));
     });
 }
 

@@ -27,6 +27,7 @@ public:
     void picture(); // "Рисунок PNG..."
     void columns(); // "Столбцы CSV..."
     void tuning(); // "Строй CSV..."
+    void sound(); // "Звук (WAV)…": the note of the window's holes
     void labelledPlot(); // "График с подписями...": PNG at twice the size, or SVG
     void drawing(); // "Чертёж...": PDF (one page or A4 sheets) or SVG, at 1:1
     void printDrawing(); // "Печать чертежа...": on A4 sheets

@@ -84,6 +84,8 @@ StateChange StateChange::between(const InstrumentState &before, const Instrument
     change.airAfter = after.air;
     change.fitBefore = before.fit;
     change.fitAfter = after.fit;
+    change.playerBefore = before.player;
+    change.playerAfter = after.player;
     change.unreadBefore = before.unread;
     change.unreadAfter = after.unread;
     if (before.tuning != after.tuning || before.customRows != after.customRows)
@@ -100,6 +102,7 @@ void StateChange::apply(InstrumentState &state, bool after) const
     state.options = after ? optionsAfter : optionsBefore;
     state.air = after ? airAfter : airBefore;
     state.fit = after ? fitAfter : fitBefore;
+    state.player = after ? playerAfter : playerBefore;
     state.unread = after ? unreadAfter : unreadBefore;
     if (tuning && after)
         tuning->applyAfter(state.tuning, state.customRows);
@@ -124,6 +127,7 @@ void StateChange::followedBy(const StateChange &next, const InstrumentState &cur
     optionsAfter = next.optionsAfter;
     airAfter = next.airAfter;
     fitAfter = next.fitAfter;
+    playerAfter = next.playerAfter;
     unreadAfter = next.unreadAfter;
 }
 
@@ -136,7 +140,8 @@ bool StateChange::empty() const
         || (tuning->headBefore == tuning->headAfter && tuning->customBefore == tuning->customAfter
             && tuning->before == tuning->after);
     return holesBefore == holesAfter && optionsBefore == optionsAfter && airBefore == airAfter
-        && fitBefore == fitAfter && unreadBefore == unreadAfter && sameTable;
+        && fitBefore == fitAfter && playerBefore == playerAfter && unreadBefore == unreadAfter
+        && sameTable;
 }
 
 std::size_t StateChange::storedRows() const

@@ -47,6 +47,7 @@ struct StateChange
     ModelOptions optionsBefore, optionsAfter;
     std::optional<AirSection> airBefore, airAfter;
     std::optional<FitSettings> fitBefore, fitAfter;
+    std::optional<Player> playerBefore, playerAfter;
     std::vector<UnreadEntry> unreadBefore, unreadAfter;
     std::optional<TableChange> tuning;
     static StateChange between(const InstrumentState &before, const InstrumentState &after);

@@ -187,7 +187,7 @@ private slots:
                 for (QAction *a : top->menu()->actions())
                     if (a->menu() && a->text() == "Экспорт")
                         items = a->menu()->actions();
-        QCOMPARE(items.size(), 4);
+        QCOMPARE(items.size(), 5); // the fifth, the note as WAV, is checked below
         QString chosen = w.path("picture.png");
         QStringList suggested;
         w.form->chooseExportFile = [&](const QString &, const QString &name) {
@@ -212,10 +212,16 @@ private slots:
         csv.remove(0, csv.indexOf('\n') + 1); // the readouts line
         QCOMPARE(readFile(w.path("columns.csv")), csv);
         QCOMPARE(readFile(w.path("tuning.csv")), readFile(w.path("cli-tuning.csv")));
+        // The note of the window's holes is the command's, played by the same default player.
+        chosen = w.path("note.wav");
+        items[4]->trigger();
+        QVERIFY(w.boxes.empty());
+        runCli(QStringList { "--wav", w.path("cli-note.wav") } + instrument);
+        QCOMPARE(readFile(w.path("note.wav")), readFile(w.path("cli-note.wav")));
         // The names offered are the instrument's and the kind of export.
         QCOMPARE(suggested,
-            QStringList(
-                { "инструмент-график.png", "инструмент-столбцы.csv", "инструмент-строй.csv" }));
+            QStringList({ "инструмент-график.png", "инструмент-столбцы.csv", "инструмент-строй.csv",
+                "инструмент-звук.wav" }));
 
         // A failed write says why and leaves nothing behind.
         chosen = w.path("no/such/folder/x.png");

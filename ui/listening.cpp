@@ -1,0 +1,314 @@
+#include "ui/listening.h"
+
+#include "model/fault.h"
+#include "model/number.h"
+#include "plot/notes.h"
+#include "ui/document.h"
+
+#include <QAudioDevice>
+#include <QAudioFormat>
+#include <QAudioSink>
+#include <QBuffer>
+#include <QCheckBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QMediaDevices>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <algorithm>
+#include <cmath>
+
+namespace ovrin {
+
+namespace {
+
+struct Nothing : ColumnConsumer
+{
+    void column(int, double) override { }
+};
+
+QString hz(double value)
+{
+    return QString::fromStdString(formatFixed2(value));
+}
+
+QString signedCents(double cents)
+{
+    const std::string text = formatFixed1(cents);
+    return QString::fromStdString(cents > 0 && text != "0.0" ? "+" + text : text);
+}
+
+} // namespace
+
+HeardNote hearNote(InstrumentState instrument, const Fingering &fingering, ModelOptions options,
+    const Player &player, const std::atomic<bool> *cancel)
+{
+    HeardNote note;
+    note.fingering = fingering;
+    for (int k = 0; k < offsets::holes; ++k)
+        instrument.setHoleState(offsets::holeState(k), fingering[std::size_t(k)]);
+    try {
+        Nothing nothing;
+        note.f1 = sweep(instrument, nothing, plotWidth, options, 1)[0];
+        note.pressure = playNote(reflectionFunction(instrument, options), player, cancel);
+        note.playedHz = playedFrequency(note.pressure);
+        const Threshold t = threshold(instrument, options, player);
+        note.thresholdGamma = t.gamma;
+        note.thresholdHz = t.hz;
+        note.harmonics = harmonics(note.pressure, note.playedHz, 12);
+    } catch (const FloatFault &fault) {
+        note.fault = fault.what();
+        note.pressure.clear();
+    }
+    return note;
+}
+
+NoteView::NoteView(QWidget *parent)
+    : QWidget(parent)
+    , m_caption(new QLabel(this))
+{
+    m_caption->setObjectName("noteCaption");
+    m_caption->setWordWrap(true);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_caption);
+    layout->addStretch();
+    setMinimumSize(420, 260);
+}
+
+void NoteView::show(const HeardNote &note, const QString &caption)
+{
+    m_note = note;
+    m_caption->setText(caption);
+    update();
+}
+
+void NoteView::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const int top = m_caption->geometry().bottom() + 8;
+    const QRectF wave(8, top, width() * 0.6 - 12, height() - top - 8);
+    const QRectF bars(width() * 0.6 + 4, top, width() * 0.4 - 12, height() - top - 8);
+    painter.setPen(palette().color(QPalette::Mid));
+    painter.drawRect(wave);
+    painter.drawRect(bars);
+    if (m_note.pressure.empty())
+        return;
+    // Four periods of the steady part (or 20 ms where it does not speak).
+    const std::size_t from = m_note.pressure.size() * 3 / 4;
+    const std::size_t span = std::min(m_note.pressure.size() - from,
+        std::size_t(m_note.playedHz > 0 ? 4 * sampleRate / m_note.playedHz : 0.02 * sampleRate));
+    double peak = 1e-12;
+    for (std::size_t n = from; n < from + span; ++n)
+        peak = std::max(peak, std::fabs(m_note.pressure[n]));
+    QPainterPath path;
+    for (std::size_t n = 0; n < span; ++n) {
+        const QPointF at(
+            wave.left() + wave.width() * double(n) / double(std::max<std::size_t>(span - 1, 1)),
+            wave.center().y() - 0.45 * wave.height() * m_note.pressure[from + n] / peak);
+        n == 0 ? path.moveTo(at) : path.lineTo(at);
+    }
+    painter.setPen(QPen(palette().color(QPalette::Text), 1.2));
+    painter.drawPath(path);
+    // The harmonics, each bar its amplitude against the strongest.
+    const double strongest
+        = std::max(1e-12, *std::max_element(m_note.harmonics.begin(), m_note.harmonics.end()));
+    const double step = bars.width() / double(std::max<std::size_t>(m_note.harmonics.size(), 1));
+    for (std::size_t h = 0; h < m_note.harmonics.size(); ++h) {
+        const double height = (bars.height() - 16) * m_note.harmonics[h] / strongest;
+        painter.fillRect(QRectF(bars.left() + step * double(h) + 2, bars.bottom() - 14 - height,
+                             step - 4, height),
+            h % 2 == 0 ? QColor(70, 110, 200) : QColor(200, 110, 70));
+        painter.setPen(palette().color(QPalette::Text));
+        painter.drawText(QRectF(bars.left() + step * double(h), bars.bottom() - 14, step, 14),
+            Qt::AlignCenter, QString::number(h + 1));
+    }
+}
+
+Listening::Listening(InstrumentDocument &document, QWidget *window)
+    : QObject(window)
+    , m_document(document)
+    , m_parent(window)
+{
+    connect(&m_watcher, &QFutureWatcher<HeardNote>::finished, this, &Listening::ready);
+}
+
+Listening::~Listening()
+{
+    m_watcher.disconnect(this);
+    if (m_cancel)
+        m_cancel->store(true);
+    m_watcher.waitForFinished();
+    if (m_sink)
+        m_sink->stop();
+}
+
+bool Listening::busy() const
+{
+    return m_watcher.isRunning() || !m_queue.empty();
+}
+
+void Listening::playCurrent()
+{
+    play({ m_document.state().fingering() });
+}
+
+void Listening::play(const std::vector<Fingering> &fingerings)
+{
+    // A new choice replaces what was still to come and what is sounding.
+    m_queue.assign(fingerings.begin(), fingerings.end());
+    if (m_sink)
+        m_sink->stop();
+    if (!m_watcher.isRunning())
+        next();
+}
+
+void Listening::next()
+{
+    if (m_queue.empty())
+        return;
+    const Fingering fingering = m_queue.front();
+    m_queue.pop_front();
+    m_cancel = std::make_shared<std::atomic<bool>>(false);
+    const InstrumentState &state = m_document.state();
+    m_watcher.setFuture(
+        QtConcurrent::run([instrument = state, fingering, options = state.options,
+                              player = state.player.value_or(defaultPlayer), cancel = m_cancel] {
+            return hearNote(instrument, fingering, options, player, cancel.get());
+        }));
+}
+
+void Listening::ready()
+{
+    const HeardNote note = m_watcher.result();
+    m_last = note;
+    if (!m_window) {
+        m_window = new QWidget(m_parent, Qt::Tool);
+        m_window->setObjectName("NoteWindow");
+        m_window->setWindowTitle("Звук");
+        m_view = new NoteView(m_window);
+        auto *layout = new QVBoxLayout(m_window);
+        layout->setContentsMargins(4, 4, 4, 4);
+        layout->addWidget(m_view);
+    }
+    QString caption = QString::fromStdString(fingeringText(note.fingering)) + ": ";
+    if (!note.fault.empty())
+        caption += "не считается: " + QString::fromStdString(note.fault) + ".";
+    else {
+        const TuningTable table = m_document.state().table();
+        caption += note.playedHz > 0
+            ? QString("звучит %1 Гц (%2), %3 ц от F1 = %4 Гц")
+                  .arg(hz(note.playedHz),
+                      QString::fromStdString(temperedNoteName(note.playedHz, table)),
+                      signedCents(1200 * std::log2(note.playedHz / note.f1)), hz(note.f1))
+            : QString("не звучит: давления мало");
+        caption += QString(". Порог γ = %1 (при %2 Гц).")
+                       .arg(QString::fromStdString(formatFixed4(note.thresholdGamma)),
+                           hz(note.thresholdHz));
+    }
+    const bool device = !QMediaDevices::defaultAudioOutput().isNull();
+    if (!device)
+        caption += "\nНет звукового устройства: звук можно сохранить — «Файл → Экспорт → Звук "
+                   "(WAV)…».";
+    m_view->show(note, caption);
+    m_window->show();
+    emit noteReady();
+    if (device && !note.pressure.empty())
+        sound(note);
+    else
+        next();
+}
+
+void Listening::sound(const HeardNote &note)
+{
+    QAudioFormat format;
+    format.setSampleRate(sampleRate);
+    format.setChannelCount(1);
+    format.setSampleFormat(QAudioFormat::Int16);
+    const std::string wav = wavBytes(note.pressure);
+    m_pcm = QByteArray(wav.data() + 44, qsizetype(wav.size() - 44));
+    if (m_sink) {
+        m_sink->disconnect(this);
+        m_sink->stop();
+        m_sink->deleteLater();
+    }
+    delete m_buffer;
+    m_buffer = new QBuffer(&m_pcm, this);
+    m_buffer->open(QIODevice::ReadOnly);
+    m_sink = new QAudioSink(QMediaDevices::defaultAudioOutput(), format, this);
+    // The next note of a scale once this one has sounded.
+    connect(m_sink, &QAudioSink::stateChanged, this, [this](QAudio::State state) {
+        if (state == QAudio::IdleState)
+            next();
+    });
+    m_sink->start(m_buffer);
+}
+
+void Listening::editPlayer()
+{
+    const Player current = m_document.state().player.value_or(defaultPlayer);
+    QDialog dialog(m_parent);
+    dialog.setWindowTitle("Игрок");
+    dialog.setObjectName("PlayerDialog");
+    auto *form = new QFormLayout(&dialog);
+    auto *enabled
+        = new QCheckBox("Играть с тростью: столбцы «Звучит» и «Порог γ» в строе", &dialog);
+    enabled->setObjectName("playerEnabled");
+    enabled->setChecked(m_document.state().player.has_value());
+    form->addRow(enabled);
+    struct Box
+    {
+        const char *label, *name;
+        double Player::*field;
+        double low, high;
+        int decimals;
+    };
+    const Box boxes[] = {
+        { "давление γ (порог около 1/3, 1 — трость закрыта):", "gamma", &Player::gamma, 0, maxGamma,
+            3 },
+        { "амбушюр ζ:", "zeta", &Player::zeta, minZeta, maxZeta, 3 },
+        { "резонанс трости, Гц (0 — без массы):", "reedHz", &Player::reedHz, 0, maxReedHz, 0 },
+        { "затухание трости q:", "reedDamping", &Player::reedDamping, 0, maxDamping, 2 },
+        { "атака, с:", "attack", &Player::attack, 0, maxAttack, 3 },
+        { "длительность, с:", "length", &Player::length, minLength, maxLength, 2 },
+    };
+    std::vector<QDoubleSpinBox *> spins;
+    for (const Box &b : boxes) {
+        auto *spin = new QDoubleSpinBox(&dialog);
+        spin->setObjectName(b.name);
+        spin->setRange(b.low, b.high);
+        spin->setDecimals(b.decimals);
+        spin->setSingleStep(b.decimals >= 3 ? 0.01 : b.decimals == 2 ? 0.1 : 100);
+        spin->setValue(current.*b.field);
+        form->addRow(QString::fromUtf8(b.label), spin);
+        spins.push_back(spin);
+    }
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    form->addRow(buttons);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    if (!enabled->isChecked()) {
+        m_document.setPlayer(std::nullopt);
+        return;
+    }
+    // Only the figures the user changed: the others stay as they were, unrounded.
+    Player player = current;
+    for (std::size_t i = 0; i < spins.size(); ++i) {
+        const Box &b = boxes[i];
+        const QString shown = QString::number(current.*b.field, 'f', b.decimals);
+        if (QString::number(spins[i]->value(), 'f', b.decimals) != shown)
+            player.*b.field = spins[i]->value();
+    }
+    m_document.setPlayer(player);
+}
+
+} // namespace ovrin

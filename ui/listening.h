@@ -1,0 +1,101 @@
+#pragma once
+// Hearing the instrument: the note of a fingering played by the instrument's reed and player
+// (or the default ones), computed off the window's thread, played through the sound device,
+// and shown with its waveform, its harmonics, the frequency it settles on and the mouth
+// pressure it needs to speak. «Модель → Игрок…» sets the player; «Экспорт → Звук (WAV)…»
+// writes the note. A machine without a sound device says so, and the WAV still works.
+#include "model/reed.h"
+#include "model/tuning.h"
+#include "project/instrumentstate.h"
+
+#include <QByteArray>
+#include <QFutureWatcher>
+#include <QObject>
+#include <QWidget>
+
+#include <atomic>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QAudioSink;
+class QBuffer;
+class QLabel;
+
+namespace ovrin {
+
+class InstrumentDocument;
+
+// A note computed: the mouthpiece pressure, what it plays, and for which fingering.
+struct HeardNote
+{
+    Fingering fingering {};
+    std::vector<double> pressure;
+    double playedHz = 0; // 0: it does not speak
+    double thresholdGamma = 0;
+    double thresholdHz = 0;
+    double f1 = 0;
+    std::vector<double> harmonics; // amplitudes of the first twelve
+    std::string fault; // the bore does not compute
+};
+HeardNote hearNote(InstrumentState instrument, const Fingering &fingering, ModelOptions options,
+    const Player &player, const std::atomic<bool> *cancel = nullptr);
+
+// The note's picture: the waveform of a few periods and the harmonics as bars.
+class NoteView : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit NoteView(QWidget *parent = nullptr);
+    void show(const HeardNote &note, const QString &caption);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    HeardNote m_note;
+    QLabel *m_caption;
+};
+
+class Listening : public QObject
+{
+    Q_OBJECT
+public:
+    Listening(InstrumentDocument &document, QWidget *window);
+    ~Listening() override;
+
+    // Plays fingerings one after the other («Вид → Послушать»: the window's own holes).
+    void play(const std::vector<Fingering> &fingerings);
+    void playCurrent();
+    void exportWav();
+    void editPlayer();
+    // The note last computed (for the tests and the picture).
+    const std::optional<HeardNote> &lastNote() const { return m_last; }
+    bool busy() const;
+    QWidget *noteWindow() const { return m_window; }
+
+signals:
+    void noteReady(); // a note was computed and shown (and played where there is a device)
+
+private:
+    void next();
+    void ready();
+    void sound(const HeardNote &note);
+
+    InstrumentDocument &m_document;
+    QWidget *m_parent;
+    QWidget *m_window = nullptr; // the note's tool window, made when first needed
+    NoteView *m_view = nullptr;
+    std::deque<Fingering> m_queue;
+    std::shared_ptr<std::atomic<bool>> m_cancel;
+    QFutureWatcher<HeardNote> m_watcher;
+    std::optional<HeardNote> m_last;
+    QAudioSink *m_sink = nullptr;
+    QBuffer *m_buffer = nullptr;
+    QByteArray m_pcm;
+    bool m_toldNoDevice = false;
+};
+
+} // namespace ovrin
