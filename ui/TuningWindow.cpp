@@ -3,6 +3,7 @@
 #include "model/number.h"
 
 #include "ui/fitpanel.h"
+#include "ui/listening.h"
 #include "ui/widgets.h"
 #include "ui/workshoppanel.h"
 
@@ -41,6 +42,7 @@ TuningWindow::TuningWindow(InstrumentDocument &document, QWidget *beside)
     , m_table(new QTableView(this))
     , m_fit(new FitPanel(document, this))
     , m_workshop(new WorkshopPanel(document, this))
+    , m_listening(beside->findChild<Listening *>())
 {
     setWindowTitle("Строй");
     setObjectName("TuningWindow");
@@ -118,6 +120,21 @@ TuningWindow::TuningWindow(InstrumentDocument &document, QWidget *beside)
         std::swap(rows[std::size_t(current)], rows[std::size_t(current + 1)]);
         ++current;
     });
+    // The rows' notes one after the other, with the instrument's player (or the default one).
+    auto *scalePlay = new QPushButton("Играть гамму", this);
+    scalePlay->setObjectName("playScale");
+    buttons->addWidget(scalePlay);
+    rowButtons.push_back(scalePlay);
+    connect(scalePlay, &QPushButton::clicked, this, [this] {
+        std::vector<ovrin::Fingering> fingerings;
+        for (const TuningRow &row : m_model->table().rows) {
+            TableProblem problem;
+            if (const std::optional<ovrin::Fingering> f = parseFingering(row.fingering, problem))
+                fingerings.push_back(*f);
+        }
+        if (m_listening)
+            m_listening->play(fingerings);
+    });
     buttons->addStretch();
 
     auto *layout = new QVBoxLayout(this);
@@ -154,6 +171,21 @@ TuningWindow::TuningWindow(InstrumentDocument &document, QWidget *beside)
         [this](const TuningTable &table) { m_document.setTuning(table, true); });
     connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
         &TuningWindow::rowSelected);
+    // «▶» plays its row.
+    connect(m_table, &QTableView::clicked, this, [this](const QModelIndex &index) {
+        if (index.column() != TuningModel::Play || !m_listening)
+            return;
+        TableProblem problem;
+        if (const std::optional<ovrin::Fingering> f
+            = parseFingering(m_model->table().rows[std::size_t(index.row())].fingering, problem))
+            m_listening->play({ *f });
+    });
+    connect(&m_playedWatcher, &QFutureWatcher<std::vector<TuningModel::PlayedRow>>::finished, this,
+        [this] {
+            if (m_playedGeneration == m_generation)
+                m_model->setPlayed(m_playedWatcher.result());
+        });
+    showPlayerColumns();
     connect(&m_document, &InstrumentDocument::recomputed, this, [this] {
         if (isVisible())
             recompute();
@@ -242,7 +274,11 @@ TuningWindow::~TuningWindow()
     cancel();
     m_fit->stop();
     m_workshop->stop();
+    m_playedWatcher.disconnect(this);
+    if (m_playedCancel)
+        m_playedCancel->store(true);
     m_watcher.waitForFinished();
+    m_playedWatcher.waitForFinished();
 }
 
 bool TuningWindow::fitting() const
@@ -300,6 +336,44 @@ void TuningWindow::reload()
     recompute();
 }
 
+void TuningWindow::showPlayerColumns()
+{
+    const bool player = m_document.state().player.has_value();
+    m_table->setColumnHidden(TuningModel::Played, !player);
+    m_table->setColumnHidden(TuningModel::Threshold, !player);
+}
+
+void TuningWindow::recomputePlayed()
+{
+    showPlayerColumns();
+    if (m_playedCancel)
+        m_playedCancel->store(true);
+    const InstrumentState &state = m_document.state();
+    if (!state.player)
+        return;
+    m_model->markPlayedPending();
+    m_playedCancel = std::make_shared<std::atomic<bool>>(false);
+    m_playedGeneration = m_generation;
+    m_playedWatcher.setFuture(
+        QtConcurrent::run([instrument = state, table = m_model->table(), stop = m_playedCancel] {
+            std::vector<TuningModel::PlayedRow> rows(table.rows.size());
+            for (std::size_t i = 0; i < rows.size(); ++i) {
+                if (stop->load())
+                    break;
+                TableProblem problem;
+                const std::optional<ovrin::Fingering> f
+                    = parseFingering(table.rows[i].fingering, problem);
+                if (!f)
+                    continue;
+                const HeardNote note
+                    = hearNote(instrument, *f, instrument.options, *instrument.player, stop.get());
+                if (note.fault.empty())
+                    rows[i] = { note.playedHz, note.thresholdGamma, note.f1, true };
+            }
+            return rows;
+        }));
+}
+
 void TuningWindow::recompute()
 {
     m_workshop->recompute();
@@ -313,6 +387,7 @@ void TuningWindow::recompute()
             // The table shows F1 and F2: each row's walk stops at its second resonance.
             return computeTable(instrument, table, instrument.options, 2, stop.get(), 2);
         }));
+    recomputePlayed();
 }
 
 void TuningWindow::rowSelected()

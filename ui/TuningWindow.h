@@ -25,6 +25,7 @@ class QTableView;
 namespace ovrin {
 
 class FitPanel;
+class Listening;
 class WorkshopPanel;
 class InstrumentDocument;
 
@@ -85,6 +86,13 @@ private:
     std::shared_ptr<std::atomic<bool>> m_cancel;
     QFutureWatcher<std::vector<RowResult>> m_watcher;
     int m_watchedGeneration = -1;
+    // The notes the rows play, with the player enabled.
+    void recomputePlayed();
+    void showPlayerColumns();
+    Listening *m_listening; // the main window's
+    QFutureWatcher<std::vector<TuningModel::PlayedRow>> m_playedWatcher;
+    int m_playedGeneration = -1;
+    std::shared_ptr<std::atomic<bool>> m_playedCancel;
 };
 
 } // namespace ovrin

@@ -128,6 +128,21 @@ void TuningModel::setCurrentFingering(const std::string &fingering)
     figuresChanged();
 }
 
+void TuningModel::setPlayed(std::vector<PlayedRow> rows)
+{
+    m_played = std::move(rows);
+    m_playedPending = false;
+    if (rowCount() > 0)
+        emit dataChanged(index(0, Played), index(rowCount() - 1, Threshold));
+}
+
+void TuningModel::markPlayedPending()
+{
+    m_playedPending = true;
+    if (rowCount() > 0)
+        emit dataChanged(index(0, Played), index(rowCount() - 1, Threshold));
+}
+
 void TuningModel::figuresChanged()
 {
     const int rows = int(m_table.rows.size());
@@ -190,6 +205,41 @@ QVariant TuningModel::data(const QModelIndex &index, int role) const
         if (role == Qt::ToolTipRole)
             return QString("Строка файла не прочитана и сохранится как есть, пока её не "
                            "исправят или не удалят");
+        return {};
+    }
+    if (column == Play) {
+        if (role == Qt::DisplayRole)
+            return QString("▶");
+        if (role == Qt::ToolTipRole)
+            return QString("Послушать строку");
+        if (role == Qt::TextAlignmentRole)
+            return int(Qt::AlignCenter);
+        return {};
+    }
+    if (column == Played || column == Threshold) {
+        if (std::size_t(row) >= m_played.size() || !m_played[std::size_t(row)].computed)
+            return {};
+        const PlayedRow &p = m_played[std::size_t(row)];
+        if (role == Qt::ForegroundRole && m_playedPending)
+            return QBrush(QApplication::palette().color(QPalette::Disabled, QPalette::Text));
+        if (role == Qt::DisplayRole) {
+            if (column == Threshold)
+                return QString::fromStdString(formatFixed4(p.gamma));
+            return p.hz > 0 ? QString::fromStdString(formatFixed2(p.hz)) : QString("не звучит");
+        }
+        if (role == Qt::ToolTipRole && column == Played && p.hz > 0) {
+            QString tip = QString("%1; от F1 %2 ц")
+                              .arg(QString::fromStdString(temperedNoteName(p.hz, m_table)),
+                                  centsText(1200 * std::log2(p.hz / p.f1)));
+            if (std::size_t(row) < m_results.size() && m_results[std::size_t(row)].targetHz)
+                tip += QString("; от цели %1 ц")
+                           .arg(centsText(
+                               1200 * std::log2(p.hz / *m_results[std::size_t(row)].targetHz)));
+            return tip;
+        }
+        if (role == Qt::ToolTipRole && column == Threshold)
+            return QString("Наименьшее давление во рту (в долях давления, закрывающего трость), "
+                           "при котором нота звучит: чем меньше, тем легче она берётся");
         return {};
     }
     if (column == Measured) {
@@ -293,7 +343,7 @@ QVariant TuningModel::headerData(int section, Qt::Orientation orientation, int r
         return {};
     if (orientation == Qt::Horizontal) {
         static const char *const titles[] = { "Аппликатура", "Цель", "Вес", "F1, Гц", "Нота",
-            "Откл., ц", "F2, Гц", "Регистр, ц", "Замер, Гц" };
+            "Откл., ц", "F2, Гц", "Регистр, ц", "Замер, Гц", "Звучит, Гц", "Порог γ", "▶" };
         return section >= 0 && section < Columns ? QString::fromUtf8(titles[section]) : QVariant();
     }
     if (section < 0 || section >= rowCount())

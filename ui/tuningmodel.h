@@ -19,7 +19,23 @@ class TuningModel : public QAbstractTableModel
 public:
     // The figures are F1..Register; the frequency measured on the built instrument is the
     // user's, editable, after them.
-    enum Column { Fingering, Target, Weight, F1, Note, Deviation, F2, Register, Measured, Columns };
+    // With the player enabled, the note each row plays and the mouth pressure it needs; and a
+    // «▶» that plays the row.
+    enum Column {
+        Fingering,
+        Target,
+        Weight,
+        F1,
+        Note,
+        Deviation,
+        F2,
+        Register,
+        Measured,
+        Played,
+        Threshold,
+        Play,
+        Columns
+    };
 
     explicit TuningModel(QObject *parent = nullptr);
 
@@ -39,6 +55,15 @@ public:
     // one (the row chosen in the view) or else the first.
     void setCurrentFingering(const std::string &fingering);
     void setPreferredRow(int row);
+    // Each row's played frequency and threshold (0 Hz: it does not speak; none: not computed),
+    // and whether they are being recomputed.
+    struct PlayedRow
+    {
+        double hz = 0, gamma = 0, f1 = 0;
+        bool computed = false;
+    };
+    void setPlayed(std::vector<PlayedRow> rows);
+    void markPlayedPending();
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -61,6 +86,8 @@ private:
 
     TuningTable m_table;
     std::vector<RowResult> m_results; // may be fewer than the rows until they are computed
+    std::vector<PlayedRow> m_played;
+    bool m_playedPending = false;
     bool m_pending = false;
     QString m_fault; // why nothing is computed; empty when the figures are
     std::string m_current;

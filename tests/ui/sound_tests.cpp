@@ -3,6 +3,8 @@
 #include "tests/support/window.h"
 
 #include "model/reed.h"
+#include "ui/TuningWindow.h"
+#include "ui/listening.h"
 
 #include <QAudioDevice>
 #include <QCheckBox>
@@ -12,6 +14,7 @@
 #include <QLabel>
 #include <QMediaDevices>
 #include <QPushButton>
+#include <QTableView>
 #include <QTimer>
 #include <QUndoStack>
 
@@ -73,6 +76,54 @@ private slots:
         QApplication::setActiveWindow(w.form.get()); // back from the dialog
         QTest::keyClick(w.form.get(), Qt::Key_Z, Qt::ControlModifier);
         QVERIFY(!w.form->instrumentCopy().player);
+    }
+
+    // With the player enabled the Строй table gives each row's played frequency and threshold;
+    // «▶» plays a row, «Играть гамму» every row in order.
+    void theTablePlaysItsRows()
+    {
+        Window w;
+        w.form->document().setPlayer(defaultPlayer);
+        menuAction(*w.form, "Модель", "Строй")->trigger();
+        auto *scale = w.form->findChild<TuningWindow *>("TuningWindow");
+        QVERIFY(scale);
+        auto *table = scale->findChild<QTableView *>("table");
+        QVERIFY(!table->isColumnHidden(TuningModel::Played));
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                return !table->model()
+                            ->index(10, TuningModel::Threshold)
+                            .data()
+                            .toString()
+                            .isEmpty();
+            },
+            20000));
+        const double played = table->model()->index(1, TuningModel::Played).data().toDouble();
+        const double f1 = table->model()->index(1, TuningModel::F1).data().toDouble();
+        QVERIFY2(played > 0 && played < f1 * 1.01, qPrintable(QString::number(played)));
+        QVERIFY(table->model()->index(1, TuningModel::Threshold).data().toDouble() > 0.3);
+
+        auto *listening = w.form->findChild<Listening *>();
+        QVERIFY(listening);
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+            table->visualRect(table->model()->index(3, TuningModel::Play)).center());
+        QVERIFY(QTest::qWaitFor([&] { return listening->lastNote().has_value(); }, 10000));
+        QCOMPARE(QString::fromStdString(fingeringText(listening->lastNote()->fingering)),
+            table->model()->index(3, TuningModel::Fingering).data().toString());
+
+        if (QMediaDevices::defaultAudioOutput().isNull()) { // each note follows the last at once
+            QTest::mouseClick(scale->findChild<QPushButton *>("playScale"), Qt::LeftButton);
+            QVERIFY(QTest::qWaitFor(
+                [&] {
+                    return !listening->busy()
+                        && fingeringText(listening->lastNote()->fingering) == "oooooooooo";
+                },
+                20000));
+        }
+
+        w.form->document().setPlayer(std::nullopt);
+        QVERIFY(table->isColumnHidden(TuningModel::Played));
+        QVERIFY(table->isColumnHidden(TuningModel::Threshold));
     }
 };
 
