@@ -6,6 +6,7 @@
 #include "plot/response.h"
 #include "tests/support/support.h"
 #include "ui/Unit1.h"
+#include "ui/listening.h"
 
 #include <QApplication>
 #include <QDir>
@@ -129,6 +130,38 @@ void BM_KeystrokeWithThousandRows(benchmark::State &state)
     }
 }
 BENCHMARK(BM_KeystrokeWithThousandRows)->Unit(benchmark::kMillisecond);
+
+// From «Вид → Послушать» to the note ready to sound (computed off the window's thread, shown,
+// and handed to the sound device where there is one), with losses and Lefebvre–Scavone holes.
+void BM_ListenClick(benchmark::State &state)
+{
+    QTemporaryDir folder;
+    const std::unique_ptr<TForm1> window = startWindow(folder, state);
+    TForm1 &form = *window;
+    ModelOptions options { true, ToneHoles::LefebvreScavone2012 };
+    form.document().setOptions(options, "bench");
+    auto *listening = form.findChild<Listening *>();
+    QAction *listen = nullptr;
+    for (QAction *top : form.menuBar()->actions())
+        if (top->text().remove('&') == "Вид")
+            for (QAction *action : top->menu()->actions())
+                if (action->text() == "Послушать")
+                    listen = action;
+    if (!listening || !listen) {
+        state.SkipWithError("no «Послушать»");
+        return;
+    }
+    for (auto _ : state) {
+        bool ready = false;
+        const QMetaObject::Connection c
+            = QObject::connect(listening, &Listening::noteReady, [&] { ready = true; });
+        listen->trigger();
+        while (!ready)
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        QObject::disconnect(c);
+    }
+}
+BENCHMARK(BM_ListenClick)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The largest drawing the sheets allow: the default instrument made long enough that its A4
 // sheets are as many as may be cut (sheet::mostSheets), written as a PDF of sheets. The
