@@ -34,6 +34,28 @@ void fixedIterations(benchmark::internal::Benchmark *b)
         b->Iterations(std::atoll(n));
 }
 
+// The instrument's own F1 of its eleven default rows, as targets in Hz.
+TuningTable ownNotes(const Instrument &instrument, ModelOptions options)
+{
+    TuningTable table;
+    table.rows = defaultRows(instrument);
+    const std::vector<RowResult> own = computeTable(instrument, table, options, 2);
+    for (std::size_t i = 0; i < own.size(); ++i)
+        table.rows[i].target = std::to_string(own[i].F[0]) + " Hz";
+    return table;
+}
+
+// The default instrument with four joints moved.
+Instrument movedHoles()
+{
+    Instrument start;
+    start.setText(offsets::length(3), "55");
+    start.setText(offsets::length(4), "65");
+    start.setText(offsets::length(7), "52");
+    start.setText(offsets::length(8), "68");
+    return start;
+}
+
 // The sweep alone: constants, snapshot, 930 columns, resonance search.
 void BM_Sweep(benchmark::State &state)
 {
@@ -144,18 +166,9 @@ BENCHMARK(BM_Picture)->Apply(fixedIterations);
 // moved start, to within a cent.
 void BM_FitPositions(benchmark::State &state)
 {
-    const Instrument built;
     const ModelOptions options { state.range(0) != 0 };
-    TuningTable table;
-    table.rows = defaultRows(built);
-    const std::vector<RowResult> own = computeTable(built, table, options, 2);
-    for (std::size_t i = 0; i < own.size(); ++i)
-        table.rows[i].target = std::to_string(own[i].F[0]) + " Hz";
-    Instrument start = built;
-    start.setText(offsets::length(3), "55");
-    start.setText(offsets::length(4), "65");
-    start.setText(offsets::length(7), "52");
-    start.setText(offsets::length(8), "68");
+    const TuningTable table = ownNotes(Instrument {}, options);
+    const Instrument start = movedHoles();
     FitSettings settings;
     settings.groups.positions = true;
     for (auto _ : state) {
@@ -178,17 +191,8 @@ BENCHMARK(BM_FitPositions)
 // diameters (arg 1). The counter "ms/evaluation" compares what one evaluation costs.
 void BM_FitHoles(benchmark::State &state)
 {
-    const Instrument built;
-    TuningTable table;
-    table.rows = defaultRows(built);
-    const std::vector<RowResult> own = computeTable(built, table, recommendedOptions, 2);
-    for (std::size_t i = 0; i < own.size(); ++i)
-        table.rows[i].target = std::to_string(own[i].F[0]) + " Hz";
-    Instrument start = built;
-    start.setText(offsets::length(3), "55");
-    start.setText(offsets::length(4), "65");
-    start.setText(offsets::length(7), "52");
-    start.setText(offsets::length(8), "68");
+    const TuningTable table = ownNotes(Instrument {}, recommendedOptions);
+    Instrument start = movedHoles();
     FitSettings settings;
     settings.groups.positions = true;
     if (state.range(0) != 0) {

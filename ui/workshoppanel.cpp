@@ -197,8 +197,8 @@ WorkshopPanel::WorkshopPanel(InstrumentDocument &document, QWidget *parent)
         if (shown)
             recompute();
     });
-    connect(m_calibrate, &QPushButton::clicked, this, &WorkshopPanel::calibrate);
-    connect(m_finish, &QPushButton::clicked, this, &WorkshopPanel::finishSteps);
+    connect(m_calibrate, &QPushButton::clicked, this, [this] { start(true); });
+    connect(m_finish, &QPushButton::clicked, this, [this] { start(false); });
     connect(m_apply, &QPushButton::clicked, this, &WorkshopPanel::applySteps);
     // Steps are for the instrument they were found for.
     connect(&m_document, &InstrumentDocument::changed, this, [this] {
@@ -346,46 +346,27 @@ void WorkshopPanel::setWorking(bool working)
     emit workingChanged(working);
 }
 
-void WorkshopPanel::calibrate()
+void WorkshopPanel::start(bool calibrating)
 {
     const InstrumentState &state = m_document.state();
     m_revision = m_document.revision();
     m_table = state.table();
     m_stop = std::make_shared<std::atomic<bool>>(false);
-    m_calibrating = true;
+    m_calibrating = calibrating;
     m_apply->hide();
     setWorking(true);
-    m_watcher.setFuture(QtConcurrent::run([instrument = state.withExistingHoles(), table = m_table,
-                                              speed = m_speed->isChecked(), stop = m_stop] {
-        Outcome outcome;
-        try {
-            outcome.calibration
-                = ovrin::calibrate(instrument, table, instrument.options, speed, {}, stop.get());
-        } catch (const FloatFault &e) {
-            outcome.fault = std::string(e.what()) + ".";
-        } catch (const FitError &e) {
-            outcome.refusal = e;
-        }
-        return outcome;
-    }));
-}
-
-void WorkshopPanel::finishSteps()
-{
-    const InstrumentState &state = m_document.state();
-    m_revision = m_document.revision();
-    m_table = state.table();
-    m_stop = std::make_shared<std::atomic<bool>>(false);
-    m_calibrating = false;
-    m_apply->hide();
-    setWorking(true);
-    FitSettings settings = state.fit.value_or(FitSettings {});
-    m_watcher.setFuture(QtConcurrent::run(
-        [instrument = state.withExistingHoles(), table = m_table, settings, stop = m_stop] {
+    m_watcher.setFuture(
+        QtConcurrent::run([instrument = state.withExistingHoles(), table = m_table,
+                              settings = state.fit.value_or(FitSettings {}),
+                              speed = m_speed->isChecked(), stop = m_stop, calibrating] {
             Outcome outcome;
             try {
-                outcome.finishing
-                    = finish(instrument, table, settings, instrument.options, {}, stop.get());
+                if (calibrating)
+                    outcome.calibration = ovrin::calibrate(
+                        instrument, table, instrument.options, speed, {}, stop.get());
+                else
+                    outcome.finishing
+                        = finish(instrument, table, settings, instrument.options, {}, stop.get());
             } catch (const FloatFault &e) {
                 outcome.fault = std::string(e.what()) + ".";
             } catch (const FitError &e) {

@@ -66,8 +66,8 @@ signals:
     void workingChanged(bool working);
 
 private:
-    void calibrate();
-    void finishSteps();
+    // «Калибровать» or «Доводка», off the window's thread on a copy of the document's value.
+    void start(bool calibrating);
     void applySteps();
     void setWorking(bool working);
     QString rowName(int row) const;

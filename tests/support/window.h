@@ -2,6 +2,7 @@
 // A main window started in a folder of its own, with its message boxes recorded instead of
 // shown, and the lookups the window tests share.
 #include "tests/support/support.h"
+#include "ui/TuningWindow.h"
 #include "ui/Unit1.h"
 #include "ui/look.h"
 #include "ui/widgets.h"
@@ -199,5 +200,17 @@ const QColor white(255, 255, 255);
 const QColor buttonFace(240, 240, 240);
 const QColor fuchsia(255, 0, 255);
 const QColor black(0, 0, 0);
+
+// «Модель → Строй», made the active window, once its first figures are in; null when it does
+// not open or they do not come.
+inline TuningWindow *openScale(Window &w)
+{
+    menuAction(*w.form, "Модель", "Строй")->trigger();
+    auto *scale = w.form->findChild<TuningWindow *>("TuningWindow");
+    if (!scale)
+        return nullptr;
+    QApplication::setActiveWindow(scale);
+    return QTest::qWaitFor([&] { return !scale->pending(); }) ? scale : nullptr;
+}
 
 } // namespace ovrin::testing

@@ -21,15 +21,6 @@ using namespace ovrin::testing;
 
 namespace {
 
-TuningWindow *openScale(Window &w)
-{
-    menuAction(*w.form, "Модель", "Строй")->trigger();
-    auto *scale = w.form->findChild<TuningWindow *>("TuningWindow");
-    if (scale)
-        QApplication::setActiveWindow(scale);
-    return scale && QTest::qWaitFor([&] { return !scale->pending(); }) ? scale : nullptr;
-}
-
 QString cellOf(TuningWindow *scale, int row, int column)
 {
     return scale->findChild<QTableView *>("table")->model()->index(row, column).data().toString();

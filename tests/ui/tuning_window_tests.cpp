@@ -24,17 +24,6 @@ using namespace ovrin::testing;
 
 namespace {
 
-TuningWindow *openScale(Window &w)
-{
-    menuAction(*w.form, "Модель", "Строй")->trigger();
-    auto *scale = w.form->findChild<TuningWindow *>("TuningWindow");
-    if (scale)
-        QApplication::setActiveWindow(scale);
-    if (scale)
-        return QTest::qWaitFor([&] { return !scale->pending(); }) ? scale : nullptr;
-    return scale;
-}
-
 QTableView *tableOf(TuningWindow *scale)
 {
     return scale->findChild<QTableView *>("table");
