@@ -354,24 +354,24 @@ void TuningWindow::recomputePlayed()
     m_model->markPlayedPending();
     m_playedCancel = std::make_shared<std::atomic<bool>>(false);
     m_playedGeneration = m_generation;
-    m_playedWatcher.setFuture(
-        QtConcurrent::run([instrument = state, table = m_model->table(), stop = m_playedCancel] {
-            std::vector<TuningModel::PlayedRow> rows(table.rows.size());
-            for (std::size_t i = 0; i < rows.size(); ++i) {
-                if (stop->load())
-                    break;
-                TableProblem problem;
-                const std::optional<ovrin::Fingering> f
-                    = parseFingering(table.rows[i].fingering, problem);
-                if (!f)
-                    continue;
-                const HeardNote note
-                    = hearNote(instrument, *f, instrument.options, *instrument.player, stop.get());
-                if (note.fault.empty())
-                    rows[i] = { note.playedHz, note.thresholdGamma, note.f1, true };
-            }
-            return rows;
-        }));
+    m_playedWatcher.setFuture(QtConcurrent::run([instrument = state, table = m_model->table(),
+                                                    stop = m_playedCancel] {
+        std::vector<TuningModel::PlayedRow> rows(table.rows.size());
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            if (stop->load())
+                break;
+            TableProblem problem;
+            const std::optional<ovrin::Fingering> f
+                = parseFingering(table.rows[i].fingering, problem);
+            if (!f)
+                continue;
+            const HeardNote note
+                = hearNote(instrument, *f, instrument.options, *instrument.player, stop.get());
+            if (note.fault.empty())
+                rows[i] = { note.playedHz, note.thresholdGamma, note.f1, note.thresholdHz, true };
+        }
+        return rows;
+    }));
 }
 
 void TuningWindow::recompute()

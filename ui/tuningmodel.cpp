@@ -227,14 +227,25 @@ QVariant TuningModel::data(const QModelIndex &index, int role) const
                 return QString::fromStdString(formatFixed4(p.gamma));
             return p.hz > 0 ? QString::fromStdString(formatFixed2(p.hz)) : QString("не звучит");
         }
-        if (role == Qt::ToolTipRole && column == Played && p.hz > 0) {
-            QString tip = QString("%1; от F1 %2 ц")
-                              .arg(QString::fromStdString(temperedNoteName(p.hz, m_table)),
-                                  centsText(1200 * std::log2(p.hz / p.f1)));
-            if (std::size_t(row) < m_results.size() && m_results[std::size_t(row)].targetHz)
-                tip += QString("; от цели %1 ц")
-                           .arg(centsText(
-                               1200 * std::log2(p.hz / *m_results[std::size_t(row)].targetHz)));
+        if (role == Qt::ToolTipRole && column == Played) {
+            // The simulated note and the linear analysis's, each with its note and its cents
+            // from F1 and from the target.
+            const std::optional<double> target = std::size_t(row) < m_results.size()
+                ? m_results[std::size_t(row)].targetHz
+                : std::nullopt;
+            const auto described = [&](double f) {
+                QString words = QString("%1 Гц, %2; от F1 %3 ц")
+                                    .arg(QString::fromStdString(formatFixed2(f)),
+                                        QString::fromStdString(temperedNoteName(f, m_table)),
+                                        centsText(1200 * std::log2(f / p.f1)));
+                if (target)
+                    words
+                        += QString(", от цели %1 ц").arg(centsText(1200 * std::log2(f / *target)));
+                return words;
+            };
+            QString tip = p.hz > 0 ? "Звучит: " + described(p.hz) : QString("Не звучит");
+            if (p.thresholdHz > 0)
+                tip += "\nПо линейной теории, у порога: " + described(p.thresholdHz);
             return tip;
         }
         if (role == Qt::ToolTipRole && column == Threshold)

@@ -60,6 +60,7 @@ public:
     struct PlayedRow
     {
         double hz = 0, gamma = 0, f1 = 0;
+        double thresholdHz = 0; // the linear analysis's frequency
         bool computed = false;
     };
     void setPlayed(std::vector<PlayedRow> rows);

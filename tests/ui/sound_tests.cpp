@@ -102,6 +102,11 @@ private slots:
         const double f1 = table->model()->index(1, TuningModel::F1).data().toDouble();
         QVERIFY2(played > 0 && played < f1 * 1.01, qPrintable(QString::number(played)));
         QVERIFY(table->model()->index(1, TuningModel::Threshold).data().toDouble() > 0.3);
+        const QString tip
+            = table->model()->index(1, TuningModel::Played).data(Qt::ToolTipRole).toString();
+        QVERIFY2(tip.startsWith("Звучит: ") && tip.contains("; от F1 ")
+                && tip.contains("По линейной теории, у порога: "),
+            qPrintable(tip));
 
         auto *listening = w.form->findChild<Listening *>();
         QVERIFY(listening);
