@@ -195,14 +195,9 @@ class Design
 {
 public:
     Design(const ParameterSet &params, const FitSettings &settings)
-        : m_initialLength10(value(params, offsets::length(10)))
+        : m_instrument(Instrument::copyOf(params))
+        , m_initialLength10(value(params, offsets::length(10)))
     {
-        for (int offset = offsets::first; offset <= offsets::last; ++offset) {
-            if (fieldInfo(offset).kind == FieldKind::HoleState)
-                m_instrument.setHoleState(offset, params.holeState(offset));
-            else
-                m_instrument.setText(offset, params.text(offset));
-        }
         const FitGroups &groups = settings.groups;
         const FitBounds &bounds = settings.bounds;
         auto present

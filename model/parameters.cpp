@@ -81,6 +81,18 @@ Instrument::Instrument()
     setAllHoles(HoleState::Open);
 }
 
+Instrument Instrument::copyOf(const ParameterSet &params)
+{
+    Instrument copy;
+    for (int offset = offsets::first; offset <= offsets::last; ++offset) {
+        if (fieldInfo(offset).kind == FieldKind::HoleState)
+            copy.setHoleState(offset, params.holeState(offset));
+        else
+            copy.setText(offset, params.text(offset));
+    }
+    return copy;
+}
+
 std::string Instrument::text(int offset) const
 {
     return m_texts[offset - offsets::first];

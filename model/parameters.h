@@ -111,6 +111,8 @@ class Instrument : public ParameterSet
 {
 public:
     Instrument();
+    // Every field and hole state of another parameter set, as a value of its own.
+    static Instrument copyOf(const ParameterSet &params);
     std::string text(int offset) const override;
     void setText(int offset, const std::string &text) override;
     HoleState holeState(int offset) const override;

@@ -186,7 +186,7 @@ Threshold threshold(const ParameterSet &params, ModelOptions options, const Play
         return {};
     const InputImpedance z(params, options);
     const auto admittance = [&](double hz) { return 1.0 / z(hz); };
-    Threshold t { gammaAt(admittance(f1).real(), 1.0, player.zeta), f1 };
+    Threshold t { gammaAt(admittance(f1).real(), 1.0, player.zeta), f1, f1 };
     if (player.reedHz <= 0)
         return t;
     // A moving reed: Im Y(f) = ζ√γ Im D(f) and the real parts, solved in turn.

@@ -54,6 +54,7 @@ struct Threshold
 {
     double gamma = 0; // γ_th
     double hz = 0; // the played frequency at threshold
+    double f1 = 0; // the first resonance, as the sweep finds it (0: none)
 };
 Threshold threshold(const ParameterSet &params, ModelOptions options, const Player &player);
 

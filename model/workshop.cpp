@@ -17,19 +17,6 @@ double valueOf(const ParameterSet &params, int offset)
     return parseNumber(params.text(offset));
 }
 
-// The instrument as a value that can be changed.
-Instrument copyOf(const ParameterSet &params)
-{
-    Instrument copy;
-    for (int offset = offsets::first; offset <= offsets::last; ++offset) {
-        if (fieldInfo(offset).kind == FieldKind::HoleState)
-            copy.setHoleState(offset, params.holeState(offset));
-        else
-            copy.setText(offset, params.text(offset));
-    }
-    return copy;
-}
-
 void applyChanges(Instrument &instrument, const std::vector<std::pair<int, std::string>> &changes)
 {
     for (const auto &[offset, text] : changes)
@@ -67,9 +54,8 @@ std::vector<double> trackedRows(const ParameterSet &params, const std::vector<Fi
     return f1;
 }
 
-} // namespace
-
-std::vector<int> existingHoles(const ParameterSet &params)
+// The holes that exist in the instrument (state not "none"), k = 0..9.
+std::vector<int> holesPresent(const ParameterSet &params)
 {
     std::vector<int> holes;
     for (int k = 0; k < offsets::holes; ++k)
@@ -78,11 +64,13 @@ std::vector<int> existingHoles(const ParameterSet &params)
     return holes;
 }
 
+} // namespace
+
 std::vector<RowSensitivity> sensitivity(const ParameterSet &params, const TuningTable &table,
     ModelOptions options, int threads, const std::atomic<bool> *cancel)
 {
     std::vector<RowSensitivity> result(table.rows.size());
-    const std::vector<int> holes = existingHoles(params);
+    const std::vector<int> holes = holesPresent(params);
     // The rows that compute: their fingerings and the columns of their F1, the instrument's own
     // found as the changed designs' are, tracked from the table's.
     const std::vector<RowResult> rows = computeTable(params, table, options, threads, cancel, 1);
@@ -121,7 +109,7 @@ std::vector<RowSensitivity> sensitivity(const ParameterSet &params, const Tuning
                 if (cancel && cancel->load())
                     return;
                 const Change &change = changes[n];
-                Instrument design = copyOf(params);
+                Instrument design = Instrument::copyOf(params);
                 const auto add = [&](int offset, double by) {
                     design.setText(offset, shortest(valueOf(params, offset) + by));
                 };
@@ -188,7 +176,7 @@ Calibration calibrate(const ParameterSet &params, const TuningTable &table, Mode
     settings.bringInside = true;
     Calibration calibration;
     calibration.fit = fit(params, measured, settings, options, progress, cancel);
-    Instrument calibrated = copyOf(params);
+    Instrument calibrated = Instrument::copyOf(params);
     applyChanges(calibrated, calibration.fit.changes);
     const std::vector<RowResult> rows = computeTable(calibrated, measured, options, 2, cancel, 1);
     for (std::size_t i = 0; i < rows.size(); ++i)
@@ -212,7 +200,7 @@ Finishing finish(const ParameterSet &params, const TuningTable &table, FitSettin
     finishing.fit = fit(params, table, settings, options, progress, cancel);
     if (finishing.fit.cancelled)
         return finishing;
-    Instrument design = copyOf(params);
+    Instrument design = Instrument::copyOf(params);
     const auto f1s = [&](const ParameterSet &at) {
         std::vector<double> f1;
         for (const RowResult &r : computeTable(at, table, options, 2, cancel, 1))

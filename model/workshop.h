@@ -42,9 +42,6 @@ constexpr double sensitivityPositionStep = 1; // mm
 std::vector<RowSensitivity> sensitivity(const ParameterSet &params, const TuningTable &table,
     ModelOptions options, int threads = 2, const std::atomic<bool> *cancel = nullptr);
 
-// The holes that exist in the instrument (state not "none"), k = 0..9.
-std::vector<int> existingHoles(const ParameterSet &params);
-
 // The calibration of a built instrument: the rows with a measured frequency as targets, the
 // effective reed length (and the speed of sound when chosen) fitted so that the model's F1
 // plays them, with the bore as built. Raises FitError(NoTargets) when no row has a measured

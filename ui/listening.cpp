@@ -29,11 +29,6 @@ namespace ovrin {
 
 namespace {
 
-struct Nothing : ColumnConsumer
-{
-    void column(int, double) override { }
-};
-
 QString hz(double value)
 {
     return QString::fromStdString(formatFixed2(value));
@@ -55,13 +50,12 @@ HeardNote hearNote(InstrumentState instrument, const Fingering &fingering, Model
     for (int k = 0; k < offsets::holes; ++k)
         instrument.setHoleState(offsets::holeState(k), fingering[std::size_t(k)]);
     try {
-        Nothing nothing;
-        note.f1 = sweep(instrument, nothing, plotWidth, options, 1)[0];
         note.pressure = playNote(reflectionFunction(instrument, options), player, cancel);
         note.playedHz = playedFrequency(note.pressure);
         const Threshold t = threshold(instrument, options, player);
         note.thresholdGamma = t.gamma;
         note.thresholdHz = t.hz;
+        note.f1 = t.f1;
         note.harmonics = harmonics(note.pressure, note.playedHz, 12);
     } catch (const FloatFault &fault) {
         note.fault = fault.what();

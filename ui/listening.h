@@ -74,7 +74,6 @@ public:
     // The note last computed (for the tests and the picture).
     const std::optional<HeardNote> &lastNote() const { return m_last; }
     bool busy() const;
-    QWidget *noteWindow() const { return m_window; }
 
 signals:
     void noteReady(); // a note was computed and shown (and played where there is a device)
@@ -95,7 +94,6 @@ private:
     QAudioSink *m_sink = nullptr;
     QBuffer *m_buffer = nullptr;
     QByteArray m_pcm;
-    bool m_toldNoDevice = false;
 };
 
 } // namespace ovrin

@@ -56,7 +56,6 @@ public:
     ~WorkshopPanel() override;
 
     void stop(); // a running calibration or finishing ends; its result is not applied
-    bool working() const { return m_working; }
     // The tuning table's figures were recomputed: the sensitivity too, when it is shown.
     void recompute();
     // While a fit runs, nothing here starts.
