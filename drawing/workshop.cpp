@@ -6,6 +6,7 @@
 #include "plot/notes.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -21,6 +22,22 @@
 namespace ovrin {
 
 namespace {
+
+// The context of the drawing's translations; with no translator (ovrin-cli) its texts are the
+// Russian sources.
+class Drawing
+{
+    Q_DECLARE_TR_FUNCTIONS(ovrin::Drawing)
+};
+
+// The hole table's header, which the plot layer writes: here for lupdate, translated when a
+// table is drawn.
+[[maybe_unused]] const char *const holeTableHeader[] = { QT_TRANSLATE_NOOP("ovrin::Drawing", "№"),
+    QT_TRANSLATE_NOOP("ovrin::Drawing", "от верха, мм"),
+    QT_TRANSLATE_NOOP("ovrin::Drawing", "от низа, мм"),
+    QT_TRANSLATE_NOOP("ovrin::Drawing", "диаметр, мм"),
+    QT_TRANSLATE_NOOP("ovrin::Drawing", "высота трубки, мм"),
+    QT_TRANSLATE_NOOP("ovrin::Drawing", "в модели") };
 
 constexpr double pointsPerMm = 72 / 25.4;
 constexpr double titleFont = 4.5, textFont = 3, smallFont = 2.5; // letter heights, mm
@@ -212,7 +229,7 @@ void drawTable(QPainter &painter, double x, double y, const std::vector<TextRow>
         for (std::size_t c = 0; c < rows[r].size() && c < widths.size(); ++c) {
             text(painter, QRectF(cx, y + double(r) * rowHeight, widths[c] - 1, rowHeight),
                 Qt::AlignVCenter | (c == 0 ? Qt::AlignLeft : Qt::AlignRight),
-                QString::fromStdString(rows[r][c]));
+                Drawing::tr(rows[r][c].c_str())); // a header's words, a cell as it is
             cx += widths[c];
         }
         if (r == 0) {
@@ -339,7 +356,7 @@ void paintBore(QPainter &painter, const DrawingContent &content, const Layout &a
 
     // The reed, drawn apart: its effective length is no part of the bore a maker turns.
     text(painter, QPointF(x0, at.reed),
-        QString("Трость, эффективная длина %1 мм (в длину ствола не входит)")
+        Drawing::tr("Трость, эффективная длина %1 мм (в длину ствола не входит)")
             .arg(mm(bore.reedLength)));
     setPen(painter, 0.25, Qt::DashLine);
     painter.drawRect(QRectF(x0, at.reed + 2, std::abs(bore.reedLength),
@@ -353,10 +370,13 @@ void paintTexts(QPainter &painter, const DrawingContent &content, const Layout &
     text(painter, QPointF(x0, at.title), content.file);
     setFont(painter, textFont);
     text(painter, QPointF(x0, at.title + 5.5),
-        QString("Чертёж 1:1, размеры в мм · %1 · печатать в масштабе 100 %").arg(content.date));
+        Drawing::tr("Чертёж 1:1, размеры в мм · %1 · печатать в масштабе 100 %").arg(content.date));
 
-    const QStringList info { QString("Общая длина ствола: %1 мм").arg(mm(content.bore.length())),
-        "Воздух: " + content.air, "Модель: " + content.model, content.reference };
+    const QStringList info {
+        Drawing::tr("Общая длина ствола: %1 мм").arg(mm(content.bore.length())),
+        Drawing::tr("Воздух: ") + content.air, Drawing::tr("Модель: ") + content.model,
+        content.reference
+    };
     for (int i = 0; i < info.size(); ++i)
         text(painter, QPointF(x0, at.info + i * rowHeight), info[i]);
 
@@ -367,13 +387,15 @@ void paintTexts(QPainter &painter, const DrawingContent &content, const Layout &
     drawTable(painter, x0, at.tuning, content.tuning, { 34, 26, 26, 34, 40 });
     if (content.moreRows)
         text(painter, QPointF(x0, at.tuning + double(content.tuning.size() + 1) * rowHeight),
-            QString("… и ещё %1 строк: все строки даёт экспорт строя в CSV").arg(content.moreRows));
+            Drawing::tr("… и ещё %1 строк: все строки даёт экспорт строя в CSV")
+                .arg(content.moreRows));
 
     if (!content.sensitivity.empty()) {
         setFont(painter, textFont);
         text(painter, QPointF(x0, at.sensitivity + 4),
-            "Точность: на сколько центов сдвигает ноты отверстие, рассверленное на 0.1 мм или "
-            "сдвинутое на 1 мм к низу");
+            Drawing::tr(
+                "Точность: на сколько центов сдвигает ноты отверстие, рассверленное на 0.1 мм или "
+                "сдвинутое на 1 мм к низу"));
         setPen(painter, 0.13);
         drawTable(painter, x0, at.sensitivity + 4 + rowHeight / 2, content.sensitivity,
             { 12, 24, 38, 38, 100 });
@@ -419,12 +441,13 @@ void scaleToMillimetres(QPainter &painter)
 // The model options in the menus' words.
 QString modelDescription(ModelOptions options)
 {
-    QString text = options.losses ? "потери в стенках" : "без потерь";
-    text += options.toneHoles == ToneHoles::Basic ? "; отверстия: простая модель"
-                                                  : "; отверстия: Лефевр–Скавоне (2012)";
-    text += options.end == OpenEnd::Mass    ? "; открытый конец: масса"
-        : options.end == OpenEnd::Unflanged ? "; открытый конец: без фланца"
-                                            : "; открытый конец: с фланцем";
+    QString text = options.losses ? Drawing::tr("потери в стенках") : Drawing::tr("без потерь");
+    text += options.toneHoles == ToneHoles::Basic
+        ? Drawing::tr("; отверстия: простая модель")
+        : Drawing::tr("; отверстия: Лефевр–Скавоне (2012)");
+    text += options.end == OpenEnd::Mass ? Drawing::tr("; открытый конец: масса")
+        : options.end == OpenEnd::Unflanged ? Drawing::tr("; открытый конец: без фланца")
+                                            : Drawing::tr("; открытый конец: с фланцем");
     return text;
 }
 
@@ -438,8 +461,11 @@ std::vector<TextRow> sensitivityRows(
         const std::string text = formatFixed1(cents);
         return cents > 0 && text != "0.0" ? "+" + text : text;
     };
-    std::vector<TextRow> result { { "№", "в модели", "ц на +0.1 мм", "ц на 1 мм ниже",
-        "двигает сильнее всего" } };
+    std::vector<TextRow> result { { QT_TRANSLATE_NOOP("ovrin::Drawing", "№"),
+        QT_TRANSLATE_NOOP("ovrin::Drawing", "в модели"),
+        QT_TRANSLATE_NOOP("ovrin::Drawing", "ц на +0.1 мм"),
+        QT_TRANSLATE_NOOP("ovrin::Drawing", "ц на 1 мм ниже"),
+        QT_TRANSLATE_NOOP("ovrin::Drawing", "двигает сильнее всего") } };
     for (const DrawnHole &hole : bore.holes) {
         double diameter = 0, position = 0;
         std::vector<std::pair<double, std::size_t>> moved; // |effect|, row
@@ -480,12 +506,16 @@ std::vector<TextRow> sensitivityRows(
 // the deviation.
 std::vector<TextRow> tuningRows(const TuningTable &table, const std::vector<RowResult> &results)
 {
-    std::vector<TextRow> rows { { "Аппликатура", "Цель", "F1, Гц", "Нота F1", "Откл., цент" } };
+    std::vector<TextRow> rows { { QT_TRANSLATE_NOOP("ovrin::Drawing", "Аппликатура"),
+        QT_TRANSLATE_NOOP("ovrin::Drawing", "Цель"), QT_TRANSLATE_NOOP("ovrin::Drawing", "F1, Гц"),
+        QT_TRANSLATE_NOOP("ovrin::Drawing", "Нота F1"),
+        QT_TRANSLATE_NOOP("ovrin::Drawing", "Откл., цент") } };
     for (std::size_t i = 0; i < results.size() && i < table.rows.size(); ++i) {
         const RowResult &r = results[i];
         const std::string fingering = latinFingering(table.rows[i].fingering);
         if (!r.computed()) {
-            rows.push_back({ fingering, table.rows[i].target, "не вычислено", "", "" });
+            rows.push_back({ fingering, table.rows[i].target,
+                QT_TRANSLATE_NOOP("ovrin::Drawing", "не вычислено"), "", "" });
             continue;
         }
         rows.push_back({ fingering, table.rows[i].target, formatFixed2(r.F[0]),
@@ -502,20 +532,26 @@ namespace {
 // The conditions the targets are placed by, as the "Строй" window names them.
 QString referenceDescription(const TuningTable &table)
 {
-    static const char *const temperaments[] = { "равномерный", "чистый", "среднетоновый (¼ комы)",
-        "Веркмейстер III", "Кирнбергер III", "Валлотти", "свой" };
-    QString text = QString("Строй: A4 = %1 Гц, %2")
+    static const char *const temperaments[] = { QT_TRANSLATE_NOOP("ovrin::Drawing", "равномерный"),
+        QT_TRANSLATE_NOOP("ovrin::Drawing", "чистый"),
+        QT_TRANSLATE_NOOP("ovrin::Drawing", "среднетоновый (¼ комы)"),
+        QT_TRANSLATE_NOOP("ovrin::Drawing", "Веркмейстер III"),
+        QT_TRANSLATE_NOOP("ovrin::Drawing", "Кирнбергер III"),
+        QT_TRANSLATE_NOOP("ovrin::Drawing", "Валлотти"),
+        QT_TRANSLATE_NOOP("ovrin::Drawing", "свой") };
+    QString text = Drawing::tr("Строй: A4 = %1 Гц, %2")
                        .arg(QString::fromStdString(shortestText(table.a4)),
-                           QString::fromUtf8(temperaments[int(table.temperament)]));
+                           Drawing::tr(temperaments[int(table.temperament)]));
     if (table.temperament != Temperament::Equal)
-        text += " от " + QString::fromStdString(pitchClassName(table.tonic));
+        text += Drawing::tr(" от ") + QString::fromStdString(pitchClassName(table.tonic));
     if (table.temperament == Temperament::Custom) {
         QStringList cents;
         for (double c : table.customCents)
             cents << QString::fromStdString(shortestText(c));
-        text += " (" + cents.join(' ') + " ц)";
+        text += " (" + cents.join(' ') + Drawing::tr(" ц)");
     }
-    return text + "; регистр: " + (table.octave ? "октава" : "дуодецима");
+    return text + Drawing::tr("; регистр: ")
+        + (table.octave ? Drawing::tr("октава") : Drawing::tr("дуодецима"));
 }
 
 } // namespace
@@ -526,16 +562,16 @@ DrawingContent drawingContent(const ParameterSet &params, ModelOptions options,
 {
     DrawingContent content;
     content.bore = boreDrawing(params);
-    content.file = file.isEmpty() ? QString("без имени") : QFileInfo(file).fileName();
+    content.file = file.isEmpty() ? Drawing::tr("без имени") : QFileInfo(file).fileName();
     content.date = date;
-    content.air = QString("c = %1 м/с, ρ = %2 кг/м³")
+    content.air = Drawing::tr("c = %1 м/с, ρ = %2 кг/м³")
                       .arg(QString::fromStdString(params.text(offsets::speedOfSound)),
                           QString::fromStdString(params.text(offsets::airDensity)));
     // The room, while the speed and density are still the ones it gave.
     if (air && air->fromConditions() && air->c == params.text(offsets::speedOfSound)
         && air->p == params.text(offsets::airDensity))
         content.air
-            = QString("%1 °C, влажность %2 %, CO2 %3 ppm: ")
+            = Drawing::tr("%1 °C, влажность %2 %, CO2 %3 ppm: ")
                   .arg(QString::fromStdString(air->temperature),
                       QString::fromStdString(air->humidity), QString::fromStdString(air->co2))
             + content.air;
@@ -589,35 +625,34 @@ QString drawingProblem(const BoreDrawing &bore)
             && std::abs(hole.chimney) <= sheet::longest;
     if (!finite || std::abs(bore.reedLength) > sheet::longest
         || std::abs(bore.length()) > sheet::longest)
-        return "Чертёж не построить: длина или диаметр больше 100 м";
+        return Drawing::tr("Чертёж не построить: длина или диаметр больше 100 м");
     // Only a bore a maker could build: every segment and diameter more than nothing, so that
     // the joints and holes follow each other down the bore, and no reed of negative length.
-    const auto refused = [](const std::string &field, double value, const char *what) {
-        return QString("Чертёж не построить: %1 = %2 мм, а %3")
-            .arg(QString::fromStdString(field), QString::fromStdString(millimetres(value)),
-                QString::fromUtf8(what));
+    const auto refused = [](const std::string &field, double value, const QString &what) {
+        return Drawing::tr("Чертёж не построить: %1 = %2 мм, а %3")
+            .arg(QString::fromStdString(field), QString::fromStdString(millimetres(value)), what);
     };
     for (std::size_t j = 0; j + 1 < bore.jointFromTop.size(); ++j) {
         const double length = bore.jointFromTop[j + 1] - bore.jointFromTop[j];
         if (!(length > 0))
             return refused(fieldName(offsets::length(int(j))), length,
-                "длина сегмента должна быть больше нуля");
+                Drawing::tr("длина сегмента должна быть больше нуля"));
     }
     for (std::size_t j = 0; j < bore.jointDiameter.size(); ++j)
         if (!(bore.jointDiameter[j] > 0))
             return refused(fieldName(offsets::diameter(int(j))), bore.jointDiameter[j],
-                "диаметр канала должен быть больше нуля");
+                Drawing::tr("диаметр канала должен быть больше нуля"));
     for (const DrawnHole &hole : bore.holes) {
         if (!(hole.diameter > 0))
             return refused(fieldName(offsets::holeDiameter(hole.number)), hole.diameter,
-                "диаметр отверстия должен быть больше нуля");
+                Drawing::tr("диаметр отверстия должен быть больше нуля"));
         if (hole.chimney < 0)
             return refused(fieldName(offsets::holeDepth(hole.number)), hole.chimney,
-                "высота отверстия не может быть меньше нуля");
+                Drawing::tr("высота отверстия не может быть меньше нуля"));
     }
     if (bore.reedLength < 0)
         return refused(fieldName(offsets::reedLength), bore.reedLength,
-            "длина трости не может быть меньше нуля");
+            Drawing::tr("длина трости не может быть меньше нуля"));
     return {};
 }
 
@@ -716,8 +751,8 @@ QString sheetsProblem(std::size_t sheets)
 {
     if (sheets <= sheet::mostSheets)
         return {};
-    return QString("Чертёж не разрезать на листы: их было бы %1, а больше %2 не печатается; "
-                   "сохраните его одной страницей PDF или SVG")
+    return Drawing::tr("Чертёж не разрезать на листы: их было бы %1, а больше %2 не печатается; "
+                       "сохраните его одной страницей PDF или SVG")
         .arg(sheets)
         .arg(sheet::mostSheets);
 }
@@ -744,7 +779,8 @@ void paintSheets(
     const std::vector<QPointF> crosses = sheetCrosses(content, tiles);
     QPainter painter;
     if (!painter.begin(&device))
-        throw std::runtime_error("Печать не началась: принтер недоступен");
+        throw std::runtime_error(
+            Drawing::tr("Печать не началась: принтер недоступен").toStdString());
     scaleToMillimetres(painter);
     for (std::size_t i = 0; i < tiles.size(); ++i) {
         const Tile &tile = tiles[i];
@@ -778,7 +814,7 @@ void paintSheets(
         const double foot = a4Margin + tile.height;
         setFont(painter, textFont);
         text(painter, QPointF(a4Margin, foot + 4.5),
-            QString("%1 · лист %2 из %3: ряд %4, столбец %5")
+            Drawing::tr("%1 · лист %2 из %3: ряд %4, столбец %5")
                 .arg(content.file)
                 .arg(i + 1)
                 .arg(tiles.size())
@@ -786,7 +822,8 @@ void paintSheets(
                 .arg(tile.column + 1));
         setFont(painter, smallFont);
         text(painter, QPointF(a4Margin, foot + 9),
-            "Печатать в масштабе 100 %; листы совместить по крестам в полосах перекрытия");
+            Drawing::tr(
+                "Печатать в масштабе 100 %; листы совместить по крестам в полосах перекрытия"));
         setPen(painter, 0.25);
         const double bar = a4Margin + tile.width - scaleBar;
         painter.drawLine(QPointF(bar, foot + 6), QPointF(bar + scaleBar, foot + 6));
@@ -795,7 +832,7 @@ void paintSheets(
                 QPointF(bar + t * 10, foot + (t % 5 ? 4.5 : 3.5)), QPointF(bar + t * 10, foot + 6));
         setFont(painter, smallFont);
         text(painter, QRectF(bar - 20, foot + 7, 20 - 1, 3), Qt::AlignRight | Qt::AlignVCenter,
-            "100 мм");
+            Drawing::tr("100 мм"));
     }
 }
 

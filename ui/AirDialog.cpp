@@ -30,14 +30,14 @@ AirDialog::AirDialog(QWidget *parent)
     , m_co2(new QLineEdit("420", this))
     , m_preview(new QLabel(this))
 {
-    setWindowTitle("Воздух");
+    setWindowTitle(tr("Воздух"));
     m_temperature->setObjectName("temperature");
     m_humidity->setObjectName("humidity");
     m_co2->setObjectName("co2");
     m_preview->setObjectName("preview");
     auto *form = new QFormLayout;
-    form->addRow("Температура, °C:", m_temperature);
-    form->addRow("Влажность, %:", m_humidity);
+    form->addRow(tr("Температура, °C:"), m_temperature);
+    form->addRow(tr("Влажность, %:"), m_humidity);
     form->addRow("CO2, ppm:", m_co2);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &AirDialog::accept);
@@ -84,13 +84,15 @@ bool AirDialog::readInputs(double &T, double &RH, double &CO2, QString &reason) 
         const char *name;
     };
     const Input inputs[] = {
-        { m_temperature, &T, model::temperatureRange, "Температура должна быть от -20 до 60 °C." },
-        { m_humidity, &RH, model::humidityRange, "Влажность должна быть от 0 до 100 %." },
-        { m_co2, &CO2, model::co2Range, "CO2 должен быть от 0 до 100000 ppm." },
+        { m_temperature, &T, model::temperatureRange,
+            QT_TR_NOOP("Температура должна быть от -20 до 60 °C.") },
+        { m_humidity, &RH, model::humidityRange,
+            QT_TR_NOOP("Влажность должна быть от 0 до 100 %.") },
+        { m_co2, &CO2, model::co2Range, QT_TR_NOOP("CO2 должен быть от 0 до 100000 ppm.") },
     };
     for (const Input &input : inputs) {
         if (!readNumber(input.field, *input.value) || !input.range.contains(*input.value)) {
-            reason = QString::fromUtf8(input.name);
+            reason = tr(input.name);
             return false;
         }
     }
@@ -110,7 +112,7 @@ void AirDialog::updatePreview()
     const model::AirState air = model::airState(T, RH, CO2);
     m_speed = QString::fromStdString(formatFixed2(air.c));
     m_density = QString::fromStdString(formatFixed4(air.rho));
-    m_preview->setText(QString("c = %1 м/с, ρ = %2 кг/куб.м").arg(m_speed, m_density));
+    m_preview->setText(tr("c = %1 м/с, ρ = %2 кг/куб.м").arg(m_speed, m_density));
 }
 
 void AirDialog::accept()

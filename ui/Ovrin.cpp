@@ -1,12 +1,11 @@
-// The program's entry: the application, its Russian Qt texts, the main window, the event loop.
+// The program's entry: the application, its language, the main window, the event loop.
 #include "ui/Unit1.h"
+#include "ui/language.h"
 #include "ui/look.h"
 #include "ui/messages.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
 #include <QMessageBox>
-#include <QTranslator>
 
 int main(int argc, char *argv[])
 {
@@ -15,10 +14,8 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName("Ovrin");
     ovrin::applyProgramLook();
 
-    QTranslator qtTexts;
-    if (qtTexts.load(QLocale(QLocale::Russian), "qtbase", "_",
-            QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtTexts);
+    // Russian unless English was chosen («Вид → Язык / Language»), whatever the system's locale.
+    ovrin::setLanguage(ovrin::savedLanguage());
 
     try {
         ovrin::TForm1 form;

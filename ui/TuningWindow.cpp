@@ -44,23 +44,25 @@ TuningWindow::TuningWindow(InstrumentDocument &document, QWidget *beside)
     , m_workshop(new WorkshopPanel(document, this))
     , m_listening(beside->findChild<Listening *>())
 {
-    setWindowTitle("Строй");
+    setWindowTitle(QT_TR_NOOP("Строй"));
     setObjectName("TuningWindow");
     m_a4->setObjectName("a4");
     m_a4->setRange(300, 600);
     m_a4->setDecimals(1); // more while the table's A4 has more
-    m_a4->setSuffix(" Гц");
+    m_a4->setSuffix(QT_TR_NOOP(" Гц"));
     m_register->setObjectName("register");
-    m_register->addItems({ "дуодецима", "октава" });
+    m_register->addItems({ QT_TR_NOOP("дуодецима"), QT_TR_NOOP("октава") });
     m_temperament->setObjectName("temperament");
-    m_temperament->addItems({ "равномерный", "чистый", "среднетоновый (¼ комы)", "Веркмейстер III",
-        "Кирнбергер III", "Валлотти", "свой" });
+    m_temperament->addItems({ QT_TR_NOOP("равномерный"), QT_TR_NOOP("чистый"),
+        QT_TR_NOOP("среднетоновый (¼ комы)"), QT_TR_NOOP("Веркмейстер III"),
+        QT_TR_NOOP("Кирнбергер III"), QT_TR_NOOP("Валлотти"), QT_TR_NOOP("свой") });
     m_tonic->setObjectName("tonic");
     for (int pitch = 0; pitch < 12; ++pitch)
         m_tonic->addItem(QString::fromStdString(pitchClassName(pitch)));
     m_cents->setObjectName("cents");
-    m_cents->setPlaceholderText("12 чисел центов от тоники");
-    m_cents->setToolTip("Свой строй: центы двенадцати ступеней от тоники, через пробел");
+    m_cents->setPlaceholderText(QT_TR_NOOP("12 чисел центов от тоники"));
+    m_cents->setToolTip(
+        QT_TR_NOOP("Свой строй: центы двенадцати ступеней от тоники, через пробел"));
     m_cents->hide();
     m_table->setObjectName("table");
     m_table->setModel(m_model);
@@ -71,19 +73,20 @@ TuningWindow::TuningWindow(InstrumentDocument &document, QWidget *beside)
     // every change of its figures.
     m_table->horizontalHeader()->setResizeContentsPrecision(50);
     m_table->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
-    m_table->setToolTip("Аппликатура: o открыто, c закрыто, x нет отверстия; цель: нота (A4, "
-                        "F#4, Bb3) или частота в Гц");
+    m_table->setToolTip(
+        QT_TR_NOOP("Аппликатура: o открыто, c закрыто, x нет отверстия; цель: нота (A4, "
+                   "F#4, Bb3) или частота в Гц"));
 
     auto *top = new QHBoxLayout;
     top->addWidget(new QLabel("A4:", this));
     top->addWidget(m_a4);
     top->addSpacing(12);
-    top->addWidget(new QLabel("Регистр:", this));
+    top->addWidget(new QLabel(QT_TR_NOOP("Регистр:"), this));
     top->addWidget(m_register);
     top->addSpacing(12);
-    top->addWidget(new QLabel("Строй:", this));
+    top->addWidget(new QLabel(QT_TR_NOOP("Строй:"), this));
     top->addWidget(m_temperament);
-    top->addWidget(new QLabel("от", this));
+    top->addWidget(new QLabel(QT_TR_NOOP("от"), this));
     top->addWidget(m_tonic);
     top->addWidget(m_cents, 1);
     top->addStretch();
@@ -97,31 +100,31 @@ TuningWindow::TuningWindow(InstrumentDocument &document, QWidget *beside)
         buttons->addWidget(b);
         rowButtons.push_back(b);
     };
-    button("Добавить", "add", [this](std::vector<TuningRow> &rows, int &current) {
+    button(QT_TR_NOOP("Добавить"), "add", [this](std::vector<TuningRow> &rows, int &current) {
         const TuningRow row { fingeringText(m_document.state().fingering()), "", 1 };
         current = current < 0 ? int(rows.size()) : current + 1;
         rows.insert(rows.begin() + current, row);
     });
-    button("Удалить", "remove", [](std::vector<TuningRow> &rows, int &current) {
+    button(QT_TR_NOOP("Удалить"), "remove", [](std::vector<TuningRow> &rows, int &current) {
         if (current < 0)
             return;
         rows.erase(rows.begin() + current);
         current = std::min(current, int(rows.size()) - 1);
     });
-    button("Вверх", "up", [](std::vector<TuningRow> &rows, int &current) {
+    button(QT_TR_NOOP("Вверх"), "up", [](std::vector<TuningRow> &rows, int &current) {
         if (current <= 0)
             return;
         std::swap(rows[std::size_t(current)], rows[std::size_t(current - 1)]);
         --current;
     });
-    button("Вниз", "down", [](std::vector<TuningRow> &rows, int &current) {
+    button(QT_TR_NOOP("Вниз"), "down", [](std::vector<TuningRow> &rows, int &current) {
         if (current < 0 || current + 1 >= int(rows.size()))
             return;
         std::swap(rows[std::size_t(current)], rows[std::size_t(current + 1)]);
         ++current;
     });
     // The rows' notes one after the other, with the instrument's player (or the default one).
-    auto *scalePlay = new QPushButton("Играть гамму", this);
+    auto *scalePlay = new QPushButton(QT_TR_NOOP("Играть гамму"), this);
     scalePlay->setObjectName("playScale");
     buttons->addWidget(scalePlay);
     rowButtons.push_back(scalePlay);
@@ -213,6 +216,16 @@ TuningWindow::TuningWindow(InstrumentDocument &document, QWidget *beside)
         setGeometry(saved);
     if (!saved.isValid() || !wellPlaced())
         place();
+    m_texts.adopt(this);
+}
+
+void TuningWindow::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        m_texts.retranslate();
+        m_model->retranslate();
+    }
+    QWidget::changeEvent(event);
 }
 
 QRect TuningWindow::menuBarArea() const

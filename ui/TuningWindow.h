@@ -5,6 +5,7 @@
 // never as current.
 #include "model/tuning.h"
 #include "ui/document.h"
+#include "ui/language.h"
 #include "ui/tuningmodel.h"
 
 #include <QFutureWatcher>
@@ -51,6 +52,7 @@ public:
     int generation() const { return m_generation; }
 
 protected:
+    void changeEvent(QEvent *event) override; // the language: the texts and headers again
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override; // Escape closes it
@@ -72,6 +74,7 @@ private:
     void cancel();
 
     InstrumentDocument &m_document;
+    TranslatedTexts m_texts { "ovrin::TuningWindow" };
     QDoubleSpinBox *m_a4;
     QComboBox *m_register;
     QComboBox *m_temperament; // in the order of Temperament

@@ -37,21 +37,6 @@ namespace ovrin {
 
 namespace {
 
-// The maker's notice and address, the program, its version; then the sources of its physics.
-const char *const aboutText
-    = "© 2026 Разработчики Ovrin. Свободная программа: GNU GPL версии 3 или новее.\n"
-      "https://www.gnu.org/licenses/gpl-3.0.html\n"
-      "\n"
-      "Ovrin - программа моделирования духовых\n"
-      "музыкальных инструментов c тростью\n"
-      "\n"
-      "v " OVRIN_VERSION "\n"
-      "\n"
-      "Физика: воздух — A. Ernoult, Inria 2023; потери в стенках — Zwikker & Kosten 1949,\n"
-      "D. H. Keefe, JASA 75, 1984; отверстия — A. Lefebvre & G. P. Scavone, JASA 131(4),\n"
-      "2012, и C. J. Nederveen и др., Acustica 84, 1998; излучение — F. Silva и др.,\n"
-      "JASA 125(5), 2009.";
-
 bool entersByUser(const QFocusEvent *event)
 {
     return event->reason() != Qt::ActiveWindowFocusReason
@@ -99,7 +84,7 @@ TForm1::TForm1(QWidget *parent)
         m_plot, *findChild<QWidget *>("Panel1"), view, *m_document, prompts,
         [this] { return m_completed; }, [this] { return m_document->currentFile(); });
     createMenus();
-    m_aboutText = QString::fromUtf8(aboutText);
+    retranslateUi();
     setAcceptDrops(true);
 
     adjustSize();
@@ -209,9 +194,8 @@ void TForm1::Button3Click()
         m_document->recomputationDone(errorText(e));
         throw;
     }
-    Panel3->setText(QString::fromStdString(readouts[0]));
-    Panel4->setText(QString::fromStdString(readouts[1]));
-    Panel5->setText(QString::fromStdString(readouts[2]));
+    m_readouts = readouts;
+    showReadouts();
     m_completed = true;
     m_document->recomputationDone({});
 }
@@ -333,7 +317,7 @@ double TForm1::startTuning(int offset)
         setTextColour(*m_tuned, clBlack);
     setTextColour(offset, clFuchsia);
     GroupBox1->show();
-    Label22->setText(fieldAt(offset)->property("hint").toString());
+    Label22->setText(tr(fieldAt(offset)->property("hint").toString().toUtf8().constData()));
     m_tuned = offset;
     return checkedNumber(text(offset));
 }
@@ -419,7 +403,7 @@ void TForm1::N1Click()
     std::vector<int> diameters;
     for (int j = 11; j >= 0; --j)
         diameters.push_back(offsets::diameter(j)); // D[11], D[10], ..., D[1], then D[0]
-    setAll(m_diameterSource, diameters, "все диаметры канала");
+    setAll(m_diameterSource, diameters, tr("все диаметры канала"));
 }
 
 void TForm1::N3Click()
@@ -427,7 +411,7 @@ void TForm1::N3Click()
     std::vector<int> depths;
     for (int k = 9; k >= 0; --k)
         depths.push_back(offsets::holeDepth(k));
-    setAll(m_depthSource, depths, "все высоты отверстий");
+    setAll(m_depthSource, depths, tr("все высоты отверстий"));
 }
 
 void TForm1::setAllHoleDiameters()
@@ -435,7 +419,61 @@ void TForm1::setAllHoleDiameters()
     std::vector<int> diameters;
     for (int k = 9; k >= 0; --k)
         diameters.push_back(offsets::holeDiameter(k));
-    setAll(m_holeDiameterSource, diameters, "все диаметры отверстий");
+    setAll(m_holeDiameterSource, diameters, tr("все диаметры отверстий"));
+}
+
+void TForm1::showReadouts()
+{
+    // The plot layer writes the unit in Russian: "A 4 +11   (443.00 Гц)".
+    static const QString hz = QStringLiteral(" Гц)");
+    Caption *panels[] = { Panel3, Panel4, Panel5 };
+    for (std::size_t i = 0; i < 3; ++i) {
+        QString text = QString::fromStdString(m_readouts[i]);
+        if (text.endsWith(hz))
+            text = text.chopped(hz.size()) + " " + tr("Гц") + ")";
+        panels[i]->setText(text);
+    }
+}
+
+void TForm1::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslateUi();
+    QMainWindow::changeEvent(event);
+}
+
+void TForm1::retranslateUi()
+{
+    m_texts.retranslate();
+    // The maker's notice and address, the program, its version; then the sources of its physics.
+    m_aboutText
+        = tr("© 2026 Разработчики Ovrin. Свободная программа: GNU GPL версии 3 или новее.\n"
+             "https://www.gnu.org/licenses/gpl-3.0.html\n"
+             "\n"
+             "Ovrin - программа моделирования духовых\n"
+             "музыкальных инструментов c тростью\n"
+             "\n"
+             "v %1\n"
+             "\n"
+             "Физика: воздух — A. Ernoult, Inria 2023; потери в стенках — Zwikker & Kosten 1949,\n"
+             "D. H. Keefe, JASA 75, 1984; отверстия — A. Lefebvre & G. P. Scavone, JASA 131(4),\n"
+             "2012, и C. J. Nederveen и др., Acustica 84, 1998; излучение — F. Silva и др.,\n"
+             "JASA 125(5), 2009.")
+              .arg(OVRIN_VERSION);
+    if (m_readouts != Readouts {})
+        showReadouts();
+    if (m_tuned)
+        Label22->setText(tr(fieldAt(*m_tuned)->property("hint").toString().toUtf8().constData()));
+    // The manual in the language now chosen: built anew when next asked for, or at once when
+    // it is open. Deleted later: the language's event may still be on its way to it.
+    if (m_manual) {
+        const bool shown = m_manual->isVisible();
+        m_manual->hide();
+        m_manual->deleteLater();
+        m_manual = nullptr;
+        if (shown)
+            manualClick();
+    }
 }
 
 void TForm1::N6Click()

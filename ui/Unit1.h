@@ -10,6 +10,7 @@
 #include "model/sweep.h"
 #include "plot/response.h"
 #include "ui/document.h"
+#include "ui/language.h"
 #include "ui/prompts.h"
 
 #include <QMainWindow>
@@ -99,6 +100,7 @@ private slots:
     void manualClick(); // "Руководство": the manual
 
 protected:
+    void changeEvent(QEvent *event) override; // the language: retranslateUi()
     void closeEvent(QCloseEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
@@ -110,6 +112,8 @@ private:
     void showState(const InstrumentState &state, bool restored) override;
     void recompute() override { Button3Click(); }
 
+    void retranslateUi(); // every text in the language now chosen
+    void showReadouts(); // the three readouts, their unit in the language now chosen
     void createPlotPanel(QWidget *central);
     void createBoreEditor(QWidget *central);
     void createRightColumn(QWidget *central);
@@ -170,6 +174,8 @@ private:
     std::optional<int> m_depthSource; // offset of the last pressed depth field
     std::optional<int> m_holeDiameterSource; // offset of the last pressed hole diameter field
     QString m_aboutText; // Memo1
+    TranslatedTexts m_texts { "ovrin::TForm1" }; // the controls' and menus' texts
+    Readouts m_readouts; // as the last recomputation gave them
     QAction *m_recommendedAction = nullptr; // "Для изготовления (рекомендуется)"
     QAction *m_lossesAction = nullptr;
     std::vector<QAction *> m_toneHoleActions; // in the order of ToneHoles

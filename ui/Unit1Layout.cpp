@@ -4,6 +4,7 @@
 #include "ui/listening.h"
 
 #include "ui/exports.h"
+#include "ui/language.h"
 #include "ui/look.h"
 #include "ui/recentmenu.h"
 #include "ui/reference.h"
@@ -31,6 +32,29 @@ QLabel *makeLabel(QWidget *parent, const QString &text, const QRect &geometry,
     auto *label = new QLabel(text, parent);
     label->setGeometry(geometry);
     label->setAlignment(alignment);
+    return label;
+}
+
+// An action, a menu and a label whose texts follow the language.
+QAction *textAction(TranslatedTexts &texts, QMenu *menu, const char *source)
+{
+    QAction *action = menu->addAction(QString());
+    texts.text(action, source);
+    return action;
+}
+
+template<class Parent> QMenu *textMenu(TranslatedTexts &texts, Parent *parent, const char *source)
+{
+    QMenu *menu = parent->addMenu(QString());
+    texts.text(menu, source);
+    return menu;
+}
+
+QLabel *makeLabel(TranslatedTexts &texts, QWidget *parent, const char *source,
+    const QRect &geometry, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter)
+{
+    QLabel *label = makeLabel(parent, QString(), geometry, alignment);
+    texts.text(label, source);
     return label;
 }
 
@@ -93,17 +117,20 @@ void TForm1::createPlotPanel(QWidget *central)
     connect(CheckBox11, &QCheckBox::clicked, this, &TForm1::CheckBox12Click);
     addComponent(CheckBox11);
 
-    const char *octaves[] = { "C1 (32Гц)", "C2 (65Гц)", "C3 (131Гц)", "C4 (262Гц)", "C5 (523Гц)",
-        "C6 (1047Гц)", "C7 (2093Гц)", "C8 (4186Гц)" };
+    const char *octaves[] = { QT_TR_NOOP("C1 (32Гц)"), QT_TR_NOOP("C2 (65Гц)"),
+        QT_TR_NOOP("C3 (131Гц)"), QT_TR_NOOP("C4 (262Гц)"), QT_TR_NOOP("C5 (523Гц)"),
+        QT_TR_NOOP("C6 (1047Гц)"), QT_TR_NOOP("C7 (2093Гц)"), QT_TR_NOOP("C8 (4186Гц)") };
     for (int k = 0; k < 8; ++k) {
         // Each label from C2 on begins 24 pixels left of the octave line it names.
         const QRect geometry = k == 0 ? QRect(4, 220, 57, 15) : QRect(120 * k - 16, 220, 67, 15);
-        QLabel *label = makeLabel(Panel1, QString::fromUtf8(octaves[k]), geometry);
+        QLabel *label = makeLabel(m_texts, Panel1, octaves[k], geometry);
         label->setObjectName(QString("Label%1").arg(9 + k));
         addComponent(label);
     }
 
-    auto *Label1 = new Caption("Первые 3 частоты:", Qt::AlignRight, Panel1);
+    auto *Label1 = new Caption(QString(), Qt::AlignRight, Panel1);
+    m_texts.bind(
+        QT_TR_NOOP("Первые 3 частоты:"), [Label1](const QString &s) { Label1->setText(s); });
     Label1->setGeometry(20, 32, 101, 16);
     Label1->setObjectName("Label1");
     setBackground(Label1, clWindow);
@@ -117,8 +144,9 @@ void TForm1::createPlotPanel(QWidget *central)
         panel->setLineWidth(2);
         // The readouts' deviation is not in cents: the Строй table, its exports and the
         // drawing give true cents.
-        panel->setToolTip("Отклонение от ближайшей ноты (A4 = 440 Гц) — в сотых долях полутона "
-                          "по частоте, не в центах. Таблица «Строй» даёт центы.");
+        m_texts.toolTip(panel,
+            QT_TR_NOOP("Отклонение от ближайшей ноты (A4 = 440 Гц) — в сотых долях полутона "
+                       "по частоте, не в центах. Таблица «Строй» даёт центы."));
         setBackground(panel, clWindow);
         *panels[i] = panel;
         addComponent(panel);
@@ -134,33 +162,36 @@ void TForm1::createBoreEditor(QWidget *central)
     addComponent(makeShape(Panel2, { 8, 36, 65, 35 }, toQColor(wallColour))); // reed end
     addComponent(makeShape(Panel2, { 16, 44, 69, 20 }, clWindow)); // its channel
     QWidget *inside = addComponent(makeShape(Panel2, { 72, 32, 898, 41 }, clWindow));
-    inside->setToolTip("Длина канала");
+    m_texts.toolTip(inside, QT_TR_NOOP("Длина канала"));
     addComponent(makeShape(Panel2, { 68, 26, 901, 17 }, toQColor(wallColour))); // upper wall
     addComponent(makeShape(Panel2, { 68, 64, 901, 17 }, toQColor(wallColour))); // lower wall
     addComponent(makeShape(Panel2, { 8, 46, 8, 8 }, Qt::red));
     addComponent(makeShape(Panel2, { 8, 54, 8, 8 }, Qt::blue));
+    addComponent(makeLabel(m_texts, Panel2, QT_TR_NOOP("закрыто -->"), { 60, 7, 69, 13 },
+        Qt::AlignRight | Qt::AlignVCenter));
     addComponent(
-        makeLabel(Panel2, "закрыто -->", { 60, 7, 69, 13 }, Qt::AlignRight | Qt::AlignVCenter));
-    addComponent(makeLabel(Panel2, "(эфф.)", { 12, 71, 45, 13 }, Qt::AlignCenter));
+        makeLabel(m_texts, Panel2, QT_TR_NOOP("(эфф.)"), { 12, 71, 45, 13 }, Qt::AlignCenter));
     const struct
     {
         const char *text;
         int y;
-    } rows[] = { { "<-- d отв., мм", 20 }, { "<-- t отв.,  мм", 32 }, { "<-- Lкан., мм", 48 },
-        { "<-- Dкан., мм", 64 } };
+    } rows[] = { { QT_TR_NOOP("<-- d отв., мм"), 20 }, { QT_TR_NOOP("<-- t отв.,  мм"), 32 },
+        { QT_TR_NOOP("<-- Lкан., мм"), 48 }, { QT_TR_NOOP("<-- Dкан., мм"), 64 } };
     for (const auto &row : rows)
-        addComponent(makeLabel(Panel2, QString::fromUtf8(row.text), { 972, row.y, 72, 13 }));
+        addComponent(makeLabel(m_texts, Panel2, row.text, { 972, row.y, 72, 13 }));
 
-    PopupMenu1D = new QMenu(this);
-    connect(PopupMenu1D->addAction("Установить все"), &QAction::triggered, this, &TForm1::N1Click);
-    PopupMenu1D->addAction("Отмена");
-    PopupMenu2t = new QMenu(this);
-    connect(PopupMenu2t->addAction("Установить все"), &QAction::triggered, this, &TForm1::N3Click);
-    PopupMenu2t->addAction("Отмена");
-    m_holeDiameterMenu = new QMenu(this);
-    connect(m_holeDiameterMenu->addAction("Установить все"), &QAction::triggered, this,
-        &TForm1::setAllHoleDiameters);
-    m_holeDiameterMenu->addAction("Отмена");
+    // "Установить все" and "Отмена": the bore's diameters, the holes' depths, their diameters.
+    auto popup = [this](void (TForm1::*setAllOf)()) {
+        auto *menu = new QMenu(this);
+        QAction *all = menu->addAction(QString());
+        m_texts.text(all, QT_TR_NOOP("Установить все"));
+        connect(all, &QAction::triggered, this, setAllOf);
+        m_texts.text(menu->addAction(QString()), QT_TR_NOOP("Отмена"));
+        return menu;
+    };
+    PopupMenu1D = popup(&TForm1::N1Click);
+    PopupMenu2t = popup(&TForm1::N3Click);
+    m_holeDiameterMenu = popup(&TForm1::setAllHoleDiameters);
 
     // The fifty-four controls of the parameter set, in component order.
     int editNumber = 29;
@@ -179,8 +210,9 @@ void TForm1::createBoreEditor(QWidget *central)
             field->setObjectName(QString("Edit%1").arg(editNumber++));
             field->setFrame(false);
             field->setTextMargins(0, 0, 0, 0);
-            field->setToolTip(QString::fromUtf8(style.hint));
-            field->setProperty("hint", QString::fromUtf8(style.hint)); // the slider's caption
+            m_texts.toolTip(field, style.hint);
+            // The hint's source text: the slider's caption translates it.
+            field->setProperty("hint", QString::fromUtf8(style.hint));
             if (style.popup != PopupMenu::None)
                 field->setContextMenuPolicy(Qt::PreventContextMenu);
             connect(field, &QLineEdit::textChanged, this, &TForm1::Edit31Change);
@@ -203,10 +235,10 @@ void TForm1::createRightColumn(QWidget *central)
         connect(field, &QLineEdit::textChanged, this, &TForm1::Edit31Change);
         addComponent(field);
     }
-    addComponent(makeLabel(central, "Скорость звука:", { 952, 56, 96, 13 }));
-    addComponent(makeLabel(central, "м/с", { 1009, 76, 30, 13 }));
-    addComponent(makeLabel(central, "Плотность возд.:", { 952, 104, 96, 13 }));
-    addComponent(makeLabel(central, "кг/куб.м", { 997, 124, 52, 13 }));
+    addComponent(makeLabel(m_texts, central, QT_TR_NOOP("Скорость звука:"), { 952, 56, 96, 13 }));
+    addComponent(makeLabel(m_texts, central, QT_TR_NOOP("м/с"), { 1009, 76, 30, 13 }));
+    addComponent(makeLabel(m_texts, central, QT_TR_NOOP("Плотность возд.:"), { 952, 104, 96, 13 }));
+    addComponent(makeLabel(m_texts, central, QT_TR_NOOP("кг/куб.м"), { 997, 124, 52, 13 }));
 }
 
 void TForm1::createSlider(QWidget *central)
@@ -258,74 +290,88 @@ void TForm1::createSlider(QWidget *central)
 
 void TForm1::createMenus()
 {
-    QMenu *file = menuBar()->addMenu("&Файл");
-    QAction *open = file->addAction("Открыть...");
+    QMenu *file = textMenu(m_texts, menuBar(), QT_TR_NOOP("&Файл"));
+    QAction *open = textAction(m_texts, file, QT_TR_NOOP("Открыть..."));
     open->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     connect(open, &QAction::triggered, this, &TForm1::N7Click);
-    QAction *save = file->addAction("Сохранить");
+    QAction *save = textAction(m_texts, file, QT_TR_NOOP("Сохранить"));
     save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     connect(save, &QAction::triggered, this, &TForm1::saveClick);
-    QAction *saveAs = file->addAction("Сохранить как...");
+    QAction *saveAs = textAction(m_texts, file, QT_TR_NOOP("Сохранить как..."));
     saveAs->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     connect(saveAs, &QAction::triggered, this, &TForm1::N8Click);
-    bindRecentFilesMenu(file->addMenu("Недавние файлы"), *m_document);
-    bindExamplesMenu(file->addMenu("Примеры"), *m_document);
-    QMenu *exports = file->addMenu("Экспорт");
+    bindRecentFilesMenu(textMenu(m_texts, file, QT_TR_NOOP("Недавние файлы")), *m_document);
+    bindExamplesMenu(textMenu(m_texts, file, QT_TR_NOOP("Примеры")), *m_document);
+    QMenu *exports = textMenu(m_texts, file, QT_TR_NOOP("Экспорт"));
     Exports *exporter = m_exports.get();
-    connect(exports->addAction("Рисунок PNG..."), &QAction::triggered, this,
+    connect(textAction(m_texts, exports, QT_TR_NOOP("Рисунок PNG...")), &QAction::triggered, this,
         [exporter] { exporter->picture(); });
-    connect(exports->addAction("Столбцы CSV..."), &QAction::triggered, this,
+    connect(textAction(m_texts, exports, QT_TR_NOOP("Столбцы CSV...")), &QAction::triggered, this,
         [exporter] { exporter->columns(); });
-    connect(exports->addAction("Строй CSV..."), &QAction::triggered, this,
+    connect(textAction(m_texts, exports, QT_TR_NOOP("Строй CSV...")), &QAction::triggered, this,
         [exporter] { exporter->tuning(); });
-    connect(exports->addAction("График с подписями..."), &QAction::triggered, this,
-        [exporter] { exporter->labelledPlot(); });
-    connect(exports->addAction("Звук (WAV)…"), &QAction::triggered, this,
+    connect(textAction(m_texts, exports, QT_TR_NOOP("График с подписями...")), &QAction::triggered,
+        this, [exporter] { exporter->labelledPlot(); });
+    connect(textAction(m_texts, exports, QT_TR_NOOP("Звук (WAV)…")), &QAction::triggered, this,
         [exporter] { exporter->sound(); });
     // The workshop drawing at 1:1: to a file, or cut into A4 sheets on a printer.
-    connect(
-        file->addAction("Чертёж…"), &QAction::triggered, this, [exporter] { exporter->drawing(); });
-    QAction *print = file->addAction("Печать чертежа…");
+    connect(textAction(m_texts, file, QT_TR_NOOP("Чертёж…")), &QAction::triggered, this,
+        [exporter] { exporter->drawing(); });
+    QAction *print = textAction(m_texts, file, QT_TR_NOOP("Печать чертежа…"));
     print->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     connect(print, &QAction::triggered, this, [exporter] { exporter->printDrawing(); });
     file->addSeparator();
-    QAction *exit = file->addAction("Выход");
+    QAction *exit = textAction(m_texts, file, QT_TR_NOOP("Выход"));
     exit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     connect(exit, &QAction::triggered, this, &TForm1::N10Click);
-    createEditMenu(menuBar()->addMenu("&Правка"));
-    QMenu *view = menuBar()->addMenu("&Вид");
+    createEditMenu(textMenu(m_texts, menuBar(), QT_TR_NOOP("&Правка")));
+    QMenu *view = textMenu(m_texts, menuBar(), QT_TR_NOOP("&Вид"));
     ReferenceCurve *reference = m_reference.get();
-    connect(view->addAction("Запомнить как эталон"), &QAction::triggered, this,
-        [reference] { reference->keep(); });
-    connect(view->addAction("Убрать эталон"), &QAction::triggered, this,
+    connect(textAction(m_texts, view, QT_TR_NOOP("Запомнить как эталон")), &QAction::triggered,
+        this, [reference] { reference->keep(); });
+    connect(textAction(m_texts, view, QT_TR_NOOP("Убрать эталон")), &QAction::triggered, this,
         [reference] { reference->drop(); });
-    connect(view->addAction("Загрузить эталон..."), &QAction::triggered, this,
+    connect(textAction(m_texts, view, QT_TR_NOOP("Загрузить эталон...")), &QAction::triggered, this,
         [reference] { reference->load(); });
     // The note of the window's holes, played by the instrument's reed.
     m_listening = new Listening(*m_document, this);
     view->addSeparator();
-    QAction *listen = view->addAction("Послушать");
+    QAction *listen = textAction(m_texts, view, QT_TR_NOOP("Послушать"));
     listen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
     connect(listen, &QAction::triggered, m_listening, &Listening::playCurrent);
-    QMenu *model = menuBar()->addMenu("&Модель");
-    QAction *air = model->addAction("Воздух…");
+    // Russian or English, at once; both names read in either language.
+    view->addSeparator();
+    QMenu *languages = textMenu(m_texts, view, QT_TR_NOOP("Язык / Language"));
+    languages->setObjectName("languageMenu");
+    auto *languageGroup = new QActionGroup(languages);
+    for (const auto &[language, source] : { std::pair { Language::Russian, QT_TR_NOOP("Русский") },
+             std::pair { Language::English, QT_TR_NOOP("English") } }) {
+        QAction *action = textAction(m_texts, languages, source);
+        action->setCheckable(true);
+        action->setChecked(currentLanguage() == language);
+        languageGroup->addAction(action);
+        connect(action, &QAction::triggered, this, [language] { setLanguage(language); });
+    }
+    QMenu *model = textMenu(m_texts, menuBar(), QT_TR_NOOP("&Модель"));
+    QAction *air = textAction(m_texts, model, QT_TR_NOOP("Воздух…"));
     air->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A));
     connect(air, &QAction::triggered, this, &TForm1::airClick);
-    m_lossesAction = model->addAction("Потери в стенках");
+    m_lossesAction = textAction(m_texts, model, QT_TR_NOOP("Потери в стенках"));
     m_lossesAction->setCheckable(true);
     connect(m_lossesAction, &QAction::toggled, this, [this](bool on) {
         ModelOptions options = m_document->state().options;
         options.losses = on;
-        modelClick(options, "Потери в стенках");
+        modelClick(options, tr("Потери в стенках"));
     });
     // The tone holes' and the open end's models: exclusive choices, each one step; the first
     // is the description's.
     auto choices = [&](const char *title, const std::vector<const char *> &texts,
                        std::vector<QAction *> &actions, const std::function<void(int)> &chosen) {
-        QMenu *menu = model->addMenu(QString::fromUtf8(title));
+        QMenu *menu = textMenu(m_texts, model, title);
         auto *group = new QActionGroup(menu);
         for (int i = 0; i < int(texts.size()); ++i) {
-            QAction *action = group->addAction(QString::fromUtf8(texts[std::size_t(i)]));
+            QAction *action = group->addAction(QString());
+            m_texts.text(action, texts[std::size_t(i)]);
             action->setCheckable(true);
             menu->addAction(action);
             actions.push_back(action);
@@ -333,51 +379,58 @@ void TForm1::createMenus()
         }
         actions[0]->setChecked(true);
     };
-    choices("Отверстия", { "Простая модель", "Лефевр–Скавоне (2012)" }, m_toneHoleActions,
+    choices(QT_TR_NOOP("Отверстия"),
+        { QT_TR_NOOP("Простая модель"), QT_TR_NOOP("Лефевр–Скавоне (2012)") }, m_toneHoleActions,
         [this](int i) {
             ModelOptions options = m_document->state().options;
             options.toneHoles = ToneHoles(i);
-            modelClick(options, "Отверстия: " + m_toneHoleActions[std::size_t(i)]->text());
+            modelClick(options, tr("Отверстия: %1").arg(m_toneHoleActions[std::size_t(i)]->text()));
         });
-    choices("Открытый конец", { "Масса", "Без фланца", "С фланцем" }, m_endActions, [this](int i) {
-        ModelOptions options = m_document->state().options;
-        options.end = OpenEnd(i);
-        modelClick(options, "Открытый конец: " + m_endActions[std::size_t(i)]->text());
-    });
+    choices(QT_TR_NOOP("Открытый конец"),
+        { QT_TR_NOOP("Масса"), QT_TR_NOOP("Без фланца"), QT_TR_NOOP("С фланцем") }, m_endActions,
+        [this](int i) {
+            ModelOptions options = m_document->state().options;
+            options.end = OpenEnd(i);
+            modelClick(options, tr("Открытый конец: %1").arg(m_endActions[std::size_t(i)]->text()));
+        });
     // One step to the model to make by; checked while every one of its options is on.
-    m_recommendedAction = model->addAction("Для изготовления (рекомендуется)");
+    m_recommendedAction
+        = textAction(m_texts, model, QT_TR_NOOP("Для изготовления (рекомендуется)"));
     m_recommendedAction->setCheckable(true);
-    m_recommendedAction->setToolTip(
-        "Потери в стенках, отверстия Лефевра–Скавоне и конец без фланца: модель, которая "
-        "предсказывает ноты измеренного инструмента с точностью до нескольких центов");
+    m_texts.toolTip(m_recommendedAction,
+        QT_TR_NOOP("Потери в стенках, отверстия Лефевра–Скавоне и конец без фланца: модель, "
+                   "которая предсказывает ноты измеренного инструмента с точностью до нескольких "
+                   "центов"));
     connect(m_recommendedAction, &QAction::triggered, this, [this] {
         m_recommendedAction->setChecked(m_document->state().options == recommendedOptions);
         if (m_document->state().options != recommendedOptions)
-            modelClick(recommendedOptions, "Для изготовления");
+            modelClick(recommendedOptions, tr("Для изготовления"));
     });
-    connect(model->addAction("Игрок…"), &QAction::triggered, m_listening, &Listening::editPlayer);
+    connect(textAction(m_texts, model, QT_TR_NOOP("Игрок…")), &QAction::triggered, m_listening,
+        &Listening::editPlayer);
     model->addSeparator();
-    QAction *scale = model->addAction("Строй");
+    QAction *scale = textAction(m_texts, model, QT_TR_NOOP("Строй"));
     scale->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
     connect(scale, &QAction::triggered, this, &TForm1::tuningClick);
-    QMenu *help = menuBar()->addMenu("&Справка");
-    QAction *manual = help->addAction("Руководство");
+    QMenu *help = textMenu(m_texts, menuBar(), QT_TR_NOOP("&Справка"));
+    QAction *manual = textAction(m_texts, help, QT_TR_NOOP("Руководство"));
     manual->setShortcut(QKeySequence::HelpContents);
     connect(manual, &QAction::triggered, this, &TForm1::manualClick);
-    connect(help->addAction("О программе..."), &QAction::triggered, this, &TForm1::N6Click);
+    connect(textAction(m_texts, help, QT_TR_NOOP("О программе...")), &QAction::triggered, this,
+        &TForm1::N6Click);
 }
 
 // "Отменить: D[5]" and "Повторить: D[5]", naming the step, or the bare words when there is none.
 void TForm1::createEditMenu(QMenu *edit)
 {
     QUndoStack *history = m_document->undoStack();
-    QAction *undo = edit->addAction("Отменить");
+    QAction *undo = edit->addAction(QString());
     undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
     undo->setShortcutContext(Qt::ApplicationShortcut); // also from the "Строй" window
     undo->setEnabled(false);
     InstrumentDocument *document = m_document;
     connect(undo, &QAction::triggered, document, &InstrumentDocument::undo);
-    QAction *redo = edit->addAction("Повторить");
+    QAction *redo = edit->addAction(QString());
     redo->setShortcuts(
         { QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y) });
     redo->setEnabled(false);
@@ -385,6 +438,11 @@ void TForm1::createEditMenu(QMenu *edit)
     auto name = [](QAction *action, const QString &word, const QString &step) {
         action->setText(step.isEmpty() ? word : word + ": " + step);
     };
+    // The words follow the language; the steps keep the words they were made with.
+    m_texts.bind(QT_TR_NOOP("Отменить"),
+        [=](const QString &word) { name(undo, word, history->undoText()); });
+    m_texts.bind(QT_TR_NOOP("Повторить"),
+        [=](const QString &word) { name(redo, word, history->redoText()); });
     // While a fit runs the history stays as it is.
     auto enable = [=] {
         undo->setEnabled(history->canUndo() && !document->isLocked());
@@ -394,9 +452,9 @@ void TForm1::createEditMenu(QMenu *edit)
     connect(history, &QUndoStack::canRedoChanged, redo, enable);
     connect(document, &InstrumentDocument::lockedChanged, undo, enable);
     connect(history, &QUndoStack::undoTextChanged, undo,
-        [=](const QString &step) { name(undo, "Отменить", step); });
+        [=, this](const QString &step) { name(undo, tr("Отменить"), step); });
     connect(history, &QUndoStack::redoTextChanged, redo,
-        [=](const QString &step) { name(redo, "Повторить", step); });
+        [=, this](const QString &step) { name(redo, tr("Повторить"), step); });
 }
 
 // Speed of sound, "log", the bore editor in component order, air density, then the slider's.

@@ -136,7 +136,7 @@ void InstrumentDocument::setHole(int k, HoleState state)
 
 void InstrumentDocument::selectFingering(const Fingering &fingering)
 {
-    edit(QString::fromStdString("Аппликатура " + fingeringText(fingering)), StepKind::Other,
+    edit(tr("Аппликатура ") + QString::fromStdString(fingeringText(fingering)), StepKind::Other,
         [&](InstrumentState &s) { s.holes = fingering; });
 }
 
@@ -147,7 +147,7 @@ void InstrumentDocument::setOptions(const ModelOptions &options, const QString &
 
 void InstrumentDocument::setAir(const AirSection &air)
 {
-    edit("Воздух", StepKind::Other, [&](InstrumentState &s) {
+    edit(tr("Воздух"), StepKind::Other, [&](InstrumentState &s) {
         s.air = air;
         s.setText(offsets::speedOfSound, air.c);
         s.setText(offsets::airDensity, air.p);
@@ -156,7 +156,7 @@ void InstrumentDocument::setAir(const AirSection &air)
 
 void InstrumentDocument::setTuning(const TuningTable &table, bool customRows)
 {
-    edit("Строй", StepKind::Other, [&](InstrumentState &s) {
+    edit(tr("Строй"), StepKind::Other, [&](InstrumentState &s) {
         s.tuning = table;
         s.customRows = customRows;
         if (!customRows)
@@ -166,13 +166,13 @@ void InstrumentDocument::setTuning(const TuningTable &table, bool customRows)
 
 void InstrumentDocument::setFitSettings(const FitSettings &settings)
 {
-    edit("границы подгонки", StepKind::Typing, [&](InstrumentState &s) { s.fit = settings; });
+    edit(tr("границы подгонки"), StepKind::Typing, [&](InstrumentState &s) { s.fit = settings; });
 }
 
 void InstrumentDocument::setPlayer(const std::optional<Player> &player)
 {
     if (m_state.player != player)
-        edit("Игрок", StepKind::Other, [&](InstrumentState &s) { s.player = player; });
+        edit(tr("Игрок"), StepKind::Other, [&](InstrumentState &s) { s.player = player; });
 }
 
 bool InstrumentDocument::applyFit(
@@ -181,7 +181,7 @@ bool InstrumentDocument::applyFit(
     if (revision != m_revision || m_locked)
         return false;
     endRun();
-    setTexts(changes, what);
+    setTexts(changes, what.isEmpty() ? tr("Подгонка") : what);
     return true;
 }
 
@@ -213,8 +213,8 @@ bool InstrumentDocument::refuseWhileLocked()
 {
     if (m_locked)
         m_prompts.showBox(QMessageBox::Warning,
-            "Идёт подгонка: инструмент нельзя менять, пока она не закончится или не будет "
-            "отменена.");
+            tr("Идёт подгонка: инструмент нельзя менять, пока она не закончится или не будет "
+               "отменена."));
     return m_locked;
 }
 
@@ -288,8 +288,8 @@ void InstrumentDocument::reportProblems(const FileExtras &extras, bool deferred)
         for (const auto &[key, problem] : problems)
             text += "\n" + QString::fromStdString(key) + ": " + tableProblemText(problem);
     };
-    listed("Не всё в разделе [Tuning] прочитано; сохранится как есть:", extras.problems);
-    listed("В таблице строя есть строки, которые не считаются:", extras.uncomputable);
+    listed(tr("Не всё в разделе [Tuning] прочитано; сохранится как есть:"), extras.problems);
+    listed(tr("В таблице строя есть строки, которые не считаются:"), extras.uncomputable);
     // Keys whose values are none of their choices: the default is used.
     const auto defaulted = [&text](const QString &heading, const auto &keys) {
         if (keys.empty())
@@ -301,14 +301,16 @@ void InstrumentDocument::reportProblems(const FileExtras &extras, bool deferred)
             text
                 += "\n" + QString::fromStdString(key) + ": «" + QString::fromStdString(value) + "»";
     };
-    defaulted("В разделе [Fit] неверные значения; взято по умолчанию, в файле сохранится как есть:",
+    defaulted(
+        tr("В разделе [Fit] неверные значения; взято по умолчанию, в файле сохранится как есть:"),
         extras.badFitKeys);
-    defaulted("В разделе [Model] неизвестные значения; взято по умолчанию, в файле сохранится как "
-              "есть:",
+    defaulted(
+        tr("В разделе [Model] неизвестные значения; взято по умолчанию, в файле сохранится как "
+           "есть:"),
         extras.unknownOptions);
-    defaulted("В разделе [Air] не прочитаны условия; сохранятся как есть:", extras.badAirKeys);
-    defaulted("В разделе [Holes] не прочитан список отверстий; отверстия оставлены как были, "
-              "в файле сохранится как есть:",
+    defaulted(tr("В разделе [Air] не прочитаны условия; сохранятся как есть:"), extras.badAirKeys);
+    defaulted(tr("В разделе [Holes] не прочитан список отверстий; отверстия оставлены как были, "
+                 "в файле сохранится как есть:"),
         extras.badHoleKeys);
     if (deferred)
         QTimer::singleShot(
@@ -355,7 +357,7 @@ void InstrumentDocument::openPath(const QString &path, bool copy)
     // The loaded file is a step of its own, and what the file holds is saved, also when the
     // recomputation faults; what the file lacks is reported before the recomputation.
     m_beforeRecompute = [this, &extras] { reportProblems(extras, false); };
-    push(state, (copy ? "Пример " : "Открыть ") + info.fileName(), StepKind::Other, true);
+    push(state, (copy ? tr("Пример ") : tr("Открыть ")) + info.fileName(), StepKind::Other, true);
     if (m_beforeRecompute) { // the file holds the instrument as it stands: no step
         m_beforeRecompute = nullptr;
         reportProblems(extras, false);
@@ -400,7 +402,7 @@ void InstrumentDocument::openRecent(const QString &path)
         QSettings().setValue(recentKey, files);
         emit recentFilesChanged();
         m_prompts.showBox(QMessageBox::Warning,
-            QString("Файл %1 не найден; он убран из списка недавних файлов.").arg(path));
+            tr("Файл %1 не найден; он убран из списка недавних файлов.").arg(path));
         return;
     }
     if (maybeSave())

@@ -89,7 +89,7 @@ public:
     void setPlayer(const std::optional<Player> &player);
     // A fit's result for the instrument of `revision`: nothing when it has changed since.
     bool applyFit(const std::vector<std::pair<int, std::string>> &changes, int revision,
-        const QString &what = "Подгонка");
+        const QString &what = {}); // empty: "Подгонка"
 
     // The next keystroke or slider move starts a new step (a field or the slider was left).
     void endRun() { ++m_run; }

@@ -44,8 +44,8 @@ void Exports::exportTo(const QString &filter, const QString &kind, const QString
     const std::function<std::string(const QString &path)> &content)
 {
     if (!m_completed()) {
-        m_prompts.showBox(
-            QMessageBox::Critical, "Последний пересчёт не завершён: экспортировать нечего.");
+        m_prompts.showBox(QMessageBox::Critical,
+            Exports::tr("Последний пересчёт не завершён: экспортировать нечего."));
         return;
     }
     const QString path = m_prompts.chooseExportFile(filter, suggestedName(kind, suffix));
@@ -59,7 +59,7 @@ QString Exports::suggestedName(const QString &kind, const QString &suffix) const
 {
     const QString file = m_currentFile ? m_currentFile() : QString();
     const QString base
-        = file.isEmpty() ? QString("инструмент") : QFileInfo(file).completeBaseName();
+        = file.isEmpty() ? Exports::tr("инструмент") : QFileInfo(file).completeBaseName();
     return base + "-" + kind + "." + suffix;
 }
 
@@ -68,45 +68,48 @@ QString Exports::printFileSuggestion() const
     // Beside the instrument's file; for an unnamed instrument, in the folder last used.
     const QString file = m_currentFile ? m_currentFile() : QString();
     const QString folder = !file.isEmpty() ? QFileInfo(file).absolutePath() : lastFolder();
-    return QDir(folder).filePath(suggestedName("чертёж-листы", "pdf"));
+    return QDir(folder).filePath(suggestedName(Exports::tr("чертёж-листы"), "pdf"));
 }
 
 QString Exports::fileTitle() const
 {
     const QString file = m_currentFile ? m_currentFile() : QString();
-    return file.isEmpty() ? QString("без имени") : QFileInfo(file).fileName();
+    return file.isEmpty() ? Exports::tr("без имени") : QFileInfo(file).fileName();
 }
 
 void Exports::picture()
 {
-    exportTo("Рисунки *.png (*.png)", "график", "png",
+    exportTo(Exports::tr("Рисунки *.png (*.png)"), Exports::tr("график"), "png",
         [this](const QString &) { return encodePng(m_plot.canvas()); });
 }
 
 void Exports::columns()
 {
-    exportTo("Таблицы *.csv (*.csv)", "столбцы", "csv", [this](const QString &) {
-        return columnsCsv(m_plot, m_document.state().options.complexWalk());
-    });
+    exportTo(Exports::tr("Таблицы *.csv (*.csv)"), Exports::tr("столбцы"), "csv",
+        [this](const QString &) {
+            return columnsCsv(m_plot, m_document.state().options.complexWalk());
+        });
 }
 
 void Exports::tuning()
 {
-    exportTo("Таблицы *.csv (*.csv)", "строй", "csv", [this](const QString &) {
-        const InstrumentState &state = m_document.state();
-        const TuningTable table = state.table();
-        return tuningCsv(table, computeTable(state, table, state.options, 2));
-    });
+    exportTo(
+        Exports::tr("Таблицы *.csv (*.csv)"), Exports::tr("строй"), "csv", [this](const QString &) {
+            const InstrumentState &state = m_document.state();
+            const TuningTable table = state.table();
+            return tuningCsv(table, computeTable(state, table, state.options, 2));
+        });
 }
 
 void Exports::sound()
 {
-    exportTo("Звук *.wav (*.wav)", "звук", "wav", [this](const QString &) {
-        const InstrumentState &state = m_document.state();
-        // A bore that does not compute raises its fault, which the export reports.
-        return wavBytes(playNote(
-            reflectionFunction(state, state.options), state.player.value_or(defaultPlayer)));
-    });
+    exportTo(
+        Exports::tr("Звук *.wav (*.wav)"), Exports::tr("звук"), "wav", [this](const QString &) {
+            const InstrumentState &state = m_document.state();
+            // A bore that does not compute raises its fault, which the export reports.
+            return wavBytes(playNote(
+                reflectionFunction(state, state.options), state.player.value_or(defaultPlayer)));
+        });
 }
 
 std::string Exports::labelledPlotBytes(bool svg) const
@@ -155,8 +158,8 @@ std::string Exports::labelledPlotBytes(bool svg) const
 void Exports::labelledPlot()
 {
     // The kind by the name's extension: SVG for ".svg", PNG otherwise.
-    exportTo("Рисунки PNG или SVG (*.png *.svg)", "график-с-подписями", "png",
-        [this](const QString &path) {
+    exportTo(Exports::tr("Рисунки PNG или SVG (*.png *.svg)"), Exports::tr("график-с-подписями"),
+        "png", [this](const QString &path) {
             return labelledPlotBytes(
                 QFileInfo(path).suffix().compare("svg", Qt::CaseInsensitive) == 0);
         });
@@ -183,7 +186,8 @@ void Exports::drawing()
     const std::optional<DrawingContent> content = drawingContent();
     if (!content)
         return;
-    const DrawingChoice choice = m_prompts.chooseDrawingFile(suggestedName("чертёж", "pdf"));
+    const DrawingChoice choice
+        = m_prompts.chooseDrawingFile(suggestedName(Exports::tr("чертёж"), "pdf"));
     if (choice.path.isEmpty())
         return;
     const DrawingFormat format = drawingFormatOf(choice.path) == DrawingFormat::Svg
@@ -193,7 +197,7 @@ void Exports::drawing()
     m_view.guarded([&] {
         std::string bytes;
         // The sheets may be many: they are cut off the window's thread, and can be cancelled.
-        if (!withProgress("Чертёж на листах…", [&](const SheetProgress &progress) {
+        if (!withProgress(Exports::tr("Чертёж на листах…"), [&](const SheetProgress &progress) {
                 bytes = drawingBytes(*content, format, progress);
             }))
             return;
@@ -207,7 +211,7 @@ bool Exports::withProgress(
     std::atomic<bool> cancelled { false };
     std::atomic<std::size_t> done { 0 }, sheets { 0 };
     std::exception_ptr error;
-    QProgressDialog dialog(label, "Отмена", 0, 0, m_plotPanel.window());
+    QProgressDialog dialog(label, Exports::tr("Отмена"), 0, 0, m_plotPanel.window());
     dialog.setWindowModality(Qt::WindowModal);
     dialog.setMinimumDuration(400);
     dialog.setAutoReset(false);
@@ -221,7 +225,7 @@ bool Exports::withProgress(
         dialog.setMaximum(int(sheets.load()));
         dialog.setValue(int(done.load()));
         dialog.setLabelText(
-            QString("%1 лист %2 из %3").arg(label).arg(done.load() + 1).arg(sheets.load()));
+            Exports::tr("%1 лист %2 из %3").arg(label).arg(done.load() + 1).arg(sheets.load()));
     });
     poll.start(50);
     watcher.setFuture(QtConcurrent::run([&] {
@@ -260,7 +264,7 @@ void Exports::printDrawing()
     if (!m_prompts.preparePrinter(printer, printFileSuggestion()))
         return;
     m_view.guarded([&] {
-        withProgress("Печать чертежа…",
+        withProgress(Exports::tr("Печать чертежа…"),
             [&](const SheetProgress &progress) { paintSheets(printer, *content, progress); });
     });
 }

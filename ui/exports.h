@@ -6,6 +6,7 @@
 #include "ui/document.h"
 #include "ui/prompts.h"
 
+#include <QCoreApplication>
 #include <functional>
 #include <optional>
 #include <string>
@@ -16,6 +17,8 @@ namespace ovrin {
 
 class Exports
 {
+    Q_DECLARE_TR_FUNCTIONS(ovrin::Exports)
+
 public:
     // `completed` tells whether the last recomputation drew the whole plot: a partial picture
     // is never exported. `currentFile` gives the instrument's file, for the names suggested.

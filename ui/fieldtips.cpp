@@ -3,6 +3,7 @@
 #include "model/number.h"
 #include "plot/drawing.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QVariant>
 #include <QWidget>
@@ -29,15 +30,15 @@ QString placeOf(const ParameterSet &params, int offset)
     const BoreDrawing bore = boreDrawing(params);
     if (hole) {
         const DrawnHole at = holeAt(bore, params, offset / 5);
-        return QString("Отверстие %1: %2 мм от верха, %3 мм от низа")
+        return FieldTips::tr("Отверстие %1: %2 мм от верха, %3 мм от низа")
             .arg(at.number)
             .arg(mm(at.fromTop), mm(at.fromBottom));
     }
     const int joint = offset / 5 + 1;
     const double at = bore.jointFromTop[std::size_t(joint)];
     return joint == offsets::joints - 1
-        ? QString("Открытый конец: %1 мм от верха (общая длина)").arg(mm(at))
-        : QString("Стык %1: %2 мм от верха, %3 мм от низа")
+        ? FieldTips::tr("Открытый конец: %1 мм от верха (общая длина)").arg(mm(at))
+        : FieldTips::tr("Стык %1: %2 мм от верха, %3 мм от низа")
               .arg(joint)
               .arg(mm(at), mm(bore.length() - at));
 }
@@ -51,7 +52,7 @@ QString readingOf(const std::string &text)
         return {};
     char buffer[32];
     const std::string number(buffer, std::to_chars(buffer, buffer + sizeof buffer, reads).ptr);
-    return QString("читается как %1").arg(QString::fromStdString(number));
+    return FieldTips::tr("читается как %1").arg(QString::fromStdString(number));
 }
 
 } // namespace
@@ -71,8 +72,8 @@ void FieldTips::watch(QWidget *control, int offset)
 QString FieldTips::tipFor(int offset, const QString &hint) const
 {
     QStringList lines;
-    if (!hint.isEmpty())
-        lines << hint;
+    if (!hint.isEmpty()) // the window's source text
+        lines << QCoreApplication::translate("ovrin::TForm1", hint.toUtf8().constData());
     if (const QString place = placeOf(m_params, offset); !place.isEmpty())
         lines << place;
     if (fieldInfo(offset).kind != FieldKind::HoleState)

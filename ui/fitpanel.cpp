@@ -36,28 +36,29 @@ FitPanel::FitPanel(InstrumentDocument &document, QWidget *parent)
     , m_document(document)
 {
     auto *fitRow = new QHBoxLayout;
-    const char *groupNames[] = { "положения", "диаметры", "длина", "трость" };
+    const char *groupNames[] = { QT_TR_NOOP("положения"), QT_TR_NOOP("диаметры"),
+        QT_TR_NOOP("длина"), QT_TR_NOOP("трость") };
     const char *groupIds[] = { "positions", "diameters", "length", "reed" };
-    fitRow->addWidget(new QLabel("Подгонять:", this));
+    fitRow->addWidget(new QLabel(QT_TR_NOOP("Подгонять:"), this));
     for (int i = 0; i < 4; ++i) {
         m_groups[i] = new QCheckBox(QString::fromUtf8(groupNames[i]), this);
         m_groups[i]->setObjectName(groupIds[i]);
         fitRow->addWidget(m_groups[i]);
     }
     m_groups[0]->setChecked(true);
-    m_fit = new QPushButton("Подогнать", this);
+    m_fit = new QPushButton(QT_TR_NOOP("Подогнать"), this);
     m_fit->setObjectName("fit");
-    m_continue = new QPushButton("Продолжить", this);
+    m_continue = new QPushButton(QT_TR_NOOP("Продолжить"), this);
     m_continue->setObjectName("continueFit");
     m_continue->hide();
-    m_cancel = new QPushButton("Отмена", this);
+    m_cancel = new QPushButton(QT_TR_NOOP("Отмена"), this);
     m_cancel->setObjectName("cancelFit");
     m_cancel->hide();
     m_progress = new QProgressBar(this);
     m_progress->setObjectName("progress");
     // Wide enough for its longest text, which a narrow window would otherwise cut.
     m_progress->setMinimumWidth(
-        fontMetrics().horizontalAdvance("100000 вычислений, худшее отклонение 99999.9 ц") + 32);
+        fontMetrics().horizontalAdvance(tr("100000 вычислений, худшее отклонение 99999.9 ц")) + 32);
     m_progress->hide();
     fitRow->addWidget(m_fit);
     fitRow->addWidget(m_continue);
@@ -81,10 +82,10 @@ FitPanel::FitPanel(InstrumentDocument &document, QWidget *parent)
         const char *label, *name;
         double value, low, high;
     } bounds[] = {
-        { "сегмент не короче, мм:", "minSegment", defaults.minSegment, 0.1, 100 },
-        { "отверстие от, мм:", "minHole", defaults.minHole, 0.1, 50 },
-        { "трость до, мм:", "maxReed", defaults.maxReed, 0, 1000 },
-        { "L[10] до ×:", "maxLengthFactor", defaults.maxLengthFactor, 1, 10 },
+        { QT_TR_NOOP("сегмент не короче, мм:"), "minSegment", defaults.minSegment, 0.1, 100 },
+        { QT_TR_NOOP("отверстие от, мм:"), "minHole", defaults.minHole, 0.1, 50 },
+        { QT_TR_NOOP("трость до, мм:"), "maxReed", defaults.maxReed, 0, 1000 },
+        { QT_TR_NOOP("L[10] до ×:"), "maxLengthFactor", defaults.maxLengthFactor, 1, 10 },
     };
     for (int i = 0; i < 4; ++i) {
         m_bounds[i] = new QDoubleSpinBox(this);
@@ -97,9 +98,9 @@ FitPanel::FitPanel(InstrumentDocument &document, QWidget *parent)
     // A maker's own bounds: the largest hole (0: the bore's diameter), the spacing of the
     // fingers from and to (0: no limit), and the holes already drilled.
     const std::tuple<const char *, const char *, double> makers[]
-        = { { "отверстие до, мм (0 — канал):", "maxHole", holeRange.high },
-              { "между отверстиями от, мм:", "minSpacing", segmentRange.high },
-              { "до:", "maxSpacing", spacingRange.high } };
+        = { { QT_TR_NOOP("отверстие до, мм (0 — канал):"), "maxHole", holeRange.high },
+              { QT_TR_NOOP("между отверстиями от, мм:"), "minSpacing", segmentRange.high },
+              { QT_TR_NOOP("до:"), "maxSpacing", spacingRange.high } };
     for (int i = 0; i < 3; ++i) {
         const auto &[label, name, high] = makers[i];
         m_maker[i] = new QDoubleSpinBox(this);
@@ -111,25 +112,27 @@ FitPanel::FitPanel(InstrumentDocument &document, QWidget *parent)
             m_evaluations->setObjectName("maxEvaluations");
             m_evaluations->setRange(10, 100000);
             m_evaluations->setValue(FitSettings().maxEvaluations);
-            addBound("вычислений до:", m_evaluations);
+            addBound(QT_TR_NOOP("вычислений до:"), m_evaluations);
         }
         addBound(QString::fromUtf8(label), m_maker[i]);
     }
     m_drills = new QLineEdit(this);
     m_drills->setObjectName("drills");
-    m_drills->setPlaceholderText("любые");
-    m_drills->setToolTip("Свёрла мастера: шаг (0.5 — каждые полмиллиметра) или список диаметров "
-                         "через пробел (3 3.5 4 4.2 5). Каждый подобранный диаметр будет одним из "
-                         "них");
-    addBound("свёрла, мм:", m_drills);
+    m_drills->setPlaceholderText(QT_TR_NOOP("любые"));
+    m_drills->setToolTip(
+        QT_TR_NOOP("Свёрла мастера: шаг (0.5 — каждые полмиллиметра) или список диаметров "
+                   "через пробел (3 3.5 4 4.2 5). Каждый подобранный диаметр будет одним из "
+                   "них"));
+    addBound(QT_TR_NOOP("свёрла, мм:"), m_drills);
     boundsGrid->setColumnStretch(4, 1);
     auto *makerRow = new QHBoxLayout;
-    m_maker[2]->setSpecialValueText("нет"); // 0: the fingers' reach is not limited
-    makerRow->addWidget(new QLabel("закреплены:", this));
+    m_maker[2]->setSpecialValueText(QT_TR_NOOP("нет")); // 0: the fingers' reach is not limited
+    makerRow->addWidget(new QLabel(QT_TR_NOOP("закреплены:"), this));
     for (int k = 0; k < 10; ++k) {
         m_locked[k] = new QCheckBox(QString::number(k), this);
         m_locked[k]->setObjectName(QString("locked%1").arg(k));
-        m_locked[k]->setToolTip("Отверстие уже просверлено: его место и диаметр не меняются");
+        m_locked[k]->setToolTip(
+            QT_TR_NOOP("Отверстие уже просверлено: его место и диаметр не меняются"));
         makerRow->addWidget(m_locked[k]);
     }
     makerRow->addStretch();
@@ -178,6 +181,14 @@ FitPanel::FitPanel(InstrumentDocument &document, QWidget *parent)
     showExistingHoles();
     connect(m_cancel, &QPushButton::clicked, this, &FitPanel::stop);
     connect(&m_watcher, &QFutureWatcher<Outcome>::finished, this, &FitPanel::finished);
+    m_texts.adopt(this);
+}
+
+void FitPanel::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        m_texts.retranslate();
+    QWidget::changeEvent(event);
 }
 
 FitPanel::~FitPanel()
@@ -314,7 +325,7 @@ void FitPanel::start(bool bringInside)
     m_progress->setFormat("%v");
     setFitting(true);
     m_cancel->setFocus(); // not into a bound's box, where a key would change it
-    m_report->setText("Подгонка…");
+    m_report->setText(tr("Подгонка…"));
     // Progress comes from the fit's thread: handed to this one, never touched there.
     QPointer<FitPanel> self(this);
     auto progress = [self](const FitProgress &p) {
@@ -325,7 +336,7 @@ void FitPanel::start(bool bringInside)
                     return;
                 self->m_progress->setValue(p.evaluations);
                 self->m_progress->setFormat(
-                    QString("%1 вычислений, худшее отклонение %2 ц")
+                    tr("%1 вычислений, худшее отклонение %2 ц")
                         .arg(p.evaluations)
                         .arg(QString::fromStdString(formatFixed1(p.worst))));
             },
@@ -354,18 +365,18 @@ void FitPanel::finished()
     const Outcome outcome = m_watcher.result();
     setFitting(false);
     if (!outcome.error.empty()) {
-        m_report->setText("Подгонка невозможна: инструмент в нынешнем виде не считается.");
+        m_report->setText(tr("Подгонка невозможна: инструмент в нынешнем виде не считается."));
         m_document.prompts().showBox(QMessageBox::Critical, QString::fromStdString(outcome.error));
         return;
     }
     if (outcome.refusal && outcome.refusal->kind() == FitError::Kind::OutOfBounds) {
         const QString text = fitRefusalText(*outcome.refusal);
         if (m_document.prompts().confirm(
-                text + "\n\nВвести в границы и подогнать?", "Ввести в границы")) {
+                text + tr("\n\nВвести в границы и подогнать?"), tr("Ввести в границы"))) {
             start(true);
             return;
         }
-        m_report->setText("Подгонка не начата: " + text);
+        m_report->setText(tr("Подгонка не начата: ") + text);
         return;
     }
     if (outcome.refusal) {
@@ -374,30 +385,28 @@ void FitPanel::finished()
     }
     const FitResult &r = outcome.result;
     if (r.cancelled) {
-        m_report->setText("Подгонка отменена; инструмент не изменён.");
+        m_report->setText(tr("Подгонка отменена; инструмент не изменён."));
         return;
     }
     if (m_document.revision() != m_revision) {
-        m_report->setText("Инструмент изменился во время подгонки; её результат отброшен.");
+        m_report->setText(tr("Инструмент изменился во время подгонки; её результат отброшен."));
         return;
     }
-    QString report
-        = QString("До: худшее %1 ц, СКО %2 ц. После: худшее %3 ц, СКО %4 ц (%5 вычислений).")
-              .arg(QString::fromStdString(formatFixed1(r.before.worst)),
-                  QString::fromStdString(formatFixed1(r.before.rms)),
-                  QString::fromStdString(formatFixed1(r.after.worst)),
-                  QString::fromStdString(formatFixed1(r.after.rms)))
-              .arg(r.evaluations);
+    QString report = tr("До: худшее %1 ц, СКО %2 ц. После: худшее %3 ц, СКО %4 ц (%5 вычислений).")
+                         .arg(QString::fromStdString(formatFixed1(r.before.worst)),
+                             QString::fromStdString(formatFixed1(r.before.rms)),
+                             QString::fromStdString(formatFixed1(r.after.worst)),
+                             QString::fromStdString(formatFixed1(r.after.rms)))
+                         .arg(r.evaluations);
     // Why the search ended.
     const bool limit = r.stop == FitStop::EvaluationLimit;
-    report += r.stop == FitStop::TargetsReached ? " Все цели достигнуты."
-        : limit
-        ? QString(" Достигнут предел в %1 вычислений: «Продолжить» продолжит с этого места.")
-              .arg(r.evaluations)
-        : QString(" Дальше не улучшается.");
+    report += r.stop == FitStop::TargetsReached ? tr(" Все цели достигнуты.")
+        : limit                                 ? tr(" Достигнут предел в %1 вычислений: «Продолжить» продолжит с этого места.")
+                      .arg(r.evaluations)
+                : tr(" Дальше не улучшается.");
     m_continue->setVisible(limit && !r.worse);
     if (r.continuous)
-        report += QString(" Без свёрл было бы: худшее %1 ц, СКО %2 ц.")
+        report += tr(" Без свёрл было бы: худшее %1 ц, СКО %2 ц.")
                       .arg(QString::fromStdString(formatFixed1(r.continuous->worst)),
                           QString::fromStdString(formatFixed1(r.continuous->rms)));
     if (!r.rowsOff.empty()) {
@@ -406,35 +415,34 @@ void FitPanel::finished()
         for (const auto &[row, cents] : r.rowsOff) {
             const TuningRow &offRow = m_table.rows[std::size_t(row)];
             // Rows named by their target: «D4 (ccccccccco)».
-            off << QString("%1 (%2) %3 ц")
+            off << tr("%1 (%2) %3 ц")
                        .arg(QString::fromStdString(offRow.target),
                            QString::fromStdString(offRow.fingering), centsText(cents));
             allClosedOff = allClosedOff || offRow.fingering.find('o') == std::string::npos;
         }
-        report += " Цель не достигнута: " + off.join(", ") + ".";
+        report += tr(" Цель не достигнута: ") + off.join(", ") + ".";
         // The note with every hole closed hangs on the overall length and the reed alone.
         if (allClosedOff && !stored().groups.length && !stored().groups.reed)
-            report += " Ноту со всеми закрытыми отверстиями двигают только «длина» и «трость».";
+            report += tr(" Ноту со всеми закрытыми отверстиями двигают только «длина» и «трость».");
         // What holds the design back: the fields standing at their bounds.
         if (!r.atBounds.empty()) {
             QStringList held;
             for (const BoundViolation &v : r.atBounds)
                 held << boundReachedText(v);
-            report += " Упирается в границы: " + held.join(", ") + ".";
+            report += tr(" Упирается в границы: ") + held.join(", ") + ".";
         }
         // Holes the maker locked that hold the rows off.
         for (const auto &[hole, rows] : r.lockedHolding) {
             QStringList held;
             for (const int row : rows)
                 held << QString::fromStdString(m_table.rows[std::size_t(row)].fingering);
-            report
-                += QString(" Закреплённое отверстие %1 держит %2.").arg(hole).arg(held.join(", "));
+            report += tr(" Закреплённое отверстие %1 держит %2.").arg(hole).arg(held.join(", "));
         }
     }
     if (r.broughtInside)
-        report = "Начало введено в границы. " + report;
+        report = tr("Начало введено в границы. ") + report;
     if (r.worse) {
-        report += " Это хуже начала: инструмент не изменён.";
+        report += tr(" Это хуже начала: инструмент не изменён.");
         m_report->setText(report);
         return;
     }

@@ -6,7 +6,10 @@
 #include "model/fit.h"
 #include "model/tuning.h"
 
+#include "ui/language.h"
+
 #include <QFutureWatcher>
+
 #include <QWidget>
 
 #include <atomic>
@@ -40,6 +43,9 @@ public:
 signals:
     void fittingChanged(bool fitting);
 
+protected:
+    void changeEvent(QEvent *event) override; // the language: the texts again
+
 private:
     // "Подогнать"; `bringInside`: the user chose to bring a start outside the bounds inside.
     void start(bool bringInside = false);
@@ -53,6 +59,7 @@ private:
     static FitSettings panelDefaults(); // positions, and the default bounds
 
     InstrumentDocument &m_document;
+    TranslatedTexts m_texts { "ovrin::FitPanel" };
     QCheckBox *m_groups[4];
     QDoubleSpinBox *m_bounds[4]; // minimum segment, minimum hole, maximum reed, L[10] factor
     QSpinBox *m_evaluations; // the search's limit

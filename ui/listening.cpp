@@ -186,31 +186,31 @@ void Listening::ready()
     if (!m_window) {
         m_window = new QWidget(m_parent, Qt::Tool);
         m_window->setObjectName("NoteWindow");
-        m_window->setWindowTitle("Звук");
         m_view = new NoteView(m_window);
         auto *layout = new QVBoxLayout(m_window);
         layout->setContentsMargins(4, 4, 4, 4);
         layout->addWidget(m_view);
     }
+    m_window->setWindowTitle(tr("Звук"));
     QString caption = QString::fromStdString(fingeringText(note.fingering)) + ": ";
     if (!note.fault.empty())
-        caption += "не считается: " + QString::fromStdString(note.fault) + ".";
+        caption += tr("не считается: ") + QString::fromStdString(note.fault) + ".";
     else {
         const TuningTable table = m_document.state().table();
         caption += note.playedHz > 0
-            ? QString("звучит %1 Гц (%2), %3 ц от F1 = %4 Гц")
+            ? tr("звучит %1 Гц (%2), %3 ц от F1 = %4 Гц")
                   .arg(hz(note.playedHz),
                       QString::fromStdString(temperedNoteName(note.playedHz, table)),
                       signedCents(1200 * std::log2(note.playedHz / note.f1)), hz(note.f1))
-            : QString("не звучит: давления мало");
-        caption += QString(". Порог γ = %1 (при %2 Гц).")
+            : tr("не звучит: давления мало");
+        caption += tr(". Порог γ = %1 (при %2 Гц).")
                        .arg(QString::fromStdString(formatFixed4(note.thresholdGamma)),
                            hz(note.thresholdHz));
     }
     const bool device = !QMediaDevices::defaultAudioOutput().isNull();
     if (!device)
-        caption += "\nНет звукового устройства: звук можно сохранить — «Файл → Экспорт → Звук "
-                   "(WAV)…».";
+        caption += tr("\nНет звукового устройства: звук можно сохранить — «Файл → Экспорт → Звук "
+                      "(WAV)…».");
     m_view->show(note, caption);
     m_window->show();
     emit noteReady();
@@ -249,11 +249,11 @@ void Listening::editPlayer()
 {
     const Player current = m_document.state().player.value_or(defaultPlayer);
     QDialog dialog(m_parent);
-    dialog.setWindowTitle("Игрок");
+    dialog.setWindowTitle(tr("Игрок"));
     dialog.setObjectName("PlayerDialog");
     auto *form = new QFormLayout(&dialog);
     auto *enabled
-        = new QCheckBox("Играть с тростью: столбцы «Звучит» и «Порог γ» в строе", &dialog);
+        = new QCheckBox(tr("Играть с тростью: столбцы «Звучит» и «Порог γ» в строе"), &dialog);
     enabled->setObjectName("playerEnabled");
     enabled->setChecked(m_document.state().player.has_value());
     form->addRow(enabled);
@@ -265,13 +265,15 @@ void Listening::editPlayer()
         int decimals;
     };
     const Box boxes[] = {
-        { "давление γ (порог около 1/3, 1 — трость закрыта):", "gamma", &Player::gamma, 0, maxGamma,
-            3 },
-        { "амбушюр ζ:", "zeta", &Player::zeta, minZeta, maxZeta, 3 },
-        { "резонанс трости, Гц (0 — без массы):", "reedHz", &Player::reedHz, 0, maxReedHz, 0 },
-        { "затухание трости q:", "reedDamping", &Player::reedDamping, 0, maxDamping, 2 },
-        { "атака, с:", "attack", &Player::attack, 0, maxAttack, 3 },
-        { "длительность, с:", "length", &Player::length, minLength, maxLength, 2 },
+        { QT_TR_NOOP("давление γ (порог около 1/3, 1 — трость закрыта):"), "gamma", &Player::gamma,
+            0, maxGamma, 3 },
+        { QT_TR_NOOP("амбушюр ζ:"), "zeta", &Player::zeta, minZeta, maxZeta, 3 },
+        { QT_TR_NOOP("резонанс трости, Гц (0 — без массы):"), "reedHz", &Player::reedHz, 0,
+            maxReedHz, 0 },
+        { QT_TR_NOOP("затухание трости q:"), "reedDamping", &Player::reedDamping, 0, maxDamping,
+            2 },
+        { QT_TR_NOOP("атака, с:"), "attack", &Player::attack, 0, maxAttack, 3 },
+        { QT_TR_NOOP("длительность, с:"), "length", &Player::length, minLength, maxLength, 2 },
     };
     std::vector<QDoubleSpinBox *> spins;
     for (const Box &b : boxes) {
@@ -281,7 +283,7 @@ void Listening::editPlayer()
         spin->setDecimals(b.decimals);
         spin->setSingleStep(b.decimals >= 3 ? 0.01 : b.decimals == 2 ? 0.1 : 100);
         spin->setValue(current.*b.field);
-        form->addRow(QString::fromUtf8(b.label), spin);
+        form->addRow(tr(b.label), spin);
         spins.push_back(spin);
     }
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);

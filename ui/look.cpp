@@ -52,15 +52,19 @@ std::array<FieldStyle, offsets::count> makeStyleTable()
     std::array<FieldStyle, offsets::count> table;
     table.fill(plain);
     auto at = [&table](int offset) -> FieldStyle & { return table[offset - offsets::first]; };
-    at(offsets::reedLength) = { "Эффективная длина трости", PopupMenu::None, Background::Window };
+    at(offsets::reedLength) = { QT_TRANSLATE_NOOP("ovrin::TForm1", "Эффективная длина трости"),
+        PopupMenu::None, Background::Window };
     for (int j = 0; j < offsets::joints; ++j)
-        at(offsets::diameter(j)) = { "Диаметр канала", PopupMenu::Diameters, Background::Wall };
+        at(offsets::diameter(j)) = { QT_TRANSLATE_NOOP("ovrin::TForm1", "Диаметр канала"),
+            PopupMenu::Diameters, Background::Wall };
     for (int j = 0; j < offsets::segments; ++j)
-        at(offsets::length(j)) = { "Длина канала", PopupMenu::None, Background::Window };
+        at(offsets::length(j)) = { QT_TRANSLATE_NOOP("ovrin::TForm1", "Длина канала"),
+            PopupMenu::None, Background::Window };
     for (int k = 0; k < offsets::holes; ++k) {
-        at(offsets::holeDiameter(k))
-            = { "Диаметр отверстия", PopupMenu::HoleDiameters, Background::Window };
-        at(offsets::holeDepth(k)) = { "Глубина отверстия", PopupMenu::Depths, Background::Wall };
+        at(offsets::holeDiameter(k)) = { QT_TRANSLATE_NOOP("ovrin::TForm1", "Диаметр отверстия"),
+            PopupMenu::HoleDiameters, Background::Window };
+        at(offsets::holeDepth(k)) = { QT_TRANSLATE_NOOP("ovrin::TForm1", "Глубина отверстия"),
+            PopupMenu::Depths, Background::Wall };
         at(offsets::holeState(k)) = { "", PopupMenu::None, Background::ButtonFace };
     }
     return table;

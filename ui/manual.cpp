@@ -1,5 +1,7 @@
 #include "ui/manual.h"
+#include "ui/language.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QTextBrowser>
 #include <QUrl>
@@ -14,15 +16,26 @@ static void initWindowResources()
 
 namespace ovrin {
 
+namespace {
+
+// The context of these texts' translations.
+class Manual
+{
+    Q_DECLARE_TR_FUNCTIONS(ovrin::Manual)
+};
+
+} // namespace
+
 QDialog *manualDialog(QWidget *parent)
 {
     initWindowResources();
     auto *dialog = new QDialog(parent);
     dialog->setObjectName("manual");
-    dialog->setWindowTitle("Руководство");
+    dialog->setWindowTitle(Manual::tr("Руководство"));
     auto *browser = new QTextBrowser(dialog);
     browser->setObjectName("manualText");
-    browser->setSource(QUrl("qrc:/manual.html"));
+    browser->setSource(
+        QUrl(currentLanguage() == Language::English ? "qrc:/manual_en.html" : "qrc:/manual.html"));
     auto *layout = new QVBoxLayout(dialog);
     layout->addWidget(browser);
     dialog->resize(640, 560);

@@ -4,6 +4,7 @@
 
 #include "project/profile.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 #include <cmath>
@@ -12,18 +13,24 @@ namespace ovrin {
 
 namespace {
 
+// The context of the messages' translations.
+class Messages
+{
+    Q_DECLARE_TR_FUNCTIONS(ovrin::Messages)
+};
+
 QString fileErrorText(const FileError &e)
 {
     QString text;
     switch (e.operation()) {
     case FileOperation::Open:
-        text = "Не удалось открыть файл ";
+        text = Messages::tr("Не удалось открыть файл ");
         break;
     case FileOperation::Read:
-        text = "Не удалось прочитать файл ";
+        text = Messages::tr("Не удалось прочитать файл ");
         break;
     case FileOperation::Write:
-        text = "Не удалось записать файл ";
+        text = Messages::tr("Не удалось записать файл ");
         break;
     }
     text += QString::fromStdString(e.path()) + ": ";
@@ -31,16 +38,16 @@ QString fileErrorText(const FileError &e)
     case FileProblem::System:
         return text + QString::fromStdString(e.systemText());
     case FileProblem::NotRegularFile:
-        return text + "это не обычный файл";
+        return text + Messages::tr("это не обычный файл");
     case FileProblem::TooLarge:
-        return text + QString("файл больше %1 МБ").arg(maxFileSize / (1024 * 1024));
+        return text + Messages::tr("файл больше %1 МБ").arg(maxFileSize / (1024 * 1024));
     case FileProblem::NotInstrument:
-        return text + "это не файл инструмента (в нём нет ни одного из его разделов)";
+        return text + Messages::tr("это не файл инструмента (в нём нет ни одного из его разделов)");
     case FileProblem::ValueTooLong:
         break;
     }
     return text
-        + QString("текст поля %1 слишком длинный, файл не вернул бы его целиком")
+        + Messages::tr("текст поля %1 слишком длинный, файл не вернул бы его целиком")
               .arg(QString::fromStdString(e.detail()));
 }
 
@@ -62,38 +69,39 @@ QString tableProblemText(const TableProblem &problem)
     case Kind::None:
         break;
     case Kind::FingeringLength:
-        return "Аппликатура — десять знаков, по одному на отверстие: o, c или x";
+        return Messages::tr("Аппликатура — десять знаков, по одному на отверстие: o, c или x");
     case Kind::HoleLetter:
-        return QString("Отверстие %1: %2 — не o (открыто), не c (закрыто) и не x (нет отверстия)")
+        return Messages::tr(
+            "Отверстие %1: %2 — не o (открыто), не c (закрыто) и не x (нет отверстия)")
             .arg(QString::number(problem.hole), text);
     case Kind::Target:
-        return QString("%1 — не нота с октавой (A4, F#4, Bb3) и не частота в Гц").arg(text);
+        return Messages::tr("%1 — не нота с октавой (A4, F#4, Bb3) и не частота в Гц").arg(text);
     case Kind::RowShape:
-        return "Строка — это аппликатура, цель (или -) и вес";
+        return Messages::tr("Строка — это аппликатура, цель (или -) и вес");
     case Kind::Weight:
-        return QString("Вес %1 — не число от 0 и больше").arg(text);
+        return Messages::tr("Вес %1 — не число от 0 и больше").arg(text);
     case Kind::Pitch:
-        return QString("%1 — не высота от 300 до 600 Гц").arg(text);
+        return Messages::tr("%1 — не высота от 300 до 600 Гц").arg(text);
     case Kind::Register:
-        return QString("%1 — ни twelfth, ни octave").arg(text);
+        return Messages::tr("%1 — ни twelfth, ни octave").arg(text);
     case Kind::TargetRange:
-        return QString("%1 — не частота от 1 до 100000 Гц").arg(text);
+        return Messages::tr("%1 — не частота от 1 до 100000 Гц").arg(text);
     case Kind::WeightRange:
-        return QString("Вес %1 — больше 1000000").arg(text);
+        return Messages::tr("Вес %1 — больше 1000000").arg(text);
     case Kind::DuplicateRow:
-        return "ключ уже встречался; строка прочитана как ещё одна";
+        return Messages::tr("ключ уже встречался; строка прочитана как ещё одна");
     case Kind::TemperamentName:
-        return QString("%1 — не строй (Equal, Just, Meantone, WerckmeisterIII, KirnbergerIII, "
-                       "Vallotti, Custom)")
+        return Messages::tr("%1 — не строй (Equal, Just, Meantone, WerckmeisterIII, KirnbergerIII, "
+                            "Vallotti, Custom)")
             .arg(text);
     case Kind::TonicName:
-        return QString("%1 — не название ступени (C, C#, Db … B)").arg(text);
+        return Messages::tr("%1 — не название ступени (C, C#, Db … B)").arg(text);
     case Kind::CentsList:
-        return QString("%1 — не двенадцать чисел центов").arg(text);
+        return Messages::tr("%1 — не двенадцать чисел центов").arg(text);
     case Kind::TooLong:
-        return "длиннее 255 знаков";
+        return Messages::tr("длиннее 255 знаков");
     case Kind::Measured:
-        return QString("Замер %1 — не частота от 1 до 100000 Гц").arg(text);
+        return Messages::tr("Замер %1 — не частота от 1 до 100000 Гц").arg(text);
     }
     return {};
 }
@@ -105,18 +113,19 @@ QString csvProblemText(const CsvProblem &problem)
     case Kind::None:
         break;
     case Kind::NoHeader:
-        return "нет заголовка с frequency_hz и reactance (или real и imaginary)";
+        return Messages::tr("нет заголовка с frequency_hz и reactance (или real и imaginary)");
     case Kind::HeaderColumns:
-        return "в заголовке должны быть frequency_hz и reactance (или real и imaginary)";
+        return Messages::tr(
+            "в заголовке должны быть frequency_hz и reactance (или real и imaginary)");
     case Kind::ValueCount:
-        return QString("значений в строке: %1, столбцов в заголовке: %2")
+        return Messages::tr("значений в строке: %1, столбцов в заголовке: %2")
             .arg(QString::number(problem.values), QString::number(problem.columns));
     case Kind::NotNumber:
-        return QString("«%1» — не число").arg(QString::fromStdString(problem.text));
+        return Messages::tr("«%1» — не число").arg(QString::fromStdString(problem.text));
     case Kind::Frequency:
-        return "частота должна быть больше 0 Гц";
+        return Messages::tr("частота должна быть больше 0 Гц");
     case Kind::TooFewPoints:
-        return "для кривой нужны хотя бы две точки";
+        return Messages::tr("для кривой нужны хотя бы две точки");
     }
     return {};
 }
@@ -125,18 +134,19 @@ QString fitRefusalText(const FitError &refusal)
 {
     switch (refusal.kind()) {
     case FitError::Kind::NoTargets:
-        return "Нечего подгонять: ни у одной строки нет цели.";
+        return Messages::tr("Нечего подгонять: ни у одной строки нет цели.");
     case FitError::Kind::NoGroups:
-        return "Выберите, что подгонять.";
+        return Messages::tr("Выберите, что подгонять.");
     case FitError::Kind::NothingToVary:
         break;
     case FitError::Kind::TooShort:
-        return QString("Нечего подгонять: сегменты L[%1]..L[%2] короче, чем нужно отверстиям "
-                       "между ними.")
+        return Messages::tr("Нечего подгонять: сегменты L[%1]..L[%2] короче, чем нужно отверстиям "
+                            "между ними.")
             .arg(QString::number(refusal.first()), QString::number(refusal.last()));
     case FitError::Kind::TooLong:
-        return QString("Нечего подгонять: сегменты L[%1]..L[%2] длиннее, чем позволяет наибольшее "
-                       "расстояние между отверстиями.")
+        return Messages::tr(
+            "Нечего подгонять: сегменты L[%1]..L[%2] длиннее, чем позволяет наибольшее "
+            "расстояние между отверстиями.")
             .arg(QString::number(refusal.first()), QString::number(refusal.last()));
     case FitError::Kind::OutOfBounds: {
         QStringList fields;
@@ -145,10 +155,10 @@ QString fitRefusalText(const FitError &refusal)
         return fields.join("\n");
     }
     case FitError::Kind::NoDrill:
-        return QString("Для отверстия %1 нет сверла в его границах.")
+        return Messages::tr("Для отверстия %1 нет сверла в его границах.")
             .arg(QString::number(refusal.first()));
     }
-    return "Нечего подгонять: у выбранного нет свободных параметров.";
+    return Messages::tr("Нечего подгонять: у выбранного нет свободных параметров.");
 }
 
 QString stepName(int offset, HoleState state)
@@ -156,26 +166,26 @@ QString stepName(int offset, HoleState state)
     auto number = [](int n) { return QString::number(n); };
     switch (fieldInfo(offset).kind) {
     case FieldKind::ReedLength:
-        return "длина трости";
+        return Messages::tr("длина трости");
     case FieldKind::Length:
-        return "длина сегмента " + number(offset / 5);
+        return Messages::tr("длина сегмента ") + number(offset / 5);
     case FieldKind::Diameter:
-        return "диаметр канала " + number(offset < 0 ? 0 : (offset - 1) / 5 + 1);
+        return Messages::tr("диаметр канала ") + number(offset < 0 ? 0 : (offset - 1) / 5 + 1);
     case FieldKind::HoleDiameter:
-        return "диаметр отверстия " + number((offset - 2) / 5);
+        return Messages::tr("диаметр отверстия ") + number((offset - 2) / 5);
     case FieldKind::HoleDepth:
-        return "высота отверстия " + number((offset - 3) / 5);
+        return Messages::tr("высота отверстия ") + number((offset - 3) / 5);
     case FieldKind::HoleState:
-        return "отверстие " + number((offset - 4) / 5) + ": "
-            + (state == HoleState::Closed      ? "закрыто"
-                    : state == HoleState::None ? "убрано"
-                                               : "открыто");
+        return Messages::tr("отверстие ") + number((offset - 4) / 5) + ": "
+            + (state == HoleState::Closed      ? Messages::tr("закрыто")
+                    : state == HoleState::None ? Messages::tr("убрано")
+                                               : Messages::tr("открыто"));
     case FieldKind::SpeedOfSound:
-        return "скорость звука";
+        return Messages::tr("скорость звука");
     case FieldKind::AirDensity:
         break;
     }
-    return "плотность воздуха";
+    return Messages::tr("плотность воздуха");
 }
 
 QString boundReachedText(const BoundViolation &v)
@@ -184,16 +194,17 @@ QString boundReachedText(const BoundViolation &v)
     const bool upper = std::fabs(v.value - v.high) < std::fabs(v.value - v.low);
     return QString("%1 = %2 (%3)")
         .arg(QString::fromStdString(fieldName(v.offset)),
-            QString::fromStdString(formatFixed2(v.value)), upper ? "наибольшее" : "наименьшее");
+            QString::fromStdString(formatFixed2(v.value)),
+            upper ? Messages::tr("наибольшее") : Messages::tr("наименьшее"));
 }
 
 QString boundViolationText(const BoundViolation &v)
 {
     const auto number = [](double x) { return QString::number(x, 'g', 12); };
     const QString range = std::isfinite(v.high)
-        ? QString("от %1 до %2").arg(number(v.low), number(v.high))
-        : QString("не меньше %1").arg(number(v.low));
-    return QString("%1 выходит за границы: %2, а должно быть %3.")
+        ? Messages::tr("от %1 до %2").arg(number(v.low), number(v.high))
+        : Messages::tr("не меньше %1").arg(number(v.low));
+    return Messages::tr("%1 выходит за границы: %2, а должно быть %3.")
         .arg(QString::fromStdString(fieldName(v.offset)), number(v.value), range);
 }
 

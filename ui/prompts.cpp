@@ -1,5 +1,6 @@
 #include "ui/prompts.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -10,6 +11,16 @@
 #include <QStandardPaths>
 
 namespace ovrin {
+
+namespace {
+
+// The context of these texts' translations.
+class Dialogs
+{
+    Q_DECLARE_TR_FUNCTIONS(ovrin::Dialogs)
+};
+
+} // namespace
 
 namespace {
 
@@ -53,11 +64,13 @@ Prompts dialogPrompts(QWidget *parent, const QString &title)
             dialog.selectFile(suggested);
         return runInLastFolder(dialog);
     };
-    const QStringList instruments { "Файлы *.txt (*.txt)", "Все файлы (*)" };
+    const QStringList instruments { Dialogs::tr("Файлы *.txt (*.txt)"),
+        Dialogs::tr("Все файлы (*)") };
     prompts.chooseOpenFile = [=] { return chooser(QFileDialog::AcceptOpen, instruments, "txt"); };
     prompts.chooseSaveFile = [=] { return chooser(QFileDialog::AcceptSave, instruments, "txt"); };
     prompts.chooseReferenceFile = [=] {
-        return chooser(QFileDialog::AcceptOpen, { "Кривые *.csv (*.csv)", "Все файлы (*)" }, "csv");
+        return chooser(QFileDialog::AcceptOpen,
+            { Dialogs::tr("Кривые *.csv (*.csv)"), Dialogs::tr("Все файлы (*)") }, "csv");
     };
     prompts.chooseExportFile = [=](const QString &filter, const QString &suggested) {
         return chooser(
@@ -66,8 +79,8 @@ Prompts dialogPrompts(QWidget *parent, const QString &title)
     prompts.chooseDrawingFile = [parent](const QString &suggested) {
         // One page as long as the instrument, the same on A4 sheets to print at home, or SVG for
         // a drawing program; the extension follows the kind chosen.
-        const QStringList filters { "Чертёж PDF, одна страница (*.pdf)",
-            "Чертёж PDF, листы A4 (*.pdf)", "Чертёж SVG (*.svg)" };
+        const QStringList filters { Dialogs::tr("Чертёж PDF, одна страница (*.pdf)"),
+            Dialogs::tr("Чертёж PDF, листы A4 (*.pdf)"), Dialogs::tr("Чертёж SVG (*.svg)") };
         QFileDialog dialog(parent);
         dialog.setNameFilters(filters);
         dialog.setDefaultSuffix("pdf");
@@ -78,7 +91,10 @@ Prompts dialogPrompts(QWidget *parent, const QString &title)
             [&dialog, filters, base](const QString &filter) {
                 const bool svg = filter == filters[2], sheets = filter == filters[1];
                 dialog.setDefaultSuffix(svg ? "svg" : "pdf");
-                dialog.selectFile(base + (sheets ? "-листы.pdf" : svg ? ".svg" : ".pdf"));
+                dialog.selectFile(base
+                    + (sheets     ? Dialogs::tr("-листы.pdf")
+                            : svg ? ".svg"
+                                  : ".pdf"));
             });
         dialog.selectFile(suggested);
         const QString chosen = runInLastFolder(dialog);
@@ -86,7 +102,7 @@ Prompts dialogPrompts(QWidget *parent, const QString &title)
     };
     prompts.preparePrinter = [parent](QPrinter &printer, const QString &suggestedFile) {
         QPrintDialog dialog(&printer, parent);
-        dialog.setWindowTitle("Печать чертежа");
+        dialog.setWindowTitle(Dialogs::tr("Печать чертежа"));
         // Printing to a file proposes the instrument's folder. Qt's own dialog proposes the
         // working folder or the home folder, and has no setter for the proposal that leaves a
         // printer chosen (setOutputFileName would choose the file), so its file field is set.
@@ -96,7 +112,7 @@ Prompts dialogPrompts(QWidget *parent, const QString &title)
         return dialog.exec() == QDialog::Accepted;
     };
     prompts.askToSave = [parent, title] {
-        return QMessageBox::question(parent, title, "Сохранить изменения?",
+        return QMessageBox::question(parent, title, Dialogs::tr("Сохранить изменения?"),
             QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
     };
     prompts.confirm = [parent, title](const QString &question, const QString &yes) {

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QMenu>
 
@@ -47,19 +48,48 @@ QString exampleFolder()
 QString exampleTitle(const QString &fileName)
 {
     static const std::pair<const char *, const char *> titles[] = {
-        { "chalumeau-f.ini", "Шалюмо in F: цилиндр 14 мм, семь отверстий, среднетоновый строй" },
-        { "folk-clarinet-d.ini", "Народный кларнет in D: цилиндр 12 мм, шесть отверстий" },
-        { "shawm-g.ini", "Шалмей in G: конус 4–24 мм, двойная трость, Веркмейстер III" },
-        { "duduk-a.ini", "Дудук in A: цилиндр 12 мм, двойная трость, чистый строй" },
+        { "chalumeau-f.ini",
+            QT_TRANSLATE_NOOP("ovrin::TForm1",
+                "Шалюмо in F: цилиндр 14 мм, семь отверстий, среднетоновый строй") },
+        { "folk-clarinet-d.ini",
+            QT_TRANSLATE_NOOP(
+                "ovrin::TForm1", "Народный кларнет in D: цилиндр 12 мм, шесть отверстий") },
+        { "shawm-g.ini",
+            QT_TRANSLATE_NOOP(
+                "ovrin::TForm1", "Шалмей in G: конус 4–24 мм, двойная трость, Веркмейстер III") },
+        { "duduk-a.ini",
+            QT_TRANSLATE_NOOP(
+                "ovrin::TForm1", "Дудук in A: цилиндр 12 мм, двойная трость, чистый строй") },
     };
     for (const auto &[file, title] : titles)
         if (fileName == QLatin1String(file))
-            return QString::fromUtf8(title);
+            return QCoreApplication::translate("ovrin::TForm1", title);
     return fileName;
 }
 
+namespace {
+
+// The examples' titles follow the language.
+class ExampleTitles : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::LanguageChange)
+            for (QAction *action : static_cast<QMenu *>(watched)->actions())
+                action->setText(exampleTitle(QFileInfo(action->data().toString()).fileName()));
+        return false;
+    }
+};
+
+} // namespace
+
 void bindExamplesMenu(QMenu *menu, InstrumentDocument &document)
 {
+    menu->installEventFilter(new ExampleTitles(menu));
     const QDir folder(exampleFolder());
     const QStringList files
         = folder.path().isEmpty() ? QStringList() : folder.entryList({ "*.ini" }, QDir::Files);

@@ -27,7 +27,7 @@ void ReferenceCurve::set(std::vector<double> columns, bool lossy)
     QString tip;
     if (!m_plot.reference.empty()) {
         const Resonances F = referenceResonances(m_plot.reference, lossy);
-        tip = "Эталон:";
+        tip = ReferenceCurve::tr("Эталон:");
         for (double f : F)
             tip += "\n" + QString::fromStdString(readoutCaption(f));
     }
@@ -38,8 +38,8 @@ void ReferenceCurve::set(std::vector<double> columns, bool lossy)
 void ReferenceCurve::keep()
 {
     if (!m_completed()) {
-        m_prompts.showBox(
-            QMessageBox::Critical, "Последний пересчёт не завершён: запоминать нечего.");
+        m_prompts.showBox(QMessageBox::Critical,
+            ReferenceCurve::tr("Последний пересчёт не завершён: запоминать нечего."));
         return;
     }
     // The curve of a recomputation with a real part carries resistance.
@@ -64,7 +64,7 @@ void ReferenceCurve::load()
         if (!parseReferenceCsv(text, points, problem, &resistance)) {
             // The reference kept so far stays. One pass of arg(): a % in the path is no marker.
             m_prompts.showBox(QMessageBox::Critical,
-                QString("Эталон %1 не загружен: строка %2: %3.")
+                ReferenceCurve::tr("Эталон %1 не загружен: строка %2: %3.")
                     .arg(path, QString::number(problem.line), csvProblemText(problem)));
             return;
         }

@@ -7,6 +7,7 @@
 #include "ui/document.h"
 #include "ui/prompts.h"
 
+#include <QCoreApplication>
 #include <functional>
 #include <vector>
 
@@ -16,6 +17,8 @@ namespace ovrin {
 
 class ReferenceCurve
 {
+    Q_DECLARE_TR_FUNCTIONS(ovrin::ReferenceCurve)
+
 public:
     // `plot` is drawn in `plotView`; `completed` tells whether the last recomputation drew the
     // whole plot, the only curve worth keeping.

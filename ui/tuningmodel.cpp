@@ -203,15 +203,15 @@ QVariant TuningModel::data(const QModelIndex &index, int role) const
         if (role == Qt::BackgroundRole)
             return QBrush(invalidColour);
         if (role == Qt::ToolTipRole)
-            return QString("Строка файла не прочитана и сохранится как есть, пока её не "
-                           "исправят или не удалят");
+            return tr("Строка файла не прочитана и сохранится как есть, пока её не "
+                      "исправят или не удалят");
         return {};
     }
     if (column == Play) {
         if (role == Qt::DisplayRole)
             return QString("▶");
         if (role == Qt::ToolTipRole)
-            return QString("Послушать строку");
+            return tr("Послушать строку");
         if (role == Qt::TextAlignmentRole)
             return int(Qt::AlignCenter);
         return {};
@@ -225,7 +225,7 @@ QVariant TuningModel::data(const QModelIndex &index, int role) const
         if (role == Qt::DisplayRole) {
             if (column == Threshold)
                 return QString::fromStdString(formatFixed4(p.gamma));
-            return p.hz > 0 ? QString::fromStdString(formatFixed2(p.hz)) : QString("не звучит");
+            return p.hz > 0 ? QString::fromStdString(formatFixed2(p.hz)) : tr("не звучит");
         }
         if (role == Qt::ToolTipRole && column == Played) {
             // The simulated note and the linear analysis's, each with its note and its cents
@@ -234,23 +234,22 @@ QVariant TuningModel::data(const QModelIndex &index, int role) const
                 ? m_results[std::size_t(row)].targetHz
                 : std::nullopt;
             const auto described = [&](double f) {
-                QString words = QString("%1 Гц, %2; от F1 %3 ц")
+                QString words = tr("%1 Гц, %2; от F1 %3 ц")
                                     .arg(QString::fromStdString(formatFixed2(f)),
                                         QString::fromStdString(temperedNoteName(f, m_table)),
                                         centsText(1200 * std::log2(f / p.f1)));
                 if (target)
-                    words
-                        += QString(", от цели %1 ц").arg(centsText(1200 * std::log2(f / *target)));
+                    words += tr(", от цели %1 ц").arg(centsText(1200 * std::log2(f / *target)));
                 return words;
             };
-            QString tip = p.hz > 0 ? "Звучит: " + described(p.hz) : QString("Не звучит");
+            QString tip = p.hz > 0 ? tr("Звучит: ") + described(p.hz) : tr("Не звучит");
             if (p.thresholdHz > 0)
-                tip += "\nПо линейной теории, у порога: " + described(p.thresholdHz);
+                tip += tr("\nПо линейной теории, у порога: ") + described(p.thresholdHz);
             return tip;
         }
         if (role == Qt::ToolTipRole && column == Threshold)
-            return QString("Наименьшее давление во рту (в долях давления, закрывающего трость), "
-                           "при котором нота звучит: чем меньше, тем легче она берётся");
+            return tr("Наименьшее давление во рту (в долях давления, закрывающего трость), "
+                      "при котором нота звучит: чем меньше, тем легче она берётся");
         return {};
     }
     if (column == Measured) {
@@ -267,8 +266,8 @@ QVariant TuningModel::data(const QModelIndex &index, int role) const
             if (r.measuredInvalid)
                 return tableProblemText(r.measuredInvalid);
             if (r.measuredDeviation)
-                return QString("Модель: %1 ц от замера").arg(centsText(r.measuredDeviation));
-            return QString("Частота, измеренная на готовом инструменте, Гц");
+                return tr("Модель: %1 ц от замера").arg(centsText(r.measuredDeviation));
+            return tr("Частота, измеренная на готовом инструменте, Гц");
         }
         return {};
     }
@@ -299,7 +298,7 @@ QVariant TuningModel::data(const QModelIndex &index, int role) const
     }
     if (!m_fault.isEmpty()) {
         if (role == Qt::DisplayRole)
-            return column == F1 ? QString("не вычислено") : QString();
+            return column == F1 ? tr("не вычислено") : QString();
         if (role == Qt::ToolTipRole)
             return m_fault;
         if (role == Qt::ForegroundRole)
@@ -310,7 +309,7 @@ QVariant TuningModel::data(const QModelIndex &index, int role) const
         if (role == Qt::ForegroundRole)
             return QBrush(QApplication::palette().color(QPalette::Disabled, QPalette::Text));
         if (role == Qt::ToolTipRole)
-            return QString("пересчитывается");
+            return tr("пересчитывается");
     }
     if (std::size_t(row) >= m_results.size())
         return {};
@@ -348,14 +347,23 @@ QVariant TuningModel::data(const QModelIndex &index, int role) const
     return {};
 }
 
+void TuningModel::retranslate()
+{
+    emit headerDataChanged(Qt::Horizontal, 0, Columns - 1);
+    if (rowCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, Columns - 1));
+}
+
 QVariant TuningModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (role != Qt::DisplayRole)
         return {};
     if (orientation == Qt::Horizontal) {
-        static const char *const titles[] = { "Аппликатура", "Цель", "Вес", "F1, Гц", "Нота",
-            "Откл., ц", "F2, Гц", "Регистр, ц", "Замер, Гц", "Звучит, Гц", "Порог γ", "▶" };
-        return section >= 0 && section < Columns ? QString::fromUtf8(titles[section]) : QVariant();
+        static const char *const titles[] = { QT_TR_NOOP("Аппликатура"), QT_TR_NOOP("Цель"),
+            QT_TR_NOOP("Вес"), QT_TR_NOOP("F1, Гц"), QT_TR_NOOP("Нота"), QT_TR_NOOP("Откл., ц"),
+            QT_TR_NOOP("F2, Гц"), QT_TR_NOOP("Регистр, ц"), QT_TR_NOOP("Замер, Гц"),
+            QT_TR_NOOP("Звучит, Гц"), QT_TR_NOOP("Порог γ"), "▶" };
+        return section >= 0 && section < Columns ? tr(titles[section]) : QVariant();
     }
     if (section < 0 || section >= rowCount())
         return {};

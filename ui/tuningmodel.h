@@ -41,6 +41,8 @@ public:
 
     // The rows as the table holds them now; their figures stay until fresh ones arrive.
     void setTable(const TuningTable &table);
+    // The language changed: the headers' and cells' words again.
+    void retranslate();
     const TuningTable &table() const { return m_table; }
     // The figures are being recomputed: shown greyed, with the tooltip "пересчитывается".
     void markPending();

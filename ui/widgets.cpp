@@ -92,7 +92,7 @@ void DecimalPoint::hint(QLineEdit *field)
         return;
     const std::string read = shortestText(parseNumber(text.toStdString()));
     QToolTip::showText(field->mapToGlobal(QPoint(0, field->height())),
-        QString("десятичный разделитель — точка: читается как %1")
+        DecimalPoint::tr("десятичный разделитель — точка: читается как %1")
             .arg(QString::fromStdString(read)),
         field);
 }

@@ -112,16 +112,16 @@ QVariant SensitivityModel::data(const QModelIndex &index, int role) const
         return QBrush(QApplication::palette().color(QPalette::Disabled, QPalette::Text));
     if (role == Qt::ToolTipRole) {
         if (m_pending)
-            return QString("пересчитывается");
+            return tr("пересчитывается");
         const int holes = int(m_holes.size());
         if (index.column() == 2 * holes)
-            return QString("Центы, на которые сдвигается нота, если укоротить низ на 1 мм");
+            return tr("Центы, на которые сдвигается нота, если укоротить низ на 1 мм");
         const int k = m_holes[std::size_t(index.column() / 2)];
         return index.column() % 2 == 0
-            ? QString("Центы, на которые сдвигается нота, если рассверлить отверстие %1 на 0.1 мм")
+            ? tr("Центы, на которые сдвигается нота, если рассверлить отверстие %1 на 0.1 мм")
                   .arg(k)
-            : QString("Центы, на которые сдвигается нота, если сдвинуть отверстие %1 на 1 мм "
-                      "к низу (общая длина та же)")
+            : tr("Центы, на которые сдвигается нота, если сдвинуть отверстие %1 на 1 мм "
+                 "к низу (общая длина та же)")
                   .arg(k);
     }
     return {};
@@ -137,7 +137,7 @@ QVariant SensitivityModel::headerData(int section, Qt::Orientation orientation, 
             : QVariant();
     const int holes = int(m_holes.size());
     if (section == 2 * holes)
-        return QString("низ −1");
+        return tr("низ −1");
     if (section < 0 || section > 2 * holes)
         return {};
     const int k = m_holes[std::size_t(section / 2)];
@@ -147,26 +147,29 @@ QVariant SensitivityModel::headerData(int section, Qt::Orientation orientation, 
 WorkshopPanel::WorkshopPanel(InstrumentDocument &document, QWidget *parent)
     : QWidget(parent)
     , m_document(document)
-    , m_showSensitivity(new QPushButton("Чувствительность", this))
-    , m_calibrate(new QPushButton("Калибровать", this))
-    , m_speed(new QCheckBox("и скорость звука", this))
-    , m_finish(new QPushButton("Доводка", this))
-    , m_apply(new QPushButton("Применить шаги", this))
+    , m_showSensitivity(new QPushButton(QT_TR_NOOP("Чувствительность"), this))
+    , m_calibrate(new QPushButton(QT_TR_NOOP("Калибровать"), this))
+    , m_speed(new QCheckBox(QT_TR_NOOP("и скорость звука"), this))
+    , m_finish(new QPushButton(QT_TR_NOOP("Доводка"), this))
+    , m_apply(new QPushButton(QT_TR_NOOP("Применить шаги"), this))
     , m_report(new QLabel(this))
     , m_view(new QTableView(this))
     , m_model(new SensitivityModel(this))
 {
     m_showSensitivity->setObjectName("showSensitivity");
     m_showSensitivity->setCheckable(true);
-    m_showSensitivity->setToolTip("На сколько центов сдвигается каждая нота, если рассверлить "
-                                  "отверстие на 0.1 мм, сдвинуть его на 1 мм или укоротить низ");
+    m_showSensitivity->setToolTip(
+        QT_TR_NOOP("На сколько центов сдвигается каждая нота, если рассверлить "
+                   "отверстие на 0.1 мм, сдвинуть его на 1 мм или укоротить низ"));
     m_calibrate->setObjectName("calibrate");
-    m_calibrate->setToolTip("Подобрать длину трости (и скорость звука) так, чтобы модель "
-                            "звучала, как замеры готового инструмента");
+    m_calibrate->setToolTip(
+        QT_TR_NOOP("Подобрать длину трости (и скорость звука) так, чтобы модель "
+                   "звучала, как замеры готового инструмента"));
     m_speed->setObjectName("calibrateSpeed");
     m_finish->setObjectName("finish");
-    m_finish->setToolTip("Шаги, которые приводят ноты к целям: отверстия только "
-                         "рассверливаются, низ только укорачивается, отверстия не сдвигаются");
+    m_finish->setToolTip(
+        QT_TR_NOOP("Шаги, которые приводят ноты к целям: отверстия только "
+                   "рассверливаются, низ только укорачивается, отверстия не сдвигаются"));
     m_apply->setObjectName("applySteps");
     m_apply->hide();
     m_report->setObjectName("workshopReport");
@@ -179,7 +182,7 @@ WorkshopPanel::WorkshopPanel(InstrumentDocument &document, QWidget *parent)
     m_view->hide();
 
     auto *buttons = new QHBoxLayout;
-    buttons->addWidget(new QLabel("Мастерская:", this));
+    buttons->addWidget(new QLabel(QT_TR_NOOP("Мастерская:"), this));
     buttons->addWidget(m_showSensitivity);
     buttons->addWidget(m_calibrate);
     buttons->addWidget(m_speed);
@@ -213,23 +216,23 @@ WorkshopPanel::WorkshopPanel(InstrumentDocument &document, QWidget *parent)
         setWorking(false);
         m_report->setEnabled(true);
         if (!outcome.fault.empty()) {
-            m_report->setText("Инструмент в нынешнем виде не считается: "
+            m_report->setText(tr("Инструмент в нынешнем виде не считается: ")
                 + QString::fromStdString(outcome.fault));
             return;
         }
         if (outcome.refusal) {
             m_report->setText(m_calibrating && outcome.refusal->kind() == FitError::Kind::NoTargets
-                    ? QString("Нечего калибровать: ни у одной строки нет замера (столбец «Замер, "
-                              "Гц»).")
+                    ? tr("Нечего калибровать: ни у одной строки нет замера (столбец «Замер, "
+                         "Гц»).")
                     : fitRefusalText(*outcome.refusal));
             return;
         }
         if (m_stop && m_stop->load()) {
-            m_report->setText("Отменено; инструмент не изменён.");
+            m_report->setText(tr("Отменено; инструмент не изменён."));
             return;
         }
         if (m_document.revision() != m_revision) {
-            m_report->setText("Инструмент изменился; результат отброшен.");
+            m_report->setText(tr("Инструмент изменился; результат отброшен."));
             return;
         }
         if (outcome.calibration) {
@@ -238,16 +241,16 @@ WorkshopPanel::WorkshopPanel(InstrumentDocument &document, QWidget *parent)
             const InstrumentState &state = m_document.state();
             for (const auto &[offset, text] : c.fit.changes)
                 lines << QString("%1: %2 → %3")
-                             .arg(offset == offsets::reedLength ? "Трость, мм"
-                                                                : "Скорость звука, м/с",
+                             .arg(offset == offsets::reedLength ? tr("Трость, мм")
+                                                                : tr("Скорость звука, м/с"),
                                  QString::fromStdString(state.text(offset)),
                                  QString::fromStdString(text));
             QStringList rows;
             for (const auto &[row, deviation] : c.residuals)
-                rows << QString("%1 %2 ц").arg(rowName(row), cents(deviation));
-            m_report->setText("Калибровка. " + lines.join("; ")
-                + ".\nМодель от замеров: " + rows.join(", ") + ".");
-            m_document.applyFit(c.fit.changes, m_revision, "Калибровка");
+                rows << tr("%1 %2 ц").arg(rowName(row), cents(deviation));
+            m_report->setText(tr("Калибровка. ") + lines.join("; ") + tr(".\nМодель от замеров: ")
+                + rows.join(", ") + ".");
+            m_document.applyFit(c.fit.changes, m_revision, tr("Калибровка"));
             return;
         }
         const Finishing &f = *outcome.finishing;
@@ -255,27 +258,28 @@ WorkshopPanel::WorkshopPanel(InstrumentDocument &document, QWidget *parent)
         int n = 0;
         for (const FinishStep &step : f.steps) {
             QString line = step.kind == FinishStep::Kind::Shorten
-                ? QString("Укоротить низ на %1 мм").arg(millimetres(step.from - step.to))
-                : QString("Отверстие %1: рассверлить %2 → %3 мм")
+                ? tr("Укоротить низ на %1 мм").arg(millimetres(step.from - step.to))
+                : tr("Отверстие %1: рассверлить %2 → %3 мм")
                       .arg(step.hole)
                       .arg(millimetres(step.from), millimetres(step.to));
             QStringList moves;
             for (const auto &[row, value] : step.moves)
                 if (std::fabs(value) >= 0.5)
-                    moves << QString("%1 %2 ц").arg(rowName(row), cents(value));
+                    moves << tr("%1 %2 ц").arg(rowName(row), cents(value));
             if (!moves.isEmpty())
                 line += " — " + moves.join(", ");
             lines << QString("%1. %2").arg(++n).arg(line);
         }
         if (lines.isEmpty())
-            lines << "Делать нечего.";
+            lines << tr("Делать нечего.");
         for (const Unreachable &u : f.unreachable)
-            lines << QString("Не достичь: %1 %2 ц — %3")
+            lines << tr("Не достичь: %1 %2 ц — %3")
                          .arg(rowName(u.row), cents(u.cents),
                              u.reason == Unreachable::Reason::Sharp
-                                 ? "звучит выше цели, а отверстие не уменьшить и низ не удлинить"
-                                 : "звучит ниже цели, а рассверливать и укорачивать дальше в "
-                                   "границах и свёрлах некуда");
+                                 ? tr(
+                                     "звучит выше цели, а отверстие не уменьшить и низ не удлинить")
+                                 : tr("звучит ниже цели, а рассверливать и укорачивать дальше в "
+                                      "границах и свёрлах некуда"));
         m_report->setText(lines.join("\n"));
         m_steps = f.fit.changes;
         m_stepsRevision = m_revision;
@@ -286,6 +290,18 @@ WorkshopPanel::WorkshopPanel(InstrumentDocument &document, QWidget *parent)
             if (m_sensitivityRevision == m_document.revision())
                 m_model->setRows(m_document.state().table(), m_sensitivityWatcher.result());
         });
+    m_texts.adopt(this);
+}
+
+void WorkshopPanel::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        m_texts.retranslate();
+        // The table's words; its figures stay.
+        emit m_model->headerDataChanged(Qt::Horizontal, 0, m_model->columnCount({}) - 1);
+        emit m_model->headerDataChanged(Qt::Vertical, 0, m_model->rowCount({}) - 1);
+    }
+    QWidget::changeEvent(event);
 }
 
 WorkshopPanel::~WorkshopPanel()
@@ -342,7 +358,7 @@ void WorkshopPanel::setWorking(bool working)
     for (QWidget *w : std::initializer_list<QWidget *> { m_calibrate, m_speed, m_finish, m_apply })
         w->setEnabled(!working);
     if (working)
-        m_report->setText("Считается…");
+        m_report->setText(tr("Считается…"));
     emit workingChanged(working);
 }
 
@@ -378,7 +394,7 @@ void WorkshopPanel::start(bool calibrating)
 
 void WorkshopPanel::applySteps()
 {
-    if (m_document.applyFit(m_steps, m_stepsRevision, "Доводка")) {
+    if (m_document.applyFit(m_steps, m_stepsRevision, tr("Доводка"))) {
         m_apply->hide();
         m_stepsRevision = m_document.revision();
     }

@@ -7,6 +7,7 @@
 // applied as one step. Each works on a copy of the document's value and comes back only to the
 // instrument it was computed for.
 #include "model/workshop.h"
+#include "ui/language.h"
 
 #include <QAbstractTableModel>
 #include <QFutureWatcher>
@@ -64,6 +65,9 @@ public:
 signals:
     void workingChanged(bool working);
 
+protected:
+    void changeEvent(QEvent *event) override; // the language: the texts again
+
 private:
     // «Калибровать» or «Доводка», off the window's thread on a copy of the document's value.
     void start(bool calibrating);
@@ -72,6 +76,7 @@ private:
     QString rowName(int row) const;
 
     InstrumentDocument &m_document;
+    TranslatedTexts m_texts { "ovrin::WorkshopPanel" };
     QPushButton *m_showSensitivity;
     QPushButton *m_calibrate;
     QCheckBox *m_speed;
