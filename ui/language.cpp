@@ -44,7 +44,7 @@ Translators &translators()
 Language savedLanguage()
 {
     return QSettings().value(languageKey).toString() == "en" ? Language::English
-                                                              : Language::Russian;
+                                                             : Language::Russian;
 }
 
 Language currentLanguage()

@@ -31,12 +31,12 @@ Language currentLanguage();
 class TranslatedTexts
 {
 public:
-    explicit TranslatedTexts(const char *context) : m_context(context) { }
-
-    QString tr(const char *source) const
+    explicit TranslatedTexts(const char *context)
+        : m_context(context)
     {
-        return QCoreApplication::translate(m_context, source);
     }
+
+    QString tr(const char *source) const { return QCoreApplication::translate(m_context, source); }
     // Calls `apply` with the translated `source` now and on every retranslate().
     void bind(const char *source, std::function<void(const QString &)> apply);
     void text(QAction *action, const char *source);

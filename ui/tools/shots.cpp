@@ -1,9 +1,10 @@
 // Draws the README's picture of the program at work: the main window with a reference curve
-// and its "Файл" menu open, and the "Строй" window beside it. Run from the repository root
-// (where ./Ovrin.ini is) by scripts/screenshot, on the offscreen platform: each window is drawn
-// by Qt itself, without a window manager's frame.
+// and its "Файл" menu open, and the "Строй" window beside it; with --english, in English. Run from
+// the repository root (where ./Ovrin.ini is) by scripts/screenshot, on the offscreen platform: each
+// window is drawn by Qt itself, without a window manager's frame.
 #include "ui/TuningWindow.h"
 #include "ui/Unit1.h"
+#include "ui/language.h"
 #include "ui/look.h"
 
 #include <QApplication>
@@ -14,15 +15,22 @@
 #include <QTest>
 
 #include <cstdio>
+#include <cstring>
 
 using namespace ovrin;
 
 namespace {
 
-QAction *menuAction(QMenu *menu, const QString &text)
+// The window's text of a Russian source, in the language chosen.
+QString shown(const char *source)
+{
+    return QCoreApplication::translate("ovrin::TForm1", source).remove('&');
+}
+
+QAction *menuAction(QMenu *menu, const char *source)
 {
     for (QAction *action : menu->actions())
-        if (action->text() == text)
+        if (action->text() == shown(source))
             return action;
     return nullptr;
 }
@@ -31,22 +39,25 @@ QAction *menuAction(QMenu *menu, const QString &text)
 
 int main(int argc, char *argv[])
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: ovrin-shots OUTPUT.png\n");
+    const bool english = argc == 3 && std::strcmp(argv[1], "--english") == 0;
+    if (argc != 2 && !english) {
+        std::fprintf(stderr, "usage: ovrin-shots [--english] OUTPUT.png\n");
         return 2;
     }
     QApplication app(argc, argv);
     QApplication::setOrganizationName("OvrinShots"); // never the user's remembered places
     applyProgramLook();
+    if (english)
+        setLanguage(Language::English);
     TForm1 form;
     form.show();
-    const auto topMenu = [&](const QString &title) -> QMenu * {
+    const auto topMenu = [&](const char *title) -> QMenu * {
         for (QAction *top : form.menuBar()->actions())
-            if (top->text().remove('&') == title)
+            if (top->text().remove('&') == shown(title))
                 return top->menu();
         return nullptr;
     };
-    QMenu *file = topMenu("Файл"), *view = topMenu("Вид"), *model = topMenu("Модель");
+    QMenu *file = topMenu("&Файл"), *view = topMenu("&Вид"), *model = topMenu("&Модель");
     // The instrument as designed before two holes were closed: the reference curve.
     menuAction(view, "Запомнить как эталон")->trigger();
     for (const char *box : { "CheckBox20", "CheckBox21" })
@@ -84,5 +95,5 @@ int main(int argc, char *argv[])
     if (scale)
         painter.drawImage(main.width() + gap, 0, table);
     painter.end();
-    return picture.save(QString::fromLocal8Bit(argv[1])) ? 0 : 1;
+    return picture.save(QString::fromLocal8Bit(argv[argc - 1])) ? 0 : 1;
 }
