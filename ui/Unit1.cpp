@@ -424,15 +424,9 @@ void TForm1::setAllHoleDiameters()
 
 void TForm1::showReadouts()
 {
-    // The plot layer writes the unit in Russian: "A 4 +11   (443.00 Гц)".
-    static const QString hz = QStringLiteral(" Гц)");
     Caption *panels[] = { Panel3, Panel4, Panel5 };
-    for (std::size_t i = 0; i < 3; ++i) {
-        QString text = QString::fromStdString(m_readouts[i]);
-        if (text.endsWith(hz))
-            text = text.chopped(hz.size()) + " " + tr("Гц") + ")";
-        panels[i]->setText(text);
-    }
+    for (std::size_t i = 0; i < 3; ++i)
+        panels[i]->setText(readoutText(m_readouts[i]));
 }
 
 void TForm1::changeEvent(QEvent *event)
@@ -462,6 +456,8 @@ void TForm1::retranslateUi()
               .arg(OVRIN_VERSION);
     if (m_readouts != Readouts {})
         showReadouts();
+    if (m_reference)
+        m_reference->retranslate();
     if (m_tuned)
         Label22->setText(tr(fieldAt(*m_tuned)->property("hint").toString().toUtf8().constData()));
     // The manual in the language now chosen: built anew when next asked for, or at once when

@@ -73,6 +73,16 @@ void setLanguage(Language language)
     QSettings().setValue(languageKey, language == Language::English ? "en" : "ru");
 }
 
+QString readoutText(const std::string &readout)
+{
+    static const QString hz = QStringLiteral(" Гц)");
+    QString text = QString::fromStdString(readout);
+    if (text.endsWith(hz))
+        text = text.chopped(hz.size()) + " " + QCoreApplication::translate("ovrin::TForm1", "Гц")
+            + ")";
+    return text;
+}
+
 void TranslatedTexts::bind(const char *source, std::function<void(const QString &)> apply)
 {
     apply(tr(source));

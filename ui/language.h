@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 class QAction;
@@ -23,6 +24,10 @@ Language savedLanguage();
 // choice in the settings. Installing sends LanguageChange to every widget.
 void setLanguage(Language language);
 Language currentLanguage();
+
+// A readout as the plot layer writes it ("A 4 +11   (443.00 Гц)"), its unit in the language
+// now chosen.
+QString readoutText(const std::string &readout);
 
 // The texts of a window that follow the language. Each is set now, in the current language,
 // and set again by retranslate(), which the window calls from its changeEvent on

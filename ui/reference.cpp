@@ -1,4 +1,5 @@
 #include "ui/reference.h"
+#include "ui/language.h"
 
 #include "plot/notes.h"
 #include "plot/reference.h"
@@ -24,15 +25,21 @@ ReferenceCurve::ReferenceCurve(ResponsePlot &plot, QWidget &plotView, Instrument
 void ReferenceCurve::set(std::vector<double> columns, bool lossy)
 {
     m_plot.reference = std::move(columns);
+    m_lossy = lossy;
+    showTip();
+    m_view.guarded([this] { m_view.recompute(); });
+}
+
+void ReferenceCurve::showTip()
+{
     QString tip;
     if (!m_plot.reference.empty()) {
-        const Resonances F = referenceResonances(m_plot.reference, lossy);
+        const Resonances F = referenceResonances(m_plot.reference, m_lossy);
         tip = ReferenceCurve::tr("Эталон:");
         for (double f : F)
-            tip += "\n" + QString::fromStdString(readoutCaption(f));
+            tip += "\n" + readoutText(readoutCaption(f));
     }
     m_plotView.setToolTip(tip);
-    m_view.guarded([this] { m_view.recompute(); });
 }
 
 void ReferenceCurve::keep()

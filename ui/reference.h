@@ -29,12 +29,17 @@ public:
     void drop(); // "Убрать эталон"
     void load(); // "Загрузить эталон..."
 
+    // The plot's tooltip again, in the language now chosen.
+    void retranslate() { showTip(); }
+
 private:
+    void showTip(); // the reference's three readouts in the plot's tooltip
     // Draws it now (empty: none); `lossy`: it carries resistance, its readouts by that rule.
     void set(std::vector<double> columns, bool lossy);
 
     ResponsePlot &m_plot;
     QWidget &m_plotView;
+    bool m_lossy = false; // the reference's resonances are searched as for a lossy curve
     InstrumentView &m_view;
     const InstrumentDocument &m_document;
     Prompts &m_prompts;

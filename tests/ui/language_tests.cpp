@@ -123,6 +123,7 @@ private slots:
         setLanguage(Language::English);
         Window w;
         QTest::mouseClick(w.hole(9), Qt::LeftButton); // a hole closed: a step in the history
+        menuAction(*w.form, shown("&Вид"), shown("Запомнить как эталон"))->trigger();
         QVERIFY(w.form->findChild<QAction *>() != nullptr);
         menuAction(*w.form, shown("&Модель"), shown("Строй"))->trigger();
         auto *scale = w.form->findChild<TuningWindow *>("TuningWindow");
@@ -153,6 +154,8 @@ private slots:
         QVERIFY(texts.filter("Speed of sound:").size() == 1);
         QVERIFY(texts.filter(": Fingering").size() >= 1);
         QVERIFY(texts.contains(" action: Undo: hole 9: closed"));
+        QVERIFY(
+            texts.filter(QRegularExpression("Image1 tooltip: Reference:\n.* Hz\\)")).size() == 1);
         QVERIFY(manual->findChild<QTextBrowser *>()->toPlainText().contains("Tuning"));
     }
 
@@ -164,6 +167,8 @@ private slots:
         TuningWindow *scale = openScale(w);
         QVERIFY(scale);
         menuAction(*w.form, "Справка", "Руководство")->trigger();
+        menuAction(*w.form, "Вид", "Запомнить как эталон")->trigger();
+        QVERIFY(QTest::qWaitFor([&] { return !scale->pending(); }));
         const QStringList russian = textsOf(w.form.get()) + textsOf(scale);
         const QString readout = w.readout(0);
         QVERIFY(readout.endsWith(" Гц)"));
