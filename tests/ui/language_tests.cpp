@@ -148,6 +148,15 @@ private slots:
         QVERIFY(manual);
         texts << textsOf(manual) << manual->findChild<QTextBrowser *>()->toPlainText();
 
+        // The workshop drawing: its labels, tables and the conditions under its title.
+        w.form->chooseDrawingFile = [&](const QString &) {
+            return DrawingChoice { w.path("drawing.svg"), false };
+        };
+        menuAction(*w.form, shown("&Файл"), shown("Чертёж…"))->trigger();
+        const QString svg = QString::fromUtf8(readFile(w.path("drawing.svg")));
+        QVERIFY(svg.contains("Total body length: "));
+        texts << svg;
+
         QVERIFY(texts.size() > 300);
         QVERIFY2(cyrillic(texts).isEmpty(), qPrintable(cyrillic(texts).join('\n')));
         // And the words are the translation's, not merely Latin.
