@@ -22,6 +22,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -458,6 +459,12 @@ void TForm1::retranslateUi()
         showReadouts();
     if (m_reference)
         m_reference->retranslate();
+    // The language menu marks the language now chosen, by whatever route it was chosen.
+    if (auto *languages = findChild<QMenu *>("languageMenu");
+        languages && languages->actions().size() == 2) {
+        languages->actions()[0]->setChecked(currentLanguage() == Language::Russian);
+        languages->actions()[1]->setChecked(currentLanguage() == Language::English);
+    }
     if (m_tuned)
         Label22->setText(tr(fieldAt(*m_tuned)->property("hint").toString().toUtf8().constData()));
     // The manual in the language now chosen: built anew when next asked for, or at once when

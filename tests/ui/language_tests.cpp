@@ -205,6 +205,7 @@ private slots:
         languages->actions()[0]->trigger(); // Russian
         QCoreApplication::processEvents();
         QCOMPARE(savedLanguage(), Language::Russian);
+        QVERIFY(languages->actions()[0]->isChecked() && !languages->actions()[1]->isChecked());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(textsOf(w.form.get()) + textsOf(scale), russian);
         QCOMPARE(w.readout(0), readout);
