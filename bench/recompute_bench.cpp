@@ -126,7 +126,8 @@ BENCHMARK(BM_RecomputeVariedBore)
 
 // One edit with the tuning table open: the recomputation and the eleven default rows up to
 // their second resonance, as the window shows them, on the machine's two cores (the window
-// computes the rows off its own thread).
+// computes the rows off its own thread). With losses the window's recomputation computes the
+// bore's columns once, for the plot and then for every row.
 void BM_EditWithTuningTable(benchmark::State &state)
 {
     const Instrument instrument = variedBore();
@@ -135,8 +136,10 @@ void BM_EditWithTuningTable(benchmark::State &state)
     ResponsePlot plot;
     const ModelOptions options = optionsOf(state);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(recompute(instrument, plot, options));
-        benchmark::DoNotOptimize(computeTable(instrument, table, options, 2, nullptr, 2));
+        const auto columns = boreColumns(instrument, options, 2);
+        benchmark::DoNotOptimize(recompute(instrument, plot, options, columns.get()));
+        benchmark::DoNotOptimize(
+            computeTable(instrument, table, options, 2, nullptr, 2, {}, columns.get()));
     }
 }
 BENCHMARK(BM_EditWithTuningTable)

@@ -210,6 +210,25 @@ ResonanceAt firstResonanceNear(const ParameterSet &params, ModelOptions options,
     return { resonanceBetween(fp, ap, f, a), x };
 }
 
+std::shared_ptr<const model::LossyColumns> boreColumns(
+    const ParameterSet &params, ModelOptions options, int threads)
+{
+    if (!options.complexWalk())
+        return nullptr;
+    try {
+        const model::Air air = model::readAir(params);
+        return std::make_shared<const model::LossyColumns>(model::LossyBore(params, air, options),
+            plotWidth, sweepStartHz, sweepStepFactor, threads);
+    } catch (const FloatFault &) {
+        return nullptr;
+    }
+}
+
+bool madeUnder(const model::LossyColumns &columns, ModelOptions options)
+{
+    return columns.options() == options;
+}
+
 double columnFrequency(int x)
 {
     if (x >= 0 && x <= plotWidth)

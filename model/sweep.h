@@ -5,6 +5,7 @@
 #include "model/parameters.h"
 
 #include <array>
+#include <memory>
 
 namespace ovrin {
 
@@ -83,6 +84,14 @@ class LossyColumns;
 // the bit, at a fraction of the work.
 Resonances sweepLossyFingering(const ParameterSet &params, const model::LossyColumns &columns,
     ColumnConsumer &consumer, int width = plotWidth, int stopAfter = 0);
+
+// The bore's columns with losses (all plotWidth + 1 of them) for every fingering of `params`,
+// on up to `threads` threads; null when `options` walk no complex impedance, or when the bore's
+// values fault (the sweep then meets the fault itself, in its order).
+std::shared_ptr<const model::LossyColumns> boreColumns(
+    const ParameterSet &params, ModelOptions options, int threads);
+// Whether `columns` were made under `options`.
+bool madeUnder(const model::LossyColumns &columns, ModelOptions options);
 
 // Frequency of column x, Hz, by the same repeated multiplication as the sweep.
 double columnFrequency(int x);

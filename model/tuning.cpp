@@ -411,16 +411,19 @@ double trackFirstResonance(
 
 std::vector<RowResult> computeTable(const ParameterSet &params, const TuningTable &table,
     ModelOptions options, int threads, const std::atomic<bool> *cancel, int resonances,
-    const model::ThreadFactory &factory)
+    const model::ThreadFactory &factory, const model::LossyColumns *given)
 {
     std::vector<RowResult> results(table.rows.size());
     // With losses most of a row's work is the bore's, the same for every fingering.
-    std::optional<model::LossyColumns> columns;
-    if (options.complexWalk() && table.rows.size() > 1) {
+    std::optional<model::LossyColumns> made;
+    const model::LossyColumns *columns
+        = given && options.complexWalk() && given->options() == options ? given : nullptr;
+    if (!columns && options.complexWalk() && table.rows.size() > 1) {
         try {
             const model::Air air = model::readAir(params);
-            columns.emplace(model::LossyBore(params, air, options), plotWidth, sweepStartHz,
+            made.emplace(model::LossyBore(params, air, options), plotWidth, sweepStartHz,
                 sweepStepFactor, threads, factory);
+            columns = &*made;
         } catch (const FloatFault &) {
             // Each row meets the fault itself.
         }
@@ -434,8 +437,7 @@ std::vector<RowResult> computeTable(const ParameterSet &params, const TuningTabl
             const std::size_t i = results.size() - 1 - n;
             if (cancel && cancel->load())
                 return;
-            results[i] = computeRow(
-                params, table.rows[i], table, options, resonances, columns ? &*columns : nullptr);
+            results[i] = computeRow(params, table.rows[i], table, options, resonances, columns);
         }
     };
     model::runShared(

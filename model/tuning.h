@@ -166,10 +166,12 @@ double trackFirstResonance(
 
 // Every row, on up to `threads` threads (started by `factory`; fewer when no more can be had);
 // a set `cancel` stops between rows (the rows not done are left empty). With losses the bore's
-// columns are computed once for all the rows.
+// columns are computed once for all the rows, or taken from `columns` when given (made from the
+// same fields, air and options: the window's recomputation made them).
 std::vector<RowResult> computeTable(const ParameterSet &params, const TuningTable &table,
     ModelOptions options, int threads = 1, const std::atomic<bool> *cancel = nullptr,
-    int resonances = 3, const model::ThreadFactory &factory = {});
+    int resonances = 3, const model::ThreadFactory &factory = {},
+    const model::LossyColumns *columns = nullptr);
 
 // A measured frequency: a number of Hz from minTargetHz to maxTargetHz; empty when the text is
 // none (the problem given).

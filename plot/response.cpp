@@ -97,9 +97,12 @@ void ResponsePlot::drawReference()
     m_canvas.setPen(colours::gray); // as the grid leaves it, for the next picture's border
 }
 
-Readouts recompute(const ParameterSet &params, ResponsePlot &plot, ModelOptions options)
+Readouts recompute(const ParameterSet &params, ResponsePlot &plot, ModelOptions options,
+    const model::LossyColumns *columns)
 {
-    const Resonances F = sweep(params, plot, plot.canvas().width(), options);
+    const Resonances F = columns && options.complexWalk() && madeUnder(*columns, options)
+        ? sweepLossyFingering(params, *columns, plot, plot.canvas().width())
+        : sweep(params, plot, plot.canvas().width(), options);
     const Readouts readouts { readoutCaption(F[0]), readoutCaption(F[1]), readoutCaption(F[2]) };
     plot.setka();
     if (!plot.reference.empty())

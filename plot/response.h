@@ -69,6 +69,9 @@ using Readouts = std::array<std::string, 3>;
 // the readout captions, the grid over the bars, and the reference curve when there is one. A
 // floating-point fault ends it where it arises (FloatFault): the bars drawn so far stay and no
 // captions are made.
-Readouts recompute(const ParameterSet &params, ResponsePlot &plot, ModelOptions options = {});
+// With `columns` (the bore's columns with losses, made from the same fields, air and options for
+// every fingering) the sweep reads them: the same figures, to the bit.
+Readouts recompute(const ParameterSet &params, ResponsePlot &plot, ModelOptions options = {},
+    const model::LossyColumns *columns = nullptr);
 
 } // namespace ovrin

@@ -305,6 +305,7 @@ void TuningWindow::showEvent(QShowEvent *event)
     if (!wellPlaced())
         place();
     QWidget::showEvent(event);
+    m_document.setColumnsWanted(true);
     reload();
 }
 
@@ -315,6 +316,12 @@ void TuningWindow::closeEvent(QCloseEvent *event)
     m_fit->stop();
     m_workshop->stop();
     QWidget::closeEvent(event);
+}
+
+void TuningWindow::hideEvent(QHideEvent *event)
+{
+    m_document.setColumnsWanted(false); // the plot alone: no columns for rows not shown
+    QWidget::hideEvent(event);
 }
 
 void TuningWindow::cancel()
@@ -395,10 +402,13 @@ void TuningWindow::recompute()
     m_model->markPending();
     m_cancel = std::make_shared<std::atomic<bool>>(false);
     m_watchedGeneration = generation;
-    m_watcher.setFuture(QtConcurrent::run(
-        [instrument = m_document.state(), table = m_model->table(), stop = m_cancel] {
-            // The table shows F1 and F2: each row's walk stops at its second resonance.
-            return computeTable(instrument, table, instrument.options, 2, stop.get(), 2);
+    m_watcher.setFuture(
+        QtConcurrent::run([instrument = m_document.state(), table = m_model->table(),
+                              stop = m_cancel, columns = m_document.columns()] {
+            // The table shows F1 and F2: each row's walk stops at its second resonance. The
+            // bore's columns are the window's recomputation's, when it made them for this value.
+            return computeTable(
+                instrument, table, instrument.options, 2, stop.get(), 2, {}, columns.get());
         }));
     recomputePlayed();
 }

@@ -55,6 +55,7 @@ protected:
     void changeEvent(QEvent *event) override; // the language: the texts and headers again
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override; // Escape closes it
 
 private:

@@ -188,8 +188,12 @@ void TForm1::Button3Click()
     } repaint { Image1 };
     Readouts readouts;
     const InstrumentState &instrument = m_document->state();
+    // With the Строй window open, the bore's columns serve the plot and then every row.
+    std::shared_ptr<const model::LossyColumns> columns;
+    if (m_document->columnsWanted())
+        columns = boreColumns(instrument, instrument.options, 2);
     try {
-        readouts = ovrin::recompute(instrument, m_plot, instrument.options);
+        readouts = ovrin::recompute(instrument, m_plot, instrument.options, columns.get());
     } catch (const std::exception &e) {
         // Nothing computed from here on is current.
         m_document->recomputationDone(errorText(e));
@@ -198,7 +202,7 @@ void TForm1::Button3Click()
     m_readouts = readouts;
     showReadouts();
     m_completed = true;
-    m_document->recomputationDone({});
+    m_document->recomputationDone({}, std::move(columns));
 }
 
 void TForm1::Edit31Change()

@@ -94,8 +94,11 @@ void InstrumentDocument::reportFault()
         m_view.guarded([&] { std::rethrow_exception(fault); });
 }
 
-void InstrumentDocument::recomputationDone(const QString &fault)
+void InstrumentDocument::recomputationDone(
+    const QString &fault, std::shared_ptr<const model::LossyColumns> columns)
 {
+    m_columns = std::move(columns);
+    m_columnsRevision = m_revision;
     if (fault.isEmpty())
         emit recomputed();
     else

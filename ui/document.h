@@ -4,6 +4,7 @@
 // the file the instrument came from and whether it has changed since, Open, Save, Save As and
 // "Сохранить изменения?", and the recent files. Views show the value and hand edits here; none
 // keeps a copy. It has no widgets, so that it can be tested without a window.
+#include "model/sweep.h"
 #include "project/instrumentfile.h"
 #include "ui/history.h"
 #include "ui/prompts.h"
@@ -12,6 +13,7 @@
 #include <QStringList>
 
 #include <exception>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -96,8 +98,20 @@ public:
     // The instrument as it stands becomes the start of the history.
     void resetHistory();
 
-    // What the window's recomputation ended with: an empty fault when it completed.
-    void recomputationDone(const QString &fault);
+    // What the window's recomputation ended with: an empty fault when it completed, and the
+    // bore's columns it computed (with losses, while a view wants them; else none).
+    void recomputationDone(
+        const QString &fault, std::shared_ptr<const model::LossyColumns> columns = {});
+    // The Строй window, while shown, wants the recomputation's columns for its rows: computed
+    // once for the plot and every row, the same figures to the bit.
+    void setColumnsWanted(bool wanted) { m_columnsWanted = wanted; }
+    bool columnsWanted() const { return m_columnsWanted; }
+    // The columns of the instrument as it stands; null when the last recomputation made none
+    // or was of another revision.
+    std::shared_ptr<const model::LossyColumns> columns() const
+    {
+        return m_columnsRevision == m_revision ? m_columns : nullptr;
+    }
 
     // --- Files ---
     // Reads a file into the controls without recomputing; a file that cannot be read raises
@@ -166,6 +180,9 @@ private:
     int m_run = 0;
     int m_revision = 0;
     bool m_locked = false;
+    bool m_columnsWanted = false;
+    std::shared_ptr<const model::LossyColumns> m_columns; // immutable, shared with workers
+    int m_columnsRevision = -1;
     QString m_currentFile;
     void openPath(const QString &path, bool copy); // throws FileError
     bool refuseWhileLocked(); // true, with a message, when locked

@@ -180,6 +180,35 @@ TEST(Tuning, DefaultRowsOpenFromTheFarEndKeepingAbsentHoles)
     EXPECT_EQ(some[8].fingering, "ooooxoooox");
 }
 
+// Rows read from columns the window's recomputation made are the rows computed alone, to the
+// bit; columns made under other options are not used.
+TEST(Tuning, GivenColumnsGiveTheSameRows)
+{
+    Instrument instrument;
+    for (int k = 0; k < offsets::holes; ++k)
+        instrument.setText(offsets::holeDepth(k), std::to_string(2 + 0.3 * k));
+    TuningTable table;
+    table.rows = defaultRows(instrument);
+    table.rows.push_back({ "ocococococ", "", 1 });
+    table.rows[0].target = "D3";
+    for (const ModelOptions &options : { ModelOptions { true }, recommendedOptions }) {
+        const auto columns = boreColumns(instrument, options, 2);
+        ASSERT_TRUE(columns);
+        const std::vector<RowResult> alone = computeTable(instrument, table, options, 2);
+        for (const ModelOptions &madeFor :
+            { options, ModelOptions { true, ToneHoles::Basic, OpenEnd::Flanged } }) {
+            const auto given = boreColumns(instrument, madeFor, 1);
+            const std::vector<RowResult> shared
+                = computeTable(instrument, table, options, 2, nullptr, 3, {}, given.get());
+            ASSERT_EQ(shared.size(), alone.size());
+            for (std::size_t i = 0; i < alone.size(); ++i) {
+                EXPECT_EQ(shared[i].F, alone[i].F) << table.rows[i].fingering;
+                EXPECT_EQ(shared[i].deviation, alone[i].deviation);
+            }
+        }
+    }
+}
+
 // Each row's figures are those of the whole sweep with its holes, whatever the model (the
 // rows share the bore's columns, which must hold the holes' series terms too); the cents
 // against hand-worked values.

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace ovrin;
@@ -186,6 +187,71 @@ TEST(Recompute, DrawsTheDefaultInstrumentAndNamesItsResonances)
     }
     for (int x : { 237, 238 })
         EXPECT_EQ(canvas.pixel(x, 1), colours::lightBlue) << x;
+}
+
+// The bore's columns, computed once for every fingering, draw the same picture and name the
+// same resonances as the sweep of the fingering itself, to the bit, under each model that walks
+// complex impedances; columns made under other options are not used; a bore that faults
+// faults as it does without them.
+// The pictures of two plots, index for index.
+bool samePicture(const ResponsePlot &a, const ResponsePlot &b)
+{
+    const Canvas &x = a.canvas(), &y = b.canvas();
+    return x.width() == y.width() && x.height() == y.height() && x.palette() == y.palette()
+        && std::equal(x.indices(), x.indices() + std::size_t(x.width()) * x.height(), y.indices());
+}
+
+TEST(Recompute, TheBoresColumnsDrawTheSamePicture)
+{
+    Instrument instrument;
+    for (int j = 0; j < offsets::segments; ++j)
+        instrument.setText(offsets::length(j), std::to_string(40 + 3 * j));
+    for (int j = 0; j < offsets::joints; ++j)
+        instrument.setText(offsets::diameter(j), std::to_string(18 - 0.5 * j));
+    for (int k = 0; k < offsets::holes; ++k)
+        instrument.setText(offsets::holeDiameter(k), std::to_string(5 + 0.4 * k));
+    instrument.setHoleState(offsets::holeState(0), HoleState::Closed);
+    instrument.setHoleState(offsets::holeState(1), HoleState::Closed);
+    instrument.setHoleState(offsets::holeState(4), HoleState::None);
+    const ModelOptions models[] = { { true }, recommendedOptions,
+        { false, ToneHoles::LefebvreScavone2012, OpenEnd::Flanged } };
+    for (const ModelOptions &options : models) {
+        SCOPED_TRACE(::testing::Message()
+            << "losses " << options.losses << ", holes " << int(options.toneHoles) << ", end "
+            << int(options.end));
+        const auto columns = boreColumns(instrument, options, 2);
+        ASSERT_TRUE(columns);
+        for (bool logarithmic : { false, true }) {
+            ResponsePlot own, shared;
+            own.logarithmic = shared.logarithmic = logarithmic;
+            EXPECT_EQ(recompute(instrument, shared, options, columns.get()),
+                recompute(instrument, own, options));
+            EXPECT_TRUE(samePicture(shared, own));
+        }
+    }
+    EXPECT_EQ(boreColumns(instrument, {}, 2), nullptr); // no complex walk, no columns
+
+    const auto lossyOnly = boreColumns(instrument, { true }, 1);
+    ResponsePlot own, other;
+    EXPECT_EQ(recompute(instrument, other, recommendedOptions, lossyOnly.get()),
+        recompute(instrument, own, recommendedOptions));
+    EXPECT_TRUE(samePicture(other, own));
+
+    instrument.setText(offsets::diameter(5), "0");
+    const auto faulting = boreColumns(instrument, recommendedOptions, 2);
+    std::string alone, withColumns;
+    try {
+        recompute(instrument, own, recommendedOptions);
+    } catch (const FloatFault &e) {
+        alone = e.what();
+    }
+    try {
+        recompute(instrument, other, recommendedOptions, faulting.get());
+    } catch (const FloatFault &e) {
+        withColumns = e.what();
+    }
+    EXPECT_FALSE(alone.empty());
+    EXPECT_EQ(withColumns, alone);
 }
 
 TEST(Recompute, OneResonanceLeavesTheOtherReadoutsAtZero)

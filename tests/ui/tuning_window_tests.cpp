@@ -322,6 +322,32 @@ private slots:
         QVERIFY2(saved.contains("Row1=cccccccccc C3 1\n"), saved.constData());
     }
 
+    // With losses and the window open, the recomputation's columns serve the rows: their
+    // figures are the rows' own; closed, the window asks for none.
+    void rowsReadTheRecomputationsColumns()
+    {
+        Window w;
+        menuAction(*w.form, "Модель", "Для изготовления (рекомендуется)")->trigger();
+        TuningWindow *scale = openScale(w);
+        QVERIFY(scale);
+        w.type(w.field(offsets::length(10)), "90");
+        QTRY_VERIFY(!scale->pending());
+        QVERIFY(w.form->document().columns() != nullptr);
+        const InstrumentState state = w.form->document().state();
+        const std::vector<RowResult> alone
+            = computeTable(state, state.table(), state.options, 1, nullptr, 2);
+        for (int row = 0; row < int(alone.size()); ++row) {
+            QCOMPARE(cell(scale, row, TuningWindow::F1),
+                QString::fromStdString(formatFixed2(alone[std::size_t(row)].F[0])));
+            QCOMPARE(cell(scale, row, TuningWindow::F2),
+                QString::fromStdString(formatFixed2(alone[std::size_t(row)].F[1])));
+        }
+        scale->close();
+        w.type(w.field(offsets::length(10)), "60");
+        QVERIFY(!w.form->document().columns());
+        QVERIFY(!w.form->document().columnsWanted());
+    }
+
     // "Подогнать" with the instrument's own notes as targets from a moved start: the fields
     // come back as one step; Cancel changes nothing; a bore that does not compute is an error.
     void fittingFromTheTable()
