@@ -12,8 +12,9 @@
 #include <QSettings>
 #include <QTranslator>
 
-// The translations live in the window's static library (qt_add_translations): registered once,
-// as the manual is (Q_INIT_RESOURCE works outside a namespace).
+// The compiled translations live in the window's static library (lrelease's .qm files as the
+// resource "ui_translations"): registered once, as the manual is (Q_INIT_RESOURCE works outside
+// a namespace).
 static void initTranslationResources()
 {
     Q_INIT_RESOURCE(ui_translations);
