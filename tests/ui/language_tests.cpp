@@ -131,6 +131,13 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return !scale->pending(); }));
         scale->findChild<QPushButton *>("showSensitivity")->click();
         QTest::qWait(50);
+        // The reports: a fit and a calibration with nothing to work on say why.
+        scale->findChild<QPushButton *>("fit")->click();
+        auto *report = scale->findChild<QLabel *>("report");
+        QTRY_COMPARE(report->text(), QString("Nothing to fit: no row has a target."));
+        scale->findChild<QPushButton *>("calibrate")->click();
+        auto *workshop = scale->findChild<QLabel *>("workshopReport");
+        QTRY_VERIFY(workshop->text().startsWith("Nothing to calibrate"));
 
         QStringList texts = textsOf(w.form.get()) + textsOf(scale);
         // Each control's tooltip as it is composed when shown: hint, place, reading.
