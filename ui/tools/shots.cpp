@@ -22,7 +22,7 @@ using namespace ovrin;
 namespace {
 
 // The window's text of a Russian source, in the language chosen.
-QString shown(const char *source)
+QString windowText(const char *source)
 {
     return QCoreApplication::translate("ovrin::TForm1", source).remove('&');
 }
@@ -30,7 +30,7 @@ QString shown(const char *source)
 QAction *menuAction(QMenu *menu, const char *source)
 {
     for (QAction *action : menu->actions())
-        if (action->text() == shown(source))
+        if (action->text() == windowText(source))
             return action;
     return nullptr;
 }
@@ -53,7 +53,7 @@ int main(int argc, char *argv[])
     form.show();
     const auto topMenu = [&](const char *title) -> QMenu * {
         for (QAction *top : form.menuBar()->actions())
-            if (top->text().remove('&') == shown(title))
+            if (top->text().remove('&') == windowText(title))
                 return top->menu();
         return nullptr;
     };
