@@ -417,7 +417,7 @@ std::vector<RowResult> computeTable(const ParameterSet &params, const TuningTabl
     // With losses most of a row's work is the bore's, the same for every fingering.
     std::optional<model::LossyColumns> made;
     const model::LossyColumns *columns
-        = given && options.complexWalk() && given->options() == options ? given : nullptr;
+        = given && options.complexWalk() && madeUnder(*given, options) ? given : nullptr;
     if (!columns && options.complexWalk() && table.rows.size() > 1) {
         try {
             const model::Air air = model::readAir(params);

@@ -650,6 +650,21 @@ Bring it within the bounds and fit?</translation>
     </message>
 </context>
 <context>
+    <name>ovrin::LanguageMenu</name>
+    <message>
+        <source>Язык / Language</source>
+        <translation>Language</translation>
+    </message>
+    <message>
+        <source>Русский</source>
+        <translation>Russian</translation>
+    </message>
+    <message>
+        <source>English</source>
+        <translation>English</translation>
+    </message>
+</context>
+<context>
     <name>ovrin::Listening</name>
     <message>
         <source>Звук</source>
@@ -919,6 +934,32 @@ No audio device: the sound can be saved with “File → Export → Sound (WAV)�
         <source>%1 выходит за границы: %2, а должно быть %3.</source>
         <translation>%1 is outside its bounds: %2, but it must be %3.</translation>
     </message>
+    <message>
+        <source>© 2026 Разработчики Ovrin. Свободная программа: GNU GPL версии 3 или новее.
+https://www.gnu.org/licenses/gpl-3.0.html
+
+Ovrin - программа моделирования духовых
+музыкальных инструментов c тростью
+
+v %1
+
+Физика: воздух — A. Ernoult, Inria 2023; потери в стенках — Zwikker &amp; Kosten 1949,
+D. H. Keefe, JASA 75, 1984; отверстия — A. Lefebvre &amp; G. P. Scavone, JASA 131(4),
+2012, и C. J. Nederveen и др., Acustica 84, 1998; излучение — F. Silva и др.,
+JASA 125(5), 2009.</source>
+        <translation>© 2026 the Ovrin developers. Free software: GNU GPL version 3 or later.
+https://www.gnu.org/licenses/gpl-3.0.html
+
+Ovrin - a program for modelling reed
+wind instruments
+
+v %1
+
+Physics: air — A. Ernoult, Inria 2023; wall losses — Zwikker &amp; Kosten 1949,
+D. H. Keefe, JASA 75, 1984; tone holes — A. Lefebvre &amp; G. P. Scavone, JASA 131(4),
+2012, and C. J. Nederveen et al., Acustica 84, 1998; radiation — F. Silva et al.,
+JASA 125(5), 2009.</translation>
+    </message>
 </context>
 <context>
     <name>ovrin::ReferenceCurve</name>
@@ -995,32 +1036,6 @@ No audio device: the sound can be saved with “File → Export → Sound (WAV)�
     <message>
         <source>Гц</source>
         <translation>Hz</translation>
-    </message>
-    <message>
-        <source>© 2026 Разработчики Ovrin. Свободная программа: GNU GPL версии 3 или новее.
-https://www.gnu.org/licenses/gpl-3.0.html
-
-Ovrin - программа моделирования духовых
-музыкальных инструментов c тростью
-
-v %1
-
-Физика: воздух — A. Ernoult, Inria 2023; потери в стенках — Zwikker &amp; Kosten 1949,
-D. H. Keefe, JASA 75, 1984; отверстия — A. Lefebvre &amp; G. P. Scavone, JASA 131(4),
-2012, и C. J. Nederveen и др., Acustica 84, 1998; излучение — F. Silva и др.,
-JASA 125(5), 2009.</source>
-        <translation>© 2026 the Ovrin developers. Free software: GNU GPL version 3 or later.
-https://www.gnu.org/licenses/gpl-3.0.html
-
-Ovrin - a program for modelling reed
-wind instruments
-
-v %1
-
-Physics: air — A. Ernoult, Inria 2023; wall losses — Zwikker &amp; Kosten 1949,
-D. H. Keefe, JASA 75, 1984; tone holes — A. Lefebvre &amp; G. P. Scavone, JASA 131(4),
-2012, and C. J. Nederveen et al., Acustica 84, 1998; radiation — F. Silva et al.,
-JASA 125(5), 2009.</translation>
     </message>
     <message>
         <source>C1 (32Гц)</source>
@@ -1193,18 +1208,6 @@ JASA 125(5), 2009.</translation>
     <message>
         <source>Послушать</source>
         <translation>Listen</translation>
-    </message>
-    <message>
-        <source>Язык / Language</source>
-        <translation>Language</translation>
-    </message>
-    <message>
-        <source>Русский</source>
-        <translation>Russian</translation>
-    </message>
-    <message>
-        <source>English</source>
-        <translation>English</translation>
     </message>
     <message>
         <source>&amp;Модель</source>

@@ -38,6 +38,12 @@ namespace ovrin {
 
 namespace {
 
+// A field's hint in the language chosen: its "hint" property holds the Russian source.
+QString hintOf(const QWidget *field)
+{
+    return hintText(field->property("hint").toString());
+}
+
 bool entersByUser(const QFocusEvent *event)
 {
     return event->reason() != Qt::ActiveWindowFocusReason
@@ -85,7 +91,6 @@ TForm1::TForm1(QWidget *parent)
         m_plot, *findChild<QWidget *>("Panel1"), view, *m_document, prompts,
         [this] { return m_completed; }, [this] { return m_document->currentFile(); });
     createMenus();
-    retranslateUi();
     setAcceptDrops(true);
 
     adjustSize();
@@ -199,8 +204,9 @@ void TForm1::Button3Click()
         m_document->recomputationDone(errorText(e));
         throw;
     }
-    m_readouts = readouts;
-    showReadouts();
+    Panel3->setReadout(readouts[0]);
+    Panel4->setReadout(readouts[1]);
+    Panel5->setReadout(readouts[2]);
     m_completed = true;
     m_document->recomputationDone({}, std::move(columns));
 }
@@ -322,7 +328,7 @@ double TForm1::startTuning(int offset)
         setTextColour(*m_tuned, clBlack);
     setTextColour(offset, clFuchsia);
     GroupBox1->show();
-    Label22->setText(tr(fieldAt(offset)->property("hint").toString().toUtf8().constData()));
+    Label22->setText(hintOf(fieldAt(offset)));
     m_tuned = offset;
     return checkedNumber(text(offset));
 }
@@ -427,13 +433,6 @@ void TForm1::setAllHoleDiameters()
     setAll(m_holeDiameterSource, diameters, tr("все диаметры отверстий"));
 }
 
-void TForm1::showReadouts()
-{
-    Caption *panels[] = { Panel3, Panel4, Panel5 };
-    for (std::size_t i = 0; i < 3; ++i)
-        panels[i]->setText(readoutText(m_readouts[i]));
-}
-
 void TForm1::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::LanguageChange)
@@ -444,48 +443,15 @@ void TForm1::changeEvent(QEvent *event)
 void TForm1::retranslateUi()
 {
     m_texts.retranslate();
-    // The maker's notice and address, the program, its version; then the sources of its physics.
-    m_aboutText
-        = tr("© 2026 Разработчики Ovrin. Свободная программа: GNU GPL версии 3 или новее.\n"
-             "https://www.gnu.org/licenses/gpl-3.0.html\n"
-             "\n"
-             "Ovrin - программа моделирования духовых\n"
-             "музыкальных инструментов c тростью\n"
-             "\n"
-             "v %1\n"
-             "\n"
-             "Физика: воздух — A. Ernoult, Inria 2023; потери в стенках — Zwikker & Kosten 1949,\n"
-             "D. H. Keefe, JASA 75, 1984; отверстия — A. Lefebvre & G. P. Scavone, JASA 131(4),\n"
-             "2012, и C. J. Nederveen и др., Acustica 84, 1998; излучение — F. Silva и др.,\n"
-             "JASA 125(5), 2009.")
-              .arg(OVRIN_VERSION);
-    if (m_readouts != Readouts {})
-        showReadouts();
     if (m_reference)
         m_reference->retranslate();
-    // The language menu marks the language now chosen, by whatever route it was chosen.
-    if (auto *languages = findChild<QMenu *>("languageMenu");
-        languages && languages->actions().size() == 2) {
-        languages->actions()[0]->setChecked(currentLanguage() == Language::Russian);
-        languages->actions()[1]->setChecked(currentLanguage() == Language::English);
-    }
     if (m_tuned)
-        Label22->setText(tr(fieldAt(*m_tuned)->property("hint").toString().toUtf8().constData()));
-    // The manual in the language now chosen: built anew when next asked for, or at once when
-    // it is open. Deleted later: the language's event may still be on its way to it.
-    if (m_manual) {
-        const bool shown = m_manual->isVisible();
-        m_manual->hide();
-        m_manual->deleteLater();
-        m_manual = nullptr;
-        if (shown)
-            manualClick();
-    }
+        Label22->setText(hintOf(fieldAt(*m_tuned)));
 }
 
 void TForm1::N6Click()
 {
-    showBox(QMessageBox::NoIcon, m_aboutText);
+    showBox(QMessageBox::NoIcon, aboutText());
 }
 
 void TForm1::manualClick()

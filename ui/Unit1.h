@@ -33,6 +33,7 @@ class QSlider;
 namespace ovrin {
 
 class Caption;
+class ReadoutCaption;
 class Exports;
 class Listening;
 class PlotView;
@@ -113,7 +114,6 @@ private:
     void recompute() override { Button3Click(); }
 
     void retranslateUi(); // every text in the language now chosen
-    void showReadouts(); // the three readouts, their unit in the language now chosen
     void createPlotPanel(QWidget *central);
     void createBoreEditor(QWidget *central);
     void createRightColumn(QWidget *central);
@@ -158,9 +158,9 @@ private:
 
     PlotView *Image1 = nullptr;
     QCheckBox *CheckBox11 = nullptr; // "log"
-    Caption *Panel3 = nullptr;
-    Caption *Panel4 = nullptr;
-    Caption *Panel5 = nullptr;
+    ReadoutCaption *Panel3 = nullptr;
+    ReadoutCaption *Panel4 = nullptr;
+    ReadoutCaption *Panel5 = nullptr;
     QGroupBox *GroupBox1 = nullptr;
     QLabel *Label22 = nullptr;
     QLineEdit *Edit26 = nullptr; // "min"
@@ -173,9 +173,7 @@ private:
     std::optional<int> m_diameterSource; // offset of the last pressed diameter field
     std::optional<int> m_depthSource; // offset of the last pressed depth field
     std::optional<int> m_holeDiameterSource; // offset of the last pressed hole diameter field
-    QString m_aboutText; // Memo1
     TranslatedTexts m_texts { "ovrin::TForm1" }; // the controls' and menus' texts
-    Readouts m_readouts; // as the last recomputation gave them
     QAction *m_recommendedAction = nullptr; // "Для изготовления (рекомендуется)"
     QAction *m_lossesAction = nullptr;
     std::vector<QAction *> m_toneHoleActions; // in the order of ToneHoles

@@ -135,9 +135,9 @@ void TForm1::createPlotPanel(QWidget *central)
     Label1->setObjectName("Label1");
     setBackground(Label1, clWindow);
     addComponent(Label1);
-    Caption **panels[] = { &Panel3, &Panel4, &Panel5 };
+    ReadoutCaption **panels[] = { &Panel3, &Panel4, &Panel5 };
     for (int i = 0; i < 3; ++i) {
-        auto *panel = new Caption("- - -", Qt::AlignHCenter, Panel1);
+        auto *panel = new ReadoutCaption("- - -", Qt::AlignHCenter, Panel1);
         panel->setGeometry(124 + 124 * i, 28, 120, 20);
         panel->setObjectName(QString("Panel%1").arg(3 + i));
         panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -339,19 +339,8 @@ void TForm1::createMenus()
     QAction *listen = textAction(m_texts, view, QT_TR_NOOP("Послушать"));
     listen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
     connect(listen, &QAction::triggered, m_listening, &Listening::playCurrent);
-    // Russian or English, at once; both names read in either language.
     view->addSeparator();
-    QMenu *languages = textMenu(m_texts, view, QT_TR_NOOP("Язык / Language"));
-    languages->setObjectName("languageMenu");
-    auto *languageGroup = new QActionGroup(languages);
-    for (const auto &[language, source] : { std::pair { Language::Russian, QT_TR_NOOP("Русский") },
-             std::pair { Language::English, QT_TR_NOOP("English") } }) {
-        QAction *action = textAction(m_texts, languages, source);
-        action->setCheckable(true);
-        action->setChecked(currentLanguage() == language);
-        languageGroup->addAction(action);
-        connect(action, &QAction::triggered, this, [language] { setLanguage(language); });
-    }
+    view->addMenu(new LanguageMenu(view));
     QMenu *model = textMenu(m_texts, menuBar(), QT_TR_NOOP("&Модель"));
     QAction *air = textAction(m_texts, model, QT_TR_NOOP("Воздух…"));
     air->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A));

@@ -1,9 +1,9 @@
 #include "ui/fieldtips.h"
+#include "ui/look.h"
 
 #include "model/number.h"
 #include "plot/drawing.h"
 
-#include <QCoreApplication>
 #include <QEvent>
 #include <QVariant>
 #include <QWidget>
@@ -72,8 +72,8 @@ void FieldTips::watch(QWidget *control, int offset)
 QString FieldTips::tipFor(int offset, const QString &hint) const
 {
     QStringList lines;
-    if (!hint.isEmpty()) // the window's source text
-        lines << QCoreApplication::translate("ovrin::TForm1", hint.toUtf8().constData());
+    if (!hint.isEmpty())
+        lines << hintText(hint);
     if (const QString place = placeOf(m_params, offset); !place.isEmpty())
         lines << place;
     if (fieldInfo(offset).kind != FieldKind::HoleState)

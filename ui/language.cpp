@@ -2,12 +2,12 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLibraryInfo>
-#include <QMenu>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTranslator>
@@ -72,6 +72,39 @@ void setLanguage(Language language)
     }
     t.installed = true;
     QSettings().setValue(languageKey, language == Language::English ? "en" : "ru");
+}
+
+LanguageMenu::LanguageMenu(QWidget *parent)
+    : QMenu(parent)
+    , m_russian(addAction(QString()))
+    , m_english(addAction(QString()))
+{
+    setObjectName("languageMenu");
+    auto *group = new QActionGroup(this);
+    for (auto [action, language] : { std::pair { m_russian, Language::Russian },
+             std::pair { m_english, Language::English } }) {
+        action->setCheckable(true);
+        group->addAction(action);
+        connect(action, &QAction::triggered, this, [language] { setLanguage(language); });
+    }
+    retranslateUi();
+}
+
+void LanguageMenu::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslateUi();
+    QMenu::changeEvent(event);
+}
+
+void LanguageMenu::retranslateUi()
+{
+    // Both names read in either language.
+    setTitle(tr("Язык / Language"));
+    m_russian->setText(tr("Русский"));
+    m_english->setText(tr("English"));
+    m_russian->setChecked(currentLanguage() == Language::Russian);
+    m_english->setChecked(currentLanguage() == Language::English);
 }
 
 QString readoutText(const std::string &readout)

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <QMenu>
+
 class QAction;
 class QWidget;
 
@@ -24,6 +26,22 @@ Language savedLanguage();
 // choice in the settings. Installing sends LanguageChange to every widget.
 void setLanguage(Language language);
 Language currentLanguage();
+
+// «Язык / Language»: Русский and English, the one chosen checked; choosing one sets it at once.
+// Its texts and its check follow the language, by whatever route it was chosen.
+class LanguageMenu : public QMenu
+{
+    Q_OBJECT
+public:
+    explicit LanguageMenu(QWidget *parent);
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    void retranslateUi();
+    QAction *m_russian, *m_english;
+};
 
 // A readout as the plot layer writes it ("A 4 +11   (443.00 Гц)"), its unit in the language
 // now chosen.

@@ -3,6 +3,7 @@
 #include "model/parameters.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QPalette>
 #include <QProxyStyle>
 #include <QStyleFactory>
@@ -71,6 +72,11 @@ std::array<FieldStyle, offsets::count> makeStyleTable()
 }
 
 } // namespace
+
+QString hintText(const QString &hint)
+{
+    return QCoreApplication::translate("ovrin::TForm1", hint.toUtf8().constData());
+}
 
 const FieldStyle &fieldStyle(int offset)
 {

@@ -5,6 +5,7 @@
 #include "plot/canvas.h"
 
 #include <QColor>
+#include <QString>
 
 class QStyle;
 class QWidget;
@@ -18,13 +19,15 @@ constexpr Colour wallColour = 16512; // 0xBBGGRR: red 128, green 64, blue 0, the
 
 struct FieldStyle
 {
-    const char *hint; // the tooltip and the slider's caption; empty when there is none
+    const char *hint; // the tooltip and the slider's caption, Russian; empty when there is none
     PopupMenu popup;
     Background background;
 };
 
 // The style of the control at a parameter offset (offsets::first..offsets::last).
 const FieldStyle &fieldStyle(int offset);
+// A hint (FieldStyle::hint, as a field's "hint" property keeps it) in the language chosen.
+QString hintText(const QString &hint);
 
 QColor toQColor(Colour colour);
 QColor backgroundColour(Background background);

@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QDialog>
+#include <QEvent>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -18,10 +19,41 @@ namespace ovrin {
 
 namespace {
 
-// The context of these texts' translations.
-class Manual
+// The manual's dialog: its title and its page in the language chosen, again when it changes.
+class Manual : public QDialog
 {
     Q_DECLARE_TR_FUNCTIONS(ovrin::Manual)
+
+public:
+    explicit Manual(QWidget *parent)
+        : QDialog(parent)
+        , m_browser(new QTextBrowser(this))
+    {
+        setObjectName("manual");
+        m_browser->setObjectName("manualText");
+        auto *layout = new QVBoxLayout(this);
+        layout->addWidget(m_browser);
+        resize(640, 560);
+        retranslateUi();
+    }
+
+protected:
+    void changeEvent(QEvent *event) override
+    {
+        if (event->type() == QEvent::LanguageChange)
+            retranslateUi();
+        QDialog::changeEvent(event);
+    }
+
+private:
+    void retranslateUi()
+    {
+        setWindowTitle(tr("Руководство"));
+        m_browser->setSource(QUrl(
+            currentLanguage() == Language::English ? "qrc:/manual_en.html" : "qrc:/manual.html"));
+    }
+
+    QTextBrowser *m_browser;
 };
 
 } // namespace
@@ -29,17 +61,7 @@ class Manual
 QDialog *manualDialog(QWidget *parent)
 {
     initWindowResources();
-    auto *dialog = new QDialog(parent);
-    dialog->setObjectName("manual");
-    dialog->setWindowTitle(Manual::tr("Руководство"));
-    auto *browser = new QTextBrowser(dialog);
-    browser->setObjectName("manualText");
-    browser->setSource(
-        QUrl(currentLanguage() == Language::English ? "qrc:/manual_en.html" : "qrc:/manual.html"));
-    auto *layout = new QVBoxLayout(dialog);
-    layout->addWidget(browser);
-    dialog->resize(640, 560);
-    return dialog;
+    return new Manual(parent);
 }
 
 } // namespace ovrin

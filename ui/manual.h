@@ -1,6 +1,6 @@
 #pragma once
-// "Справка → Руководство": the manual in Russian, a page of the program's resources shown in a
-// QTextBrowser.
+// "Справка → Руководство": the manual in the language chosen, a page of the program's resources
+// shown in a QTextBrowser.
 class QDialog;
 class QWidget;
 

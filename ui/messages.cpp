@@ -161,6 +161,24 @@ QString fitRefusalText(const FitError &refusal)
     return Messages::tr("Нечего подгонять: у выбранного нет свободных параметров.");
 }
 
+QString aboutText()
+{
+    return Messages::tr(
+        "© 2026 Разработчики Ovrin. Свободная программа: GNU GPL версии 3 или новее.\n"
+        "https://www.gnu.org/licenses/gpl-3.0.html\n"
+        "\n"
+        "Ovrin - программа моделирования духовых\n"
+        "музыкальных инструментов c тростью\n"
+        "\n"
+        "v %1\n"
+        "\n"
+        "Физика: воздух — A. Ernoult, Inria 2023; потери в стенках — Zwikker & Kosten 1949,\n"
+        "D. H. Keefe, JASA 75, 1984; отверстия — A. Lefebvre & G. P. Scavone, JASA 131(4),\n"
+        "2012, и C. J. Nederveen и др., Acustica 84, 1998; излучение — F. Silva и др.,\n"
+        "JASA 125(5), 2009.")
+        .arg(OVRIN_VERSION);
+}
+
 QString stepName(int offset, HoleState state)
 {
     auto number = [](int n) { return QString::number(n); };

@@ -20,6 +20,10 @@ QString tableProblemText(const TableProblem &problem);
 // Why there is nothing to fit, in Russian, with its full stop.
 QString fitRefusalText(const FitError &refusal);
 
+// "О программе...": the maker's notice and address, the program, its version; then the
+// sources of its physics.
+QString aboutText();
+
 // The name of an edit of a field, as "Правка" shows it: "длина сегмента 2", "диаметр
 // отверстия 3", "отверстие 9: закрыто" (a hole by its new state), "скорость звука".
 QString stepName(int offset, HoleState state = HoleState::Open);

@@ -1,4 +1,5 @@
 #include "ui/widgets.h"
+#include "ui/language.h"
 
 #include "model/number.h"
 
@@ -210,6 +211,19 @@ void Caption::setText(const QString &text)
         return;
     m_text.setText(text);
     update();
+}
+
+void ReadoutCaption::setReadout(const std::string &readout)
+{
+    m_readout = readout;
+    setText(readoutText(readout));
+}
+
+void ReadoutCaption::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange && !m_readout.empty())
+        setText(readoutText(m_readout));
+    Caption::changeEvent(event);
 }
 
 void Caption::paintEvent(QPaintEvent *)

@@ -10,6 +10,8 @@
 #include <QStaticText>
 #include <QWidget>
 
+#include <string>
+
 class QDoubleSpinBox;
 
 namespace ovrin {
@@ -77,6 +79,22 @@ private:
     // recomputation, their frames never change.
     QImage m_frame;
     QPalette m_framePalette;
+};
+
+// A resonance readout: the plot layer's caption ("A 4 +11   (443.00 Гц)"), its unit in the
+// language chosen, again when the language changes.
+class ReadoutCaption : public Caption
+{
+    Q_OBJECT
+public:
+    using Caption::Caption;
+    void setReadout(const std::string &readout);
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    std::string m_readout; // as the plot layer wrote it; empty before the first
 };
 
 // A hole's check box: three states, of which the user's toggle (left click, space bar) only
