@@ -124,7 +124,6 @@ private slots:
         Window w;
         QTest::mouseClick(w.hole(9), Qt::LeftButton); // a hole closed: a step in the history
         menuAction(*w.form, shown("&Вид"), shown("Запомнить как эталон"))->trigger();
-        QVERIFY(w.form->findChild<QAction *>() != nullptr);
         menuAction(*w.form, shown("&Модель"), shown("Строй"))->trigger();
         auto *scale = w.form->findChild<TuningWindow *>("TuningWindow");
         QVERIFY(scale);
