@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <exception>
 #include <limits>
+#include <memory>
 #include <numbers>
 #include <optional>
 #include <system_error>
@@ -58,7 +60,8 @@ Complex quotient(Complex a, Complex z)
 
 Frequency frequency(double w, const AirState &air)
 {
-    return { w, std::sqrt(w * air.rho / air.mu), std::sqrt(w * air.rho * air.Cp / air.kappa) };
+    return { w, std::sqrt(w * air.rho / air.mu), std::sqrt(w * air.rho * air.Cp / air.kappa),
+        w / air.c };
 }
 
 namespace {
@@ -146,7 +149,7 @@ LossyTransfer lossyTransfer(const Frequency &f, const LossySegment &s, const Air
     const auto [P, invP, BoverP] = lossFactors(f, s.rEq, air, wide, losses);
     const double rhoC = air.rho * air.c;
     const Complex y = rhoC * invP; // ρc times Zc/(ρc/S)
-    const Complex kl = (f.w / air.c * s.l) * BoverP;
+    const Complex kl = (f.k * s.l) * BoverP;
     // cos and sin of x + jy from one sincos and one exponential.
     const double ey = std::exp(kl.imag()), ch = 0.5 * (ey + 1 / ey), sh = 0.5 * (ey - 1 / ey);
     const double sx = std::sin(kl.real()), cx = std::cos(kl.real());
@@ -262,7 +265,7 @@ LossyBore::LossyBore(const ParameterSet &params, const Air &air, ModelOptions op
         step.d = metres(params, offsets::holeDiameter(k - 1));
         if (options.toneHoles == ToneHoles::LefebvreScavone2012 && step.d != 0)
             step.modern = LefebvreScavoneHole::make(
-                metres(params, offsets::diameter(k)) / 2, step.d / 2, step.t);
+                metres(params, offsets::diameter(k)) / 2, step.d / 2, step.t, m_air.c, m_air.rho);
         step.branch = -1;
         const bool open = state == HoleState::Open && step.d != 0;
         if (open || (state == HoleState::Closed && closedHoleActs(step.t, step.d))) {
@@ -292,7 +295,7 @@ HoleBranches LossyBore::branches(const Frequency &f, double t, double d,
     if (m_options.toneHoles == ToneHoles::LefebvreScavone2012) {
         const LossFactors chimney = lossFactors(f, modern.b, m_air, m_wide, m_options.losses);
         return lefebvreScavoneBranches(
-            modern, f.w, m_air.c, m_air.rho, chimney.invP, chimney.BoverP, open, closed);
+            modern, f.w, f.k, chimney.invP, chimney.BoverP, open, closed);
     }
     HoleBranches basic;
     if (open)
@@ -333,6 +336,17 @@ std::vector<double> columnOmegas(int width, double firstHz, double stepFactor)
 // The columns are handed out in chunks, as each thread is free, because their costs differ
 // (the boundary layers of low frequencies cost more) and the helper starts late. Columns are
 // independent, so the split changes no figure.
+// Where the chunks of n columns end: a quarter of what is left, down to eight columns, so that
+// there are few hand-outs while there is much to do, and the two threads finish within a few
+// columns of each other.
+std::vector<std::size_t> chunkEnds(std::size_t n)
+{
+    std::vector<std::size_t> ends;
+    for (std::size_t from = 0; from < n;)
+        ends.push_back(from += std::min(n - from, std::max<std::size_t>(8, (n - from) / 4)));
+    return ends;
+}
+
 template<class Fill>
 void forColumns(std::size_t n, int threads, const ThreadFactory &factory, Fill fill)
 {
@@ -340,13 +354,13 @@ void forColumns(std::size_t n, int threads, const ThreadFactory &factory, Fill f
         fill(0, n);
         return;
     }
-    constexpr std::size_t chunk = 32;
+    const std::vector<std::size_t> ends = chunkEnds(n);
     std::atomic<std::size_t> next = 0;
     runShared(
         std::min(threads, 2),
         [&] {
-            for (std::size_t from = next.fetch_add(chunk); from < n; from = next.fetch_add(chunk))
-                fill(from, std::min(from + chunk, n));
+            for (std::size_t i = next++; i < ends.size(); i = next++)
+                fill(i == 0 ? 0 : ends[i - 1], ends[i]);
         },
         factory);
 }
@@ -365,9 +379,8 @@ LossyColumns::LossyColumns(const LossyBore &bore, int width, double firstHz, dou
         m_steps[i]
             = { step.segment, step.t, step.d, step.modern, bore.closedHoleActs(step.t, step.d) };
         if (m_options.toneHoles == ToneHoles::LefebvreScavone2012 && step.d != 0) {
-            m_steps[i].seriesOpen = lefebvreScavoneSeriesFactor(step.modern, true, bore.m_air.rho);
-            m_steps[i].seriesClosed
-                = lefebvreScavoneSeriesFactor(step.modern, false, bore.m_air.rho);
+            m_steps[i].seriesOpen = step.modern.seriesOpen;
+            m_steps[i].seriesClosed = step.modern.seriesClosed;
         }
     }
     m_segment0 = bore.m_segment0;
@@ -461,6 +474,69 @@ std::vector<Complex> zinLossyColumns(
             z[x] = zinLossy(w[x], bore);
     });
     return z;
+}
+
+void zinLossyColumnsInOrder(const LossyBore &bore, int width, double firstHz, double stepFactor,
+    int threads, const std::function<void(int x, Complex z)> &consume, const ThreadFactory &factory)
+{
+    const std::vector<double> w = columnOmegas(width, firstHz, stepFactor);
+    const std::size_t n = w.size();
+    std::vector<Complex> z(n);
+    const std::vector<std::size_t> ends = chunkEnds(n);
+    const std::size_t chunks = ends.size();
+    auto begin = [&](std::size_t i) { return i == 0 ? 0 : ends[i - 1]; };
+    const auto done = std::make_unique<std::atomic<bool>[]>(chunks);
+    std::atomic<std::size_t> next = 0;
+    // Takes the next chunk and computes it; false when none is left.
+    auto computeOne = [&] {
+        const std::size_t i = next++;
+        if (i >= chunks)
+            return false;
+        for (std::size_t x = begin(i); x < ends[i]; ++x)
+            z[x] = zinLossy(w[x], bore);
+        done[i].store(true, std::memory_order_release);
+        done[i].notify_one();
+        return true;
+    };
+    if (threads < 2 || n <= 64) {
+        while (computeOne()) { }
+        for (std::size_t x = 0; x < n; ++x)
+            consume(int(x), z[x]);
+        return;
+    }
+    const std::thread::id caller = std::this_thread::get_id();
+    std::size_t consumed = 0; // chunks handed to `consume`
+    std::exception_ptr failure;
+    auto consumeChunk = [&] {
+        for (std::size_t x = begin(consumed); x < ends[consumed]; ++x)
+            consume(int(x), z[x]);
+        ++consumed;
+    };
+    runShared(
+        2,
+        [&] {
+            if (std::this_thread::get_id() != caller) {
+                while (computeOne()) { }
+                return;
+            }
+            // The caller consumes, in order, whatever is ready between the chunks it computes,
+            // and then waits for the helper's last ones.
+            try {
+                while (computeOne())
+                    while (consumed < chunks && done[consumed].load(std::memory_order_acquire))
+                        consumeChunk();
+                while (consumed < chunks) {
+                    done[consumed].wait(false, std::memory_order_acquire);
+                    consumeChunk();
+                }
+            } catch (...) {
+                failure = std::current_exception();
+                next = chunks; // the helper ends with the chunk it has
+            }
+        },
+        factory);
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 } // namespace ovrin::model

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <complex>
+#include <functional>
 #include <vector>
 
 namespace ovrin::model {
@@ -25,11 +26,12 @@ struct LineConstants
     Complex Zv, Yt;
 };
 
-// What every element of one frequency shares: ω (rad/s) and the boundary-layer wavenumbers
-// √(ωρ/μ) and √(ωρ·Cp/κ) (1/m), so that rv = r·kv and rt = r·kt.
+// What every element of one frequency shares: ω (rad/s), the boundary-layer wavenumbers
+// √(ωρ/μ) and √(ωρ·Cp/κ) (1/m), so that rv = r·kv and rt = r·kt, and the wavenumber ω/c.
 struct Frequency
 {
     double w, kv, kt;
+    double k; // ω/c, 1/m
 };
 Frequency frequency(double w, const AirState &air);
 
@@ -174,5 +176,13 @@ private:
 // nothing kept of a column but its value.
 std::vector<Complex> zinLossyColumns(
     const LossyBore &bore, int width, double firstHz, double stepFactor, int threads = 1);
+
+// The same columns handed to `consume` on the calling thread, in increasing order, each as soon
+// as it and all below it are computed: with two threads the caller's use of the columns overlaps
+// the helper's computing of later ones. An exception from `consume` ends the computing and is
+// rethrown once the helper has stopped.
+void zinLossyColumnsInOrder(const LossyBore &bore, int width, double firstHz, double stepFactor,
+    int threads, const std::function<void(int x, Complex z)> &consume,
+    const ThreadFactory &factory = {});
 
 } // namespace ovrin::model

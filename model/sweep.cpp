@@ -81,32 +81,27 @@ const std::vector<double> &columnHz()
 
 // The sweep with losses. The fields are parsed once, in the order of the lossless sweep's
 // faults; the columns' impedances come from `shared` (the bore's columns computed for every
-// fingering) when given, else, for the whole plot, from all columns computed first on both
-// cores. A sweep that stops after its first resonances computes its columns as it goes.
+// fingering) when given, else, for the whole plot, from columns computed on both cores and
+// taken in order as they are ready. A sweep that stops after its first resonances computes its
+// columns as it goes.
 Resonances sweepLossy(const ParameterSet &params, ColumnConsumer &consumer, int width,
     int stopAfter, ModelOptions options, const model::LossyColumns *shared)
 {
     const model::Air air = model::readAir(params);
-    consumer.start();
-
+    // Neither snapshot raises a fault: the first column's walk does.
     const BoreSnapshot bore(params, air);
     const model::LossyBore lossy(params, air, options);
     const model::Fingering states = holes(params);
-    std::vector<model::Complex> plot;
-    if (!shared && stopAfter == 0)
-        plot = model::zinLossyColumns(lossy, width, sweepStartHz, sweepStepFactor, 2);
     double f = sweepStartHz;
     Resonances F { 0.0, 0.0, 0.0 };
     int ind = 0;
     double ap = 0;
-    for (int x = 0; x <= width; ++x) {
+    // The faults of the bore's values, as without losses, before any lossy value is used.
+    auto checkFirstColumn = [&] { zin(twoPi * (sweepStartHz * sweepStepFactor), bore); };
+    // Column x, whose impedance is z, at f; true when the sweep has found all it wants.
+    auto take = [&](int x, model::Complex z) {
         const double fp = f;
         f = f * sweepStepFactor;
-        if (x == 0)
-            zin(twoPi * f, bore); // the faults of the bore's values, as without losses
-        const model::Complex z = shared && x <= shared->width() ? shared->zin(x, states)
-            : std::size_t(x) < plot.size()                      ? plot[std::size_t(x)]
-                                                                : model::zinLossy(twoPi * f, lossy);
         if (!std::isfinite(z.real()) || !std::isfinite(z.imag()))
             raiseFault(FaultKind::Overflow);
         const double a = z.imag();
@@ -116,7 +111,29 @@ Resonances sweepLossy(const ParameterSet &params, ColumnConsumer &consumer, int 
             F[ind++] = a < 0 ? reactanceZero(fp, ap, f, a, lossy) : f;
         ap = a;
         consumer.lossyColumn(x, z.real(), a);
-        if (stopAfter > 0 && ind == stopAfter)
+        return stopAfter > 0 && ind == stopAfter;
+    };
+    if (!shared && stopAfter == 0) {
+        model::zinLossyColumnsInOrder(
+            lossy, width, sweepStartHz, sweepStepFactor, 2, [&](int x, model::Complex z) {
+                if (x == 0) {
+                    // Here rather than before the columns, so that clearing the picture
+                    // overlaps the helper's first columns.
+                    consumer.start();
+                    checkFirstColumn();
+                }
+                take(x, z);
+            });
+        return F;
+    }
+    consumer.start();
+    for (int x = 0; x <= width; ++x) {
+        if (x == 0)
+            checkFirstColumn();
+        const model::Complex z = shared && x <= shared->width()
+            ? shared->zin(x, states)
+            : model::zinLossy(twoPi * (f * sweepStepFactor), lossy);
+        if (take(x, z))
             break;
     }
     return F;

@@ -22,7 +22,7 @@ Complex quotient(Complex a, Complex z)
 
 } // namespace
 
-LefebvreScavoneHole LefebvreScavoneHole::make(double a, double b, double t)
+LefebvreScavoneHole LefebvreScavoneHole::make(double a, double b, double t, double c, double rho)
 {
     LefebvreScavoneHole hole;
     hole.a = a;
@@ -38,22 +38,21 @@ LefebvreScavoneHole LefebvreScavoneHole::make(double a, double b, double t)
     // Series length corrections, negative (L–S eqs. 33 open, 34 closed).
     hole.taOpen = (-0.35 + 0.06 * std::tanh(2.7 * t / b)) * b * d2;
     hole.taClosed = (-0.12 - 0.17 * std::tanh(2.4 * t / b)) * b * d2;
+    hole.c = c;
+    hole.rho = rho;
+    hole.Sh = exactPi * b * b;
+    hole.Zh = rho * c / hole.Sh;
+    // Za = jωρ·t_a/(πa²), the series mass of the bore beside the hole; half of it.
+    hole.seriesOpen = 0.5 * rho * hole.taOpen / (exactPi * a * a);
+    hole.seriesClosed = 0.5 * rho * hole.taClosed / (exactPi * a * a);
     return hole;
 }
 
-double lefebvreScavoneSeriesFactor(const LefebvreScavoneHole &hole, bool open, double rho)
+HoleBranches lefebvreScavoneBranches(const LefebvreScavoneHole &hole, double w, double k,
+    Complex invP, Complex BoverP, bool open, bool closed)
 {
-    // Za = jωρ·t_a/(πa²), the series mass of the bore beside the hole; half of it.
-    return 0.5 * rho * (open ? hole.taOpen : hole.taClosed) / (exactPi * hole.a * hole.a);
-}
-
-HoleBranches lefebvreScavoneBranches(const LefebvreScavoneHole &hole, double w, double c,
-    double rho, Complex invP, Complex BoverP, bool open, bool closed)
-{
-    const double k = w / c; // 1/m
-    const double a = hole.a, b = hole.b;
-    const double Sh = exactPi * b * b;
-    const double Zh = rho * c / Sh; // ρc/(πb²)
+    const double a = hole.a, b = hole.b, rho = hole.rho;
+    const double Sh = hole.Sh, Zh = hole.Zh;
 
     // The chimney, the same tube open or closed: cos and sin of kh·h from one sincos and one
     // exponential.
@@ -66,7 +65,7 @@ HoleBranches lefebvreScavoneBranches(const LefebvreScavoneHole &hole, double w, 
     if (closed) {
         // Zs = jωρ·t_i/(πb²) − j·Zch·cot(kh·h); 1/Zs = S/(inner·S − j·Zch·C).
         const Complex inner = j * (w * rho * hole.ti / Sh);
-        branches.closed.seriesHalf = j * (w * lefebvreScavoneSeriesFactor(hole, false, rho));
+        branches.closed.seriesHalf = j * (w * hole.seriesClosed);
         branches.closed.shunt = quotient(S, inner * S - j * Zch * C);
     }
     if (open) {
@@ -79,7 +78,7 @@ HoleBranches lefebvreScavoneBranches(const LefebvreScavoneHole &hole, double w, 
         const Complex inner = j * (w * rho * ti / Sh);
         const Complex Zr = Zh * radiationRatio(k * b, flangedPipe);
         const Complex D = Zch * C + j * Zr * S;
-        branches.open.seriesHalf = j * (w * lefebvreScavoneSeriesFactor(hole, true, rho));
+        branches.open.seriesHalf = j * (w * hole.seriesOpen);
         branches.open.shunt = quotient(D, inner * D + Zch * (Zr * C + j * Zch * S));
     }
     return branches;

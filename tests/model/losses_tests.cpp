@@ -7,7 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <string>
+#include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -206,6 +210,76 @@ TEST(Losses, CylinderPeaksMatchThePeerProgram)
             (height(m1) < height(m2) ? lo : hi) = height(m1) < height(m2) ? m1 : m2;
         }
         EXPECT_NEAR(height(lo), expected[i], 0.01 * expected[i]) << "peak " << i + 1;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A system out of threads: every start fails as std::thread's does.
+std::thread noThread(std::function<void()>)
+{
+    throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+}
+
+Instrument variedBore()
+{
+    Instrument instrument;
+    for (int j = 0; j < offsets::segments; ++j)
+        instrument.setText(offsets::length(j), std::to_string(40 + 3 * j));
+    for (int j = 0; j < offsets::joints; ++j)
+        instrument.setText(offsets::diameter(j), std::to_string(18 - 0.5 * j));
+    return instrument;
+}
+
+// The columns handed over as they are ready come in order, each with the figure that one
+// thread alone computes, whether the helper runs, cannot be had, or is not asked for.
+TEST(Losses, ColumnsInOrderAreTheColumnsOfOneThread)
+{
+    const Instrument instrument = variedBore();
+    const LossyBore bore(instrument, readAir(instrument), recommendedOptions);
+    const std::vector<Complex> alone
+        = zinLossyColumns(bore, plotWidth, sweepStartHz, sweepStepFactor, 1);
+    const struct
+    {
+        const char *name;
+        int threads;
+        ThreadFactory factory;
+    } cases[] = { { "one thread", 1, {} }, { "two threads", 2, {} },
+        { "no helper to be had", 2, noThread } };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Complex> taken;
+        zinLossyColumnsInOrder(
+            bore, plotWidth, sweepStartHz, sweepStepFactor, c.threads,
+            [&](int x, Complex z) {
+                EXPECT_EQ(x, int(taken.size()));
+                taken.push_back(z);
+            },
+            c.factory);
+        ASSERT_EQ(taken.size(), alone.size());
+        for (std::size_t x = 0; x < alone.size(); ++x)
+            ASSERT_TRUE(taken[x] == alone[x]) << x;
+    }
+}
+
+// A fault raised while the columns are taken ends the work: the helper stops and is joined
+// (else the program would end), the fault reaches the caller, and no column follows it.
+TEST(Losses, AFaultWhileTakingColumnsEndsTheWork)
+{
+    const Instrument instrument = variedBore();
+    const LossyBore bore(instrument, readAir(instrument), recommendedOptions);
+    for (const int at : { 0, 1, 300, plotWidth }) {
+        int taken = 0;
+        EXPECT_THROW(zinLossyColumnsInOrder(bore, plotWidth, sweepStartHz, sweepStepFactor, 2,
+                         [&](int x, Complex) {
+                             ++taken;
+                             if (x == at)
+                                 raiseFault(FaultKind::Overflow);
+                         }),
+            FloatFault);
+        EXPECT_EQ(taken, at + 1);
     }
 }
 

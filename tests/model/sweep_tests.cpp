@@ -215,6 +215,34 @@ TEST(Sweep, ZeroValuesFaultAtTheFirstColumn)
     }
 }
 
+// With losses the columns are computed ahead on two threads, but the faults are still the
+// lossless walk's at the first column, after the picture was cleared and before any column.
+TEST(Sweep, LossyFaultsComeAtTheFirstColumnAfterTheClearing)
+{
+    const FaultCase cases[] = {
+        { "D[3] empty", offsets::diameter(3), "", "Floating point division by zero" },
+        { "D[11] empty", offsets::diameter(11), "", "Invalid floating point operation" },
+        { "air density 0", offsets::airDensity, "abc", "Floating point division by zero" },
+        { "huge length", offsets::length(4), "1e999", "Floating point overflow" },
+    };
+    for (const ModelOptions &options : { ModelOptions { true }, recommendedOptions })
+        for (const FaultCase &c : cases) {
+            SCOPED_TRACE(
+                std::string(c.name) + (options == recommendedOptions ? ", recommended" : ""));
+            Instrument instrument;
+            instrument.setText(c.offset, c.text);
+            Recorder recorder;
+            try {
+                sweep(instrument, recorder, plotWidth, options);
+                ADD_FAILURE() << "no fault";
+            } catch (const FloatFault &e) {
+                EXPECT_STREQ(e.what(), c.message);
+            }
+            EXPECT_TRUE(recorder.started);
+            EXPECT_TRUE(recorder.reactance.empty());
+        }
+}
+
 // A hole of diameter 0, or a closed hole of depth 0, is no hole; the reed length and L[0]
 // only count through their sum.
 TEST(InputImpedance, EquivalentInstrumentsAgree)
