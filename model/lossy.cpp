@@ -20,15 +20,6 @@ namespace {
 
 constexpr Complex j { 0, 1 };
 
-// The first `terms` powers of a series at v.
-Complex horner(const std::array<Complex, WideTube::terms> &a, double v, std::size_t terms)
-{
-    Complex s = a[terms - 1];
-    for (std::size_t k = terms - 1; k-- > 0;)
-        s = s * v + a[k];
-    return s;
-}
-
 double metres(const ParameterSet &params, int offset)
 {
     return 0.001 * parseNumber(params.text(offset));
@@ -127,9 +118,16 @@ LossFactors lossFactors(
         // first neglected term, |c_k|/x_v^k, stays below 1e-13 with fewer powers as x_v grows.
         const double v = 1 / xv;
         const std::size_t terms = xv >= 200 ? 6 : xv >= 100 ? 7 : xv >= 50 ? 10 : WideTube::terms;
-        P = horner(wide.p, v, terms);
-        invP = horner(wide.invP, v, terms);
-        BoverP = horner(wide.bOverP, v, terms);
+        // The three series side by side: each step the same products and sums as one at a
+        // time, with three independent chains for the processor to overlap.
+        P = wide.p[terms - 1];
+        invP = wide.invP[terms - 1];
+        BoverP = wide.bOverP[terms - 1];
+        for (std::size_t k = terms - 1; k-- > 0;) {
+            P = P * v + wide.p[k];
+            invP = invP * v + wide.invP[k];
+            BoverP = BoverP * v + wide.bOverP[k];
+        }
     } else {
         const Complex B = thermalFactor(f, r, air);
         P = rootNearOne((1.0 - boundaryLayerRatio(xv)) * B);
