@@ -19,6 +19,7 @@ using namespace ovrin;
 namespace {
 
 using ovrin::testing::defaultWith;
+using ovrin::testing::variedBore;
 
 // Adds up the columns, so that none of them can be optimised away.
 struct Discard : ColumnConsumer
@@ -81,22 +82,6 @@ BENCHMARK(BM_Recompute)
     ->Arg(int(HoleState::Closed))
     ->Arg(int(HoleState::None))
     ->ArgName("holes_open0_closed1_none2");
-
-// A bore in which no two segments or holes are alike: every column computes eleven segments'
-// sines and cosines.
-Instrument variedBore()
-{
-    Instrument instrument;
-    for (int j = 0; j < offsets::segments; ++j)
-        instrument.setText(offsets::length(j), std::to_string(40 + 3 * j));
-    for (int j = 0; j < offsets::joints; ++j)
-        instrument.setText(offsets::diameter(j), std::to_string(18 - 0.5 * j));
-    for (int k = 0; k < offsets::holes; ++k) {
-        instrument.setText(offsets::holeDiameter(k), std::to_string(5 + 0.4 * k));
-        instrument.setText(offsets::holeDepth(k), std::to_string(2 + 0.3 * k));
-    }
-    return instrument;
-}
 
 // The options of arguments (losses, modern): wall losses; Lefebvre–Scavone holes with an
 // unflanged radiating end.

@@ -223,21 +223,11 @@ std::thread noThread(std::function<void()>)
     throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
 }
 
-Instrument variedBore()
-{
-    Instrument instrument;
-    for (int j = 0; j < offsets::segments; ++j)
-        instrument.setText(offsets::length(j), std::to_string(40 + 3 * j));
-    for (int j = 0; j < offsets::joints; ++j)
-        instrument.setText(offsets::diameter(j), std::to_string(18 - 0.5 * j));
-    return instrument;
-}
-
 // The columns handed over as they are ready come in order, each with the figure that one
 // thread alone computes, whether the helper runs, cannot be had, or is not asked for.
 TEST(Losses, ColumnsInOrderAreTheColumnsOfOneThread)
 {
-    const Instrument instrument = variedBore();
+    const Instrument instrument = ovrin::testing::variedBore();
     const LossyBore bore(instrument, readAir(instrument), recommendedOptions);
     const std::vector<Complex> alone
         = zinLossyColumns(bore, plotWidth, sweepStartHz, sweepStepFactor, 1);
@@ -268,7 +258,7 @@ TEST(Losses, ColumnsInOrderAreTheColumnsOfOneThread)
 // (else the program would end), the fault reaches the caller, and no column follows it.
 TEST(Losses, AFaultWhileTakingColumnsEndsTheWork)
 {
-    const Instrument instrument = variedBore();
+    const Instrument instrument = ovrin::testing::variedBore();
     const LossyBore bore(instrument, readAir(instrument), recommendedOptions);
     for (const int at : { 0, 1, 300, plotWidth }) {
         int taken = 0;

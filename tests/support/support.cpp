@@ -1,6 +1,7 @@
 #include "tests/support/support.h"
 
 #include <fstream>
+#include <string>
 
 namespace ovrin::testing {
 
@@ -21,6 +22,20 @@ Instrument defaultWith(HoleState holes)
 {
     Instrument instrument;
     instrument.setAllHoles(holes);
+    return instrument;
+}
+
+Instrument variedBore()
+{
+    Instrument instrument;
+    for (int j = 0; j < offsets::segments; ++j)
+        instrument.setText(offsets::length(j), std::to_string(40 + 3 * j));
+    for (int j = 0; j < offsets::joints; ++j)
+        instrument.setText(offsets::diameter(j), std::to_string(18 - 0.5 * j));
+    for (int k = 0; k < offsets::holes; ++k) {
+        instrument.setText(offsets::holeDiameter(k), std::to_string(5 + 0.4 * k));
+        instrument.setText(offsets::holeDepth(k), std::to_string(2 + 0.3 * k));
+    }
     return instrument;
 }
 

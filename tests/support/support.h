@@ -24,6 +24,10 @@ std::filesystem::path sourceFile(const std::string &relative);
 // The window's default instrument with every hole in one state.
 Instrument defaultWith(HoleState holes);
 
+// A bore in which no two segments or holes are alike: every column computes eleven segments'
+// and ten holes' terms.
+Instrument variedBore();
+
 // The exact bits of a reactance (the imaginary part of a complex result, noting a real part),
 // or the message of the fault that stopped its evaluation. Zeros of either sign are equal.
 template<class F> std::string outcome(F &&evaluate)
