@@ -334,14 +334,15 @@ std::vector<double> columnOmegas(int width, double firstHz, double stepFactor)
 // The columns are handed out in chunks, as each thread is free, because their costs differ
 // (the boundary layers of low frequencies cost more) and the helper starts late. Columns are
 // independent, so the split changes no figure.
-// Where the chunks of n columns end: a quarter of what is left, down to eight columns, so that
-// there are few hand-outs while there is much to do, and the two threads finish within a few
-// columns of each other.
+// Where the chunks of n columns end: 32 columns, and an eighth of what is left once that is
+// less, down to eight, so that the two threads finish within a few columns of each other. No
+// chunk is long: a helper that the system keeps waiting (the rows' threads share the cores)
+// holds up the caller by one short chunk at most.
 std::vector<std::size_t> chunkEnds(std::size_t n)
 {
     std::vector<std::size_t> ends;
     for (std::size_t from = 0; from < n;)
-        ends.push_back(from += std::min(n - from, std::max<std::size_t>(8, (n - from) / 4)));
+        ends.push_back(from += std::min(n - from, std::clamp<std::size_t>((n - from) / 8, 8, 32)));
     return ends;
 }
 
