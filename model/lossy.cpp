@@ -5,7 +5,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cassert>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <exception>
 #include <limits>
 #include <memory>
@@ -335,14 +338,16 @@ std::vector<double> columnOmegas(int width, double firstHz, double stepFactor)
 // (the boundary layers of low frequencies cost more) and the helper starts late. Columns are
 // independent, so the split changes no figure.
 // Where the chunks of n columns end: 32 columns, and an eighth of what is left once that is
-// less, down to eight, so that the two threads finish within a few columns of each other. No
+// less, down to eight, so that the two threads finish within a few columns of each other;
+// always a multiple of eight, so that the threads write to separate cache lines. No
 // chunk is long: a helper that the system keeps waiting (the rows' threads share the cores)
 // holds up the caller by one short chunk at most.
 std::vector<std::size_t> chunkEnds(std::size_t n)
 {
     std::vector<std::size_t> ends;
     for (std::size_t from = 0; from < n;)
-        ends.push_back(from += std::min(n - from, std::clamp<std::size_t>((n - from) / 8, 8, 32)));
+        ends.push_back(
+            from += std::min(n - from, std::clamp<std::size_t>((n - from) / 64 * 8, 8, 32)));
     return ends;
 }
 
@@ -369,7 +374,7 @@ void forColumns(std::size_t n, int threads, const ThreadFactory &factory, Fill f
 LossyColumns::LossyColumns(const LossyBore &bore, int width, double firstHz, double stepFactor,
     int threads, const ThreadFactory &factory)
     : m_options(bore.m_options)
-    , m_columns(columnOmegas(width, firstHz, stepFactor))
+    , m_w(columnOmegas(width, firstHz, stepFactor))
     , m_steps(bore.m_steps.size())
 {
     // The options first: the holes' series terms below depend on them.
@@ -385,54 +390,162 @@ LossyColumns::LossyColumns(const LossyBore &bore, int width, double firstHz, dou
     m_segment0 = bore.m_segment0;
     m_segmentCount = bore.m_segmentCount;
     m_series = m_options.toneHoles != ToneHoles::Basic;
-    m_ends.resize(m_columns.size());
-    m_transfers.resize(m_columns.size() * m_segmentCount);
-    m_shunts.resize(m_columns.size() * 2 * m_steps.size());
-    forColumns(m_columns.size(), threads, factory, [&](std::size_t from, std::size_t to) {
+    m_count = m_w.size();
+    // Each plane starts on a cache line of its own (eight doubles), so that the two threads,
+    // which take columns by multiples of eight, never write to one line.
+    m_stride = (m_count + mostColumns + 7) / 8 * 8;
+    m_w.resize(m_stride);
+    m_storage.resize(shuntPlane(m_steps.size(), false) * m_stride + 8);
+    const auto address = reinterpret_cast<std::uintptr_t>(m_storage.data());
+    m_offset = (64 - address % 64) % 64 / sizeof(double);
+    auto put = [&](std::size_t p, std::size_t x, Complex value) {
+        plane(p)[x] = value.real();
+        plane(p + 1)[x] = value.imag();
+    };
+    forColumns(m_count, threads, factory, [&](std::size_t from, std::size_t to) {
         for (std::size_t x = from; x < to; ++x) {
-            const Frequency at = frequency(m_columns[x], bore.m_air);
-            m_ends[x] = bore.endImpedance(at);
-            for (std::size_t i = 0; i < m_segmentCount; ++i)
-                m_transfers[x * m_segmentCount + i] = lossyTransfer(
+            const Frequency at = frequency(m_w[x], bore.m_air);
+            put(endPlane(), x, bore.endImpedance(at));
+            for (std::size_t i = 0; i < m_segmentCount; ++i) {
+                const LossyTransfer t = lossyTransfer(
                     at, bore.m_segments[i], bore.m_air, bore.m_wide, m_options.losses);
+                put(transferPlane(i), x, t.a);
+                put(transferPlane(i) + 2, x, t.beta);
+                put(transferPlane(i) + 4, x, t.b);
+                put(transferPlane(i) + 6, x, t.alfa);
+            }
             for (std::size_t i = 0; i < m_steps.size(); ++i) {
                 const Step &step = m_steps[i];
                 if (step.d == 0)
                     continue;
                 const HoleBranches both = bore.branches(at, step.t, step.d, step.modern);
-                const std::size_t at2 = (x * m_steps.size() + i) * 2;
-                m_shunts[at2] = both.open.shunt;
-                m_shunts[at2 + 1] = both.closed.shunt;
+                put(shuntPlane(i, false), x, both.open.shunt);
+                put(shuntPlane(i, true), x, both.closed.shunt);
             }
         }
     });
 }
 
+// The walk of Quotient above for a few neighbouring columns at once, one column in each lane of
+// a vector of doubles: each lane sees exactly the products, sums and quotients that one
+// column's walk does (complex products in their textbook form, as this file is compiled, and
+// j·z as (0·x − y, 0·y + x)), so its figure is the same to the bit; the lanes share the
+// instructions.
+// The lanes' helpers pass vectors by value; they are all inlined into their walk, so the
+// calling convention of a 32-byte vector outside AVX code never comes into it. (The compiler
+// reports it at the end of the file, so the note is silenced from here on.)
+#pragma GCC diagnostic ignored "-Wpsabi"
+template<class Lanes>
+[[gnu::always_inline]] inline void walkColumns(
+    const LossyColumns &c, int from, int count, const Fingering &holes, Complex *out)
+{
+    constexpr int lanes = int(sizeof(Lanes) / sizeof(double));
+    struct Z
+    {
+        Lanes re, im;
+    };
+    const auto load = [](const double *p) {
+        Lanes v;
+        std::memcpy(&v, p, sizeof v);
+        return v;
+    };
+    const auto mul = [](const Z &a, const Z &b) {
+        return Z { a.re * b.re - a.im * b.im, a.re * b.im + a.im * b.re };
+    };
+    const auto timesJ = [](const Z &a) { return Z { 0.0 * a.re - a.im, 0.0 * a.im + a.re }; };
+    const auto abs = [](Lanes v) { return v < 0.0 ? -v : v; };
+    const auto max = [](Lanes a, Lanes b) { return a < b ? b : a; };
+    for (int group = 0; group < count; group += lanes) {
+        const std::size_t x = std::size_t(from + group);
+        const auto at = [&](std::size_t p) {
+            const double *values = c.plane(p) + x;
+            return Z { load(values), load(values + c.m_stride) };
+        };
+        Z n = at(c.endPlane()), d { Lanes {} + 1.0, Lanes {} };
+        const auto carry = [&](std::size_t segment) {
+            const std::size_t p = c.transferPlane(segment);
+            const Z a = at(p), beta = at(p + 2), b = at(p + 4), alfa = at(p + 6);
+            const Z jbn = mul(timesJ(beta), n), bd = mul(b, d);
+            const Z jad = mul(timesJ(a), d), alfan = mul(alfa, n);
+            n = { jbn.re - bd.re, jbn.im - bd.im };
+            d = { jad.re + alfan.re, jad.im + alfan.im };
+            const Lanes size = max(max(max(abs(n.re), abs(n.im)), abs(d.re)), abs(d.im));
+            const auto scaled = (size > 0x1p500) | ((size < 0x1p-500) & (size > 0.0));
+            for (int k = 0; k < lanes; ++k)
+                if (scaled[k]) {
+                    const Lanes scale = scaled
+                        ? (size > 1.0 ? Lanes {} + 0x1p-500 : Lanes {} + 0x1p500)
+                        : Lanes {} + 1.0;
+                    n = { n.re * scale, n.im * scale };
+                    d = { d.re * scale, d.im * scale };
+                    break;
+                }
+        };
+        const Lanes w = load(c.m_w.data() + x);
+        for (std::size_t i = 0; i < c.m_steps.size(); ++i) {
+            const LossyColumns::Step &step = c.m_steps[i];
+            carry(step.segment);
+            // Step i is segment 10 − i, the hole at its near joint hole 9 − i.
+            const HoleState state = holes[c.m_steps.size() - 1 - i];
+            const bool open = state == HoleState::Open && step.d != 0;
+            if (!open && !(state == HoleState::Closed && step.closedActs))
+                continue;
+            const Z shunt = at(c.shuntPlane(i, !open));
+            if (c.m_series) {
+                // j·(ω·factor): (0·s, 1·s).
+                const Lanes s = w * (open ? step.seriesOpen : step.seriesClosed);
+                const Z half { 0.0 * s, s };
+                Z t = mul(half, d);
+                n = { n.re + t.re, n.im + t.im };
+                t = mul(shunt, n);
+                d = { d.re + t.re, d.im + t.im };
+                t = mul(half, d);
+                n = { n.re + t.re, n.im + t.im };
+            } else {
+                const Z t = mul(shunt, n);
+                d = { d.re + t.re, d.im + t.im };
+            }
+        }
+        carry(c.m_segment0);
+        // n/d with one real division, as quotient() does.
+        const Lanes s = 1.0 / (d.re * d.re + d.im * d.im);
+        const Lanes re = (n.re * d.re + n.im * d.im) * s, im = (n.im * d.re - n.re * d.im) * s;
+        for (int k = 0; k < lanes && group + k < count; ++k)
+            out[group + k] = { re[k], im[k] };
+    }
+}
+
+using TwoLanes = double __attribute__((vector_size(16)));
+
+#if defined(__x86_64__)
+using FourLanes = double __attribute__((vector_size(32)));
+// Four columns a lane each, where the processor has AVX. Only AVX: its products and sums round
+// as SSE2's do, and without FMA the compiler cannot fuse a product into a sum.
+__attribute__((target("avx"))) void walkFourColumns(
+    const LossyColumns &c, int from, int count, const Fingering &holes, Complex *out)
+{
+    walkColumns<FourLanes>(c, from, count, holes, out);
+}
+#endif
+
 Complex LossyColumns::zin(int x, const Fingering &holes) const
 {
-    const std::size_t column = std::size_t(x);
-    const double w = m_columns[column];
-    const LossyTransfer *transfers = &m_transfers[column * m_segmentCount];
-    Quotient z { m_ends[column], 1.0 };
-    for (std::size_t i = 0; i < m_steps.size(); ++i) {
-        const Step &step = m_steps[i];
-        z.carry(transfers[step.segment]);
-        // Step i is segment 10 − i, the hole at its near joint hole 9 − i.
-        const HoleState state = holes[m_steps.size() - 1 - i];
-        const std::size_t at2 = (column * m_steps.size() + i) * 2;
-        const bool open = state == HoleState::Open && step.d != 0;
-        if (!open && !(state == HoleState::Closed && step.closedActs))
-            continue;
-        const Complex shunt = m_shunts[open ? at2 : at2 + 1];
-        if (m_series) {
-            const Complex half = j * (w * (open ? step.seriesOpen : step.seriesClosed));
-            z.hole({ half, shunt }, true);
-        } else {
-            z.shunt(shunt);
-        }
+    Complex z;
+    zin(x, 1, holes, &z);
+    return z;
+}
+
+void LossyColumns::zin(int from, int count, const Fingering &holes, Complex *out) const
+{
+    assert(count >= 1 && count <= mostColumns && from >= 0 && std::size_t(from + count) <= m_count);
+#if defined(__x86_64__)
+    static const bool avx = __builtin_cpu_supports("avx");
+    if (avx && count > 2) {
+        walkFourColumns(*this, from, count, holes, out);
+        return;
     }
-    z.carry(transfers[m_segment0]);
-    return z.value();
+#endif
+    walkColumns<TwoLanes>(*this, from, count, holes, out);
 }
 
 Complex zinLossy(double w, const LossyBore &bore)

@@ -147,7 +147,11 @@ public:
     LossyColumns(const LossyBore &bore, int width, double firstHz, double stepFactor,
         int threads = 1, const ThreadFactory &factory = {});
     Complex zin(int x, const Fingering &holes) const;
-    int width() const { return int(m_columns.size()) - 1; }
+    // zin of columns from..from+count−1 into out, count ≤ mostColumns: the same figures, to the
+    // bit, in less time than one column at a time.
+    static constexpr int mostColumns = 8;
+    void zin(int from, int count, const Fingering &holes, Complex *out) const;
+    int width() const { return int(m_count) - 1; }
     const ModelOptions &options() const { return m_options; }
 
 private:
@@ -161,14 +165,30 @@ private:
     };
     ModelOptions m_options;
     bool m_series = false; // the holes' model has series terms
-    std::vector<double> m_columns; // ω of each column
+    std::size_t m_count = 0; // columns
+    // Values per column in planes of m_stride, one value of each column after another, so that
+    // the walk reads a few neighbouring columns' values at once; the room after the last column
+    // is read by a walk of its last columns and never used.
+    std::size_t m_stride = 0;
+    std::vector<double> m_w; // ω of each column
     std::vector<Step> m_steps;
     std::size_t m_segment0 = 0, m_segmentCount = 0;
-    std::vector<Complex> m_ends; // per column: the open end's impedance
-    std::vector<LossyTransfer> m_transfers; // per column, per distinct segment
-    // Per column, per step: the open and the closed hole's shunt admittances. The series terms
-    // are masses, j·ω times the step's factors.
-    std::vector<Complex> m_shunts;
+    // The open end's impedance (real, imaginary part); each distinct segment's transfer
+    // coefficients (a, beta, b, alfa; real, imaginary part); each step's shunt admittance of the
+    // hole open and closed (real, imaginary part). The series terms are masses, j·ω times the
+    // step's factors.
+    std::vector<double> m_storage;
+    std::size_t m_offset = 0; // of the first value of m_storage that starts a cache line
+    std::size_t endPlane() const { return 0; }
+    std::size_t transferPlane(std::size_t segment) const { return 2 + 8 * segment; }
+    std::size_t shuntPlane(std::size_t step, bool closed) const
+    {
+        return 2 + 8 * m_segmentCount + 4 * step + (closed ? 2 : 0);
+    }
+    double *plane(std::size_t p) { return m_storage.data() + m_offset + p * m_stride; }
+    const double *plane(std::size_t p) const { return m_storage.data() + m_offset + p * m_stride; }
+    template<class Lanes>
+    friend void walkColumns(const LossyColumns &, int, int, const Fingering &, Complex *);
 };
 
 // zinLossy of one fingering at columns 0..width of the sweep that starts at

@@ -4,6 +4,7 @@
 #include "model/impedance.h"
 #include "model/lossy.h"
 
+#include <array>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -127,12 +128,25 @@ Resonances sweepLossy(const ParameterSet &params, ColumnConsumer &consumer, int 
         return F;
     }
     consumer.start();
+    // The shared columns' impedances a few at a time, which is quicker than one by one; a row
+    // that stops has walked at most a few columns more than it takes.
+    constexpr int ahead = model::LossyColumns::mostColumns;
+    std::array<model::Complex, ahead> walked;
+    int walkedFrom = 0, walkedCount = 0;
     for (int x = 0; x <= width; ++x) {
         if (x == 0)
             checkFirstColumn();
-        const model::Complex z = shared && x <= shared->width()
-            ? shared->zin(x, states)
-            : model::zinLossy(twoPi * (f * sweepStepFactor), lossy);
+        model::Complex z;
+        if (shared && x <= shared->width()) {
+            if (x >= walkedFrom + walkedCount) {
+                walkedFrom = x;
+                walkedCount = std::min(ahead, shared->width() + 1 - x);
+                shared->zin(x, walkedCount, states, walked.data());
+            }
+            z = walked[std::size_t(x - walkedFrom)];
+        } else {
+            z = model::zinLossy(twoPi * (f * sweepStepFactor), lossy);
+        }
         if (take(x, z))
             break;
     }

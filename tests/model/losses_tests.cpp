@@ -6,12 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <functional>
 #include <limits>
 #include <string>
 #include <system_error>
 #include <thread>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -271,6 +273,89 @@ TEST(Losses, AFaultWhileTakingColumnsEndsTheWork)
             FloatFault);
         EXPECT_EQ(taken, at + 1);
     }
+}
+
+} // namespace
+
+namespace {
+
+// The same figure to the bit, or no number in either (a value the sweep reports as a fault).
+bool same(Complex a, Complex b)
+{
+    const auto finite
+        = [](Complex z) { return std::isfinite(z.real()) && std::isfinite(z.imag()); };
+    return finite(a) && finite(b) ? a == b : finite(a) == finite(b);
+}
+
+// The bore's columns walked a few at a time, from any column and in any number up to the most,
+// are zinLossy of each column alone, to the bit: under every model, with holes open, closed and
+// mixed, for a narrow bore, and for one so narrow that its values leave the range of a double.
+TEST(Losses, ColumnsWalkedTogetherAreEachColumnAlone)
+{
+    std::vector<std::pair<const char *, Instrument>> bores;
+    bores.emplace_back("varied", ovrin::testing::variedBore());
+    for (const auto &[name, wide, narrow] :
+        { std::tuple { "narrow", "0.3", "0.2" }, std::tuple { "too narrow", "0.02", "0.01" } }) {
+        Instrument instrument = ovrin::testing::variedBore();
+        for (int j = 0; j < offsets::joints; ++j)
+            instrument.setText(offsets::diameter(j), j % 2 ? narrow : wide);
+        bores.emplace_back(name, instrument);
+    }
+    Instrument repeated; // the default bore: its segments and holes repeat
+    bores.emplace_back("default", repeated);
+    const ModelOptions models[] = { { true }, recommendedOptions,
+        { false, ToneHoles::LefebvreScavone2012, OpenEnd::Flanged },
+        { true, ToneHoles::Basic, OpenEnd::Unflanged } };
+    const Fingering fingerings[] = {
+        Fingering {}, // all open
+        [] {
+            Fingering f;
+            f.fill(HoleState::Closed);
+            return f;
+        }(),
+        [] {
+            Fingering f;
+            for (std::size_t k = 0; k < f.size(); ++k)
+                f[k] = k % 3 == 0 ? HoleState::Open
+                    : k % 3 == 1  ? HoleState::Closed
+                                  : HoleState::None;
+            return f;
+        }(),
+    };
+    for (const auto &[name, instrument] : bores)
+        for (const ModelOptions &options : models) {
+            SCOPED_TRACE(::testing::Message()
+                << name << ", losses " << options.losses << ", holes " << int(options.toneHoles)
+                << ", end " << int(options.end));
+            const LossyBore bore(instrument, readAir(instrument), options);
+            const LossyColumns columns(bore, plotWidth, sweepStartHz, sweepStepFactor, 2);
+            for (const Fingering &holes : fingerings) {
+                Instrument fingered = instrument;
+                for (int k = 0; k < offsets::holes; ++k)
+                    fingered.setHoleState(offsets::holeState(k), holes[std::size_t(k)]);
+                const LossyBore alone(fingered, readAir(fingered), options);
+                double f = sweepStartHz;
+                std::vector<Complex> expected;
+                for (int x = 0; x <= plotWidth; ++x)
+                    expected.push_back(
+                        zinLossy(double(2.0f * pi) * (f = f * sweepStepFactor), alone));
+                for (int count = 1; count <= LossyColumns::mostColumns; ++count)
+                    for (int from = 0; from + count <= plotWidth + 1; from += 97) {
+                        std::array<Complex, LossyColumns::mostColumns> walked;
+                        columns.zin(from, count, holes, walked.data());
+                        for (int k = 0; k < count; ++k)
+                            ASSERT_TRUE(
+                                same(walked[std::size_t(k)], expected[std::size_t(from + k)]))
+                                << "columns " << from << "+" << count << ", lane " << k;
+                    }
+                // The last columns, where a walk of several reads past the last one.
+                const int last = plotWidth + 1 - LossyColumns::mostColumns;
+                std::array<Complex, LossyColumns::mostColumns> walked;
+                columns.zin(last, LossyColumns::mostColumns, holes, walked.data());
+                for (int k = 0; k < LossyColumns::mostColumns; ++k)
+                    ASSERT_TRUE(same(walked[std::size_t(k)], expected[std::size_t(last + k)])) << k;
+            }
+        }
 }
 
 } // namespace
