@@ -6,6 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
+#include <optional>
+#include <random>
+#include <string>
 #include <system_error>
 #include <thread>
 
@@ -205,6 +209,64 @@ TEST(Tuning, GivenColumnsGiveTheSameRows)
                 EXPECT_EQ(shared[i].F, alone[i].F) << table.rows[i].fingering;
                 EXPECT_EQ(shared[i].deviation, alone[i].deviation);
             }
+        }
+    }
+}
+
+// Edits one after another, as a maker makes them (lengths, bore and hole diameters, depths, the
+// reed, a hole opened or closed): after each, every row read from the bore's columns, which the
+// recomputation shares with the table, is that fingering's own sweep, to the bit.
+TEST(Tuning, SharedColumnsGiveEachRowsSweepOverRandomEdits)
+{
+    std::mt19937 random(20261218);
+    const auto pick = [&](double lo, double hi) {
+        return std::to_string(std::uniform_real_distribution<double>(lo, hi)(random));
+    };
+    const auto any = [&](int n) { return int(random() % unsigned(n)); };
+    Instrument instrument = ovrin::testing::variedBore();
+    TuningTable table;
+    table.rows = defaultRows(instrument);
+    table.rows.push_back({ "ocococococ", "", 1 });
+    const ModelOptions models[] = { recommendedOptions, { true },
+        { false, ToneHoles::LefebvreScavone2012, OpenEnd::Flanged } };
+    for (int edit = 0; edit < 24; ++edit) {
+        for (int change = 0, changes = 1 + any(3); change < changes; ++change)
+            switch (any(6)) {
+            case 0:
+                instrument.setText(offsets::length(any(offsets::segments)), pick(10, 80));
+                break;
+            case 1:
+                instrument.setText(offsets::diameter(any(offsets::joints)), pick(8, 22));
+                break;
+            case 2:
+                instrument.setText(offsets::holeDiameter(any(offsets::holes)), pick(0, 10));
+                break;
+            case 3:
+                instrument.setText(offsets::holeDepth(any(offsets::holes)), pick(0, 6));
+                break;
+            case 4:
+                instrument.setText(offsets::reedLength, pick(0, 50));
+                break;
+            default:
+                instrument.setHoleState(offsets::holeState(any(offsets::holes)), HoleState(any(3)));
+            }
+        const ModelOptions &options = models[std::size_t(edit) % std::size(models)];
+        SCOPED_TRACE(::testing::Message() << "edit " << edit << ", losses " << options.losses);
+        const auto columns = boreColumns(instrument, options, 2);
+        ASSERT_TRUE(columns);
+        const std::vector<RowResult> rows
+            = computeTable(instrument, table, options, 2, nullptr, 3, {}, columns.get());
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            TableProblem problem;
+            const std::optional<Fingering> fingering
+                = parseFingering(table.rows[i].fingering, problem);
+            ASSERT_TRUE(fingering);
+            Instrument fingered = instrument;
+            for (int k = 0; k < offsets::holes; ++k)
+                fingered.setHoleState(offsets::holeState(k), (*fingering)[std::size_t(k)]);
+            ovrin::testing::ColumnRecorder sink;
+            EXPECT_EQ(rows[i].F, sweep(fingered, sink, plotWidth, options, 3))
+                << table.rows[i].fingering;
         }
     }
 }
