@@ -188,8 +188,8 @@ void TForm1::Button3Click()
     m_plot.logarithmic = CheckBox11->isChecked();
     struct Repaint
     {
-        QWidget *view;
-        ~Repaint() { view->update(); } // also the partial picture of a faulted sweep
+        PlotView *view;
+        ~Repaint() { view->canvasChanged(); } // also the partial picture of a faulted sweep
     } repaint { Image1 };
     Readouts readouts;
     const InstrumentState &instrument = m_document->state();

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QBackingStore>
 #include <QMouseEvent>
 #include <QPaintEngine>
 #include <QPaintEvent>
@@ -20,6 +21,7 @@
 #include <QStyleOptionSlider>
 
 #include <cstdint>
+#include <cstring>
 #if defined(__x86_64__)
 #include <immintrin.h>
 #endif
@@ -150,6 +152,30 @@ __attribute__((target("ssse3"))) void expandRow16(
 
 } // namespace
 
+void PlotView::canvasChanged()
+{
+    const int width = m_canvas.width(), height = m_canvas.height();
+    if (m_painted.size() != std::size_t(width) * std::size_t(height)) {
+        update();
+        return;
+    }
+    QRegion changed;
+    for (int y = 0; y < height; ++y) {
+        const Canvas::Index *now = m_canvas.indices() + std::size_t(y) * std::size_t(width);
+        const Canvas::Index *was = m_painted.data() + std::size_t(y) * std::size_t(width);
+        if (std::memcmp(now, was, std::size_t(width)) == 0)
+            continue;
+        int left = 0, right = width - 1;
+        while (now[left] == was[left])
+            ++left;
+        while (now[right] == was[right])
+            --right;
+        changed += QRect(left, y, right - left + 1, 1);
+    }
+    if (!changed.isEmpty())
+        update(changed);
+}
+
 void PlotView::paintEvent(QPaintEvent *event)
 {
     // Colours 0xBBGGRR become Qt's 0xAARRGGBB through the canvas' palette.
@@ -173,6 +199,25 @@ void PlotView::paintEvent(QPaintEvent *event)
     QPaintEngine *engine = painter.paintEngine();
     QPaintDevice *device = engine ? engine->paintDevice() : nullptr;
     const QTransform at = painter.deviceTransform();
+    // What is painted into the window is what canvasChanged compares with.
+    QBackingStore *store = window()->backingStore();
+    const bool intoWindow = device && store && device == store->paintDevice();
+    const std::size_t size = std::size_t(width) * std::size_t(height);
+    if (intoWindow && m_painted.size() != size) {
+        // Nothing of it is known to be on the screen yet: the whole picture soon, whatever was
+        // asked now, so that every pixel of m_painted is one that was painted.
+        m_painted.assign(size, 0);
+        if (event->region() != QRegion(rect()))
+            update();
+    }
+    const auto painted = [&](const QRect &rect) {
+        if (intoWindow)
+            for (int y = rect.top(); y <= rect.bottom(); ++y) {
+                const std::size_t from
+                    = std::size_t(y) * std::size_t(width) + std::size_t(rect.left());
+                std::memcpy(m_painted.data() + from, source + from, std::size_t(rect.width()));
+            }
+    };
     if (device && device->devType() == QInternal::Image && at.type() <= QTransform::TxTranslate) {
         auto *target = static_cast<QImage *>(device);
         const QImage::Format format = target->format();
@@ -187,13 +232,17 @@ void PlotView::paintEvent(QPaintEvent *event)
                         reinterpret_cast<QRgb *>(target->scanLine(origin.y() + y)) + origin.x()
                             + rect.left(),
                         rect.width(), table);
+                painted(rect);
             }
             return;
         }
     }
-    for (int y = 0; y < height; ++y, source += width)
-        expand(source, reinterpret_cast<QRgb *>(m_image.scanLine(y)), width, table);
+    for (int y = 0; y < height; ++y)
+        expand(source + std::size_t(y) * std::size_t(width),
+            reinterpret_cast<QRgb *>(m_image.scanLine(y)), width, table);
     painter.drawImage(0, 0, m_image);
+    for (QRect rect : event->region())
+        painted(rect & QRect(0, 0, width, height));
 }
 
 Caption::Caption(const QString &text, Qt::Alignment alignment, QWidget *parent)

@@ -10,6 +10,8 @@
 #include <QStaticText>
 #include <QWidget>
 
+#include <vector>
+
 #include <string>
 
 class QDoubleSpinBox;
@@ -50,6 +52,10 @@ class PlotView : public QWidget
     Q_OBJECT
 public:
     PlotView(const Canvas &canvas, QWidget *parent);
+    // After the canvas is drawn anew: repaints the pixels that differ from those last painted
+    // on the screen. A small edit changes a few bars by a pixel or two, and the rest of the
+    // picture stays as it is on the screen.
+    void canvasChanged();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -57,6 +63,9 @@ protected:
 private:
     const Canvas &m_canvas;
     QImage m_image; // the canvas in the screen's format, made anew at every paint
+    // The canvas' indices as last painted into the window, row by row; empty until the first
+    // paint. Pixels painted elsewhere (a grab into an image) are not counted.
+    std::vector<Canvas::Index> m_painted;
 };
 
 // A one-line caption in a frame, laid out once per text: the readouts and their title stand

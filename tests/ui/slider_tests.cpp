@@ -5,6 +5,7 @@
 
 #include <QFileInfo>
 #include <QMenuBar>
+#include <QScreen>
 
 #include <unistd.h>
 
@@ -124,6 +125,45 @@ private slots:
         count = w.form->recomputations();
         QTest::keyClick(slider, Qt::Key_Right);
         QCOMPARE(w.form->recomputations(), count);
+    }
+
+    // The plot repaints only the pixels that changed since it was last painted: after moves of
+    // every size, a switch of scale, a fault and a hole clicked, what the window shows is the
+    // whole canvas, pixel for pixel.
+    void theScreenShowsTheWholePictureAfterEveryMove()
+    {
+        Window w;
+        auto *slider = w.named<QSlider>("TrackBar1");
+        auto *plot = w.named<QWidget>("Image1");
+        // What the window shows, and the same place of the window drawn afresh (with the
+        // readouts that stand over the plot).
+        const QRect place(plot->mapTo(w.form.get(), QPoint(0, 0)), plot->size());
+        const auto onScreen = [&] {
+            QApplication::processEvents();
+            return plot->screen()
+                ->grabWindow(w.form->winId(), place.x(), place.y(), place.width(), place.height())
+                .toImage()
+                .convertToFormat(QImage::Format_RGB32);
+        };
+        const auto drawn
+            = [&] { return w.form->grab(place).toImage().convertToFormat(QImage::Format_RGB32); };
+        QCOMPARE(onScreen(), drawn());
+        QTest::mouseClick(w.field(offsets::length(3)), Qt::LeftButton);
+        slider->setFocus(Qt::TabFocusReason);
+        for (const Qt::Key key : { Qt::Key_Right, Qt::Key_Right, Qt::Key_Left, Qt::Key_PageUp,
+                 Qt::Key_End, Qt::Key_Home, Qt::Key_PageDown, Qt::Key_Left }) {
+            QTest::keyClick(slider, key);
+            QCOMPARE(onScreen(), drawn());
+        }
+        w.named<QCheckBox>("CheckBox11")->click(); // the logarithmic scale
+        QCOMPARE(onScreen(), drawn());
+        QTest::mouseClick(w.field(offsets::diameter(5)), Qt::LeftButton);
+        w.type(w.field(offsets::diameter(5)), "0"); // a fault: the picture as far as it came
+        QCOMPARE(onScreen(), drawn());
+        w.type(w.field(offsets::diameter(5)), "12");
+        QCOMPARE(onScreen(), drawn());
+        QTest::mouseClick(w.hole(4), Qt::LeftButton);
+        QCOMPARE(onScreen(), drawn());
     }
 
     void lastLengthAndDepthsAreTunedAlone()
