@@ -430,83 +430,122 @@ LossyColumns::LossyColumns(const LossyBore &bore, int width, double firstHz, dou
 // a vector of doubles: each lane sees exactly the products, sums and quotients that one
 // column's walk does (complex products in their textbook form, as this file is compiled, and
 // j·z as (0·x − y, 0·y + x)), so its figure is the same to the bit; the lanes share the
-// instructions.
-// The lanes' helpers pass vectors by value; they are all inlined into their walk, so the
-// calling convention of a 32-byte vector outside AVX code never comes into it. (The compiler
-// reports it at the end of the file, so the note is silenced from here on.)
+// instructions. Every helper is inlined into the walk, at every optimisation: a 32-byte vector
+// never crosses a call between code built for AVX and code that is not. (The compiler's note on
+// that calling convention comes at the end of the file, so it is silenced from here on.)
 #pragma GCC diagnostic ignored "-Wpsabi"
+
+namespace {
+
+template<class Lanes> struct LaneComplex
+{
+    Lanes re, im;
+};
+
+// The lanes of the values from `values` on.
+template<class Lanes> [[gnu::always_inline]] inline Lanes lanesAt(const double *values)
+{
+    Lanes v;
+    std::memcpy(&v, values, sizeof v);
+    return v;
+}
+
+// The complex values of a pair of planes (real part, then imaginary part) from column x on.
+template<class Lanes>
+[[gnu::always_inline]] inline LaneComplex<Lanes> complexAt(
+    const double *plane, std::size_t stride, std::size_t x)
+{
+    return { lanesAt<Lanes>(plane + x), lanesAt<Lanes>(plane + stride + x) };
+}
+
+template<class Lanes>
+[[gnu::always_inline]] inline LaneComplex<Lanes> product(
+    const LaneComplex<Lanes> &a, const LaneComplex<Lanes> &b)
+{
+    return { a.re * b.re - a.im * b.im, a.re * b.im + a.im * b.re };
+}
+
+// j·a as the product with (0, 1): (0·x − 1·y, 0·y + 1·x).
+template<class Lanes>
+[[gnu::always_inline]] inline LaneComplex<Lanes> timesJ(const LaneComplex<Lanes> &a)
+{
+    return { 0.0 * a.re - a.im, 0.0 * a.im + a.re };
+}
+
+template<class Lanes>
+[[gnu::always_inline]] inline void add(LaneComplex<Lanes> &a, const LaneComplex<Lanes> &b)
+{
+    a.re += b.re;
+    a.im += b.im;
+}
+
+// Quotient::carry in the lanes, through the transfer coefficients whose planes begin at
+// `transfer` (a, beta, b, alfa).
+template<class Lanes>
+[[gnu::always_inline]] inline void carryLanes(LaneComplex<Lanes> &n, LaneComplex<Lanes> &d,
+    const double *transfer, std::size_t stride, std::size_t x)
+{
+    const LaneComplex<Lanes> a = complexAt<Lanes>(transfer, stride, x);
+    const LaneComplex<Lanes> beta = complexAt<Lanes>(transfer + 2 * stride, stride, x);
+    const LaneComplex<Lanes> b = complexAt<Lanes>(transfer + 4 * stride, stride, x);
+    const LaneComplex<Lanes> alfa = complexAt<Lanes>(transfer + 6 * stride, stride, x);
+    const LaneComplex<Lanes> jbn = product(timesJ(beta), n), bd = product(b, d);
+    const LaneComplex<Lanes> jad = product(timesJ(a), d), alfan = product(alfa, n);
+    n = { jbn.re - bd.re, jbn.im - bd.im };
+    d = { jad.re + alfan.re, jad.im + alfan.im };
+    Lanes size = n.re < 0.0 ? -n.re : n.re;
+    for (const Lanes part : { n.im, d.re, d.im }) {
+        const Lanes magnitude = part < 0.0 ? -part : part;
+        size = size < magnitude ? magnitude : size;
+    }
+    const auto scaled = (size > 0x1p500) | ((size < 0x1p-500) & (size > 0.0));
+    constexpr int lanes = int(sizeof(Lanes) / sizeof(double));
+    for (int k = 0; k < lanes; ++k)
+        if (scaled[k]) {
+            // Those lanes scaled as Quotient scales, the others by 1, which changes nothing.
+            const Lanes scale
+                = scaled ? (size > 1.0 ? Lanes {} + 0x1p-500 : Lanes {} + 0x1p500) : Lanes {} + 1.0;
+            n = { n.re * scale, n.im * scale };
+            d = { d.re * scale, d.im * scale };
+            break;
+        }
+}
+
+} // namespace
+
 template<class Lanes>
 [[gnu::always_inline]] inline void walkColumns(
     const LossyColumns &c, int from, int count, const Fingering &holes, Complex *out)
 {
     constexpr int lanes = int(sizeof(Lanes) / sizeof(double));
-    struct Z
-    {
-        Lanes re, im;
-    };
-    const auto load = [](const double *p) {
-        Lanes v;
-        std::memcpy(&v, p, sizeof v);
-        return v;
-    };
-    const auto mul = [](const Z &a, const Z &b) {
-        return Z { a.re * b.re - a.im * b.im, a.re * b.im + a.im * b.re };
-    };
-    const auto timesJ = [](const Z &a) { return Z { 0.0 * a.re - a.im, 0.0 * a.im + a.re }; };
-    const auto abs = [](Lanes v) { return v < 0.0 ? -v : v; };
-    const auto max = [](Lanes a, Lanes b) { return a < b ? b : a; };
+    const std::size_t stride = c.m_stride;
     for (int group = 0; group < count; group += lanes) {
         const std::size_t x = std::size_t(from + group);
-        const auto at = [&](std::size_t p) {
-            const double *values = c.plane(p) + x;
-            return Z { load(values), load(values + c.m_stride) };
-        };
-        Z n = at(c.endPlane()), d { Lanes {} + 1.0, Lanes {} };
-        const auto carry = [&](std::size_t segment) {
-            const std::size_t p = c.transferPlane(segment);
-            const Z a = at(p), beta = at(p + 2), b = at(p + 4), alfa = at(p + 6);
-            const Z jbn = mul(timesJ(beta), n), bd = mul(b, d);
-            const Z jad = mul(timesJ(a), d), alfan = mul(alfa, n);
-            n = { jbn.re - bd.re, jbn.im - bd.im };
-            d = { jad.re + alfan.re, jad.im + alfan.im };
-            const Lanes size = max(max(max(abs(n.re), abs(n.im)), abs(d.re)), abs(d.im));
-            const auto scaled = (size > 0x1p500) | ((size < 0x1p-500) & (size > 0.0));
-            for (int k = 0; k < lanes; ++k)
-                if (scaled[k]) {
-                    const Lanes scale = scaled
-                        ? (size > 1.0 ? Lanes {} + 0x1p-500 : Lanes {} + 0x1p500)
-                        : Lanes {} + 1.0;
-                    n = { n.re * scale, n.im * scale };
-                    d = { d.re * scale, d.im * scale };
-                    break;
-                }
-        };
-        const Lanes w = load(c.m_w.data() + x);
+        LaneComplex<Lanes> n = complexAt<Lanes>(c.plane(c.endPlane()), stride, x);
+        LaneComplex<Lanes> d { Lanes {} + 1.0, Lanes {} };
+        const Lanes w = lanesAt<Lanes>(c.m_w.data() + x);
         for (std::size_t i = 0; i < c.m_steps.size(); ++i) {
             const LossyColumns::Step &step = c.m_steps[i];
-            carry(step.segment);
+            carryLanes(n, d, c.plane(c.transferPlane(step.segment)), stride, x);
             // Step i is segment 10 − i, the hole at its near joint hole 9 − i.
             const HoleState state = holes[c.m_steps.size() - 1 - i];
             const bool open = state == HoleState::Open && step.d != 0;
             if (!open && !(state == HoleState::Closed && step.closedActs))
                 continue;
-            const Z shunt = at(c.shuntPlane(i, !open));
+            const LaneComplex<Lanes> shunt
+                = complexAt<Lanes>(c.plane(c.shuntPlane(i, !open)), stride, x);
             if (c.m_series) {
                 // j·(ω·factor): (0·s, 1·s).
                 const Lanes s = w * (open ? step.seriesOpen : step.seriesClosed);
-                const Z half { 0.0 * s, s };
-                Z t = mul(half, d);
-                n = { n.re + t.re, n.im + t.im };
-                t = mul(shunt, n);
-                d = { d.re + t.re, d.im + t.im };
-                t = mul(half, d);
-                n = { n.re + t.re, n.im + t.im };
+                const LaneComplex<Lanes> half { 0.0 * s, s };
+                add(n, product(half, d));
+                add(d, product(shunt, n));
+                add(n, product(half, d));
             } else {
-                const Z t = mul(shunt, n);
-                d = { d.re + t.re, d.im + t.im };
+                add(d, product(shunt, n));
             }
         }
-        carry(c.m_segment0);
+        carryLanes(n, d, c.plane(c.transferPlane(c.m_segment0)), stride, x);
         // n/d with one real division, as quotient() does.
         const Lanes s = 1.0 / (d.re * d.re + d.im * d.im);
         const Lanes re = (n.re * d.re + n.im * d.im) * s, im = (n.im * d.re - n.re * d.im) * s;
