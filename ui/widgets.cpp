@@ -159,21 +159,36 @@ void PlotView::canvasChanged()
         update();
         return;
     }
-    QRegion changed;
+    // One span a row, from the first pixel that differs to the last: rows in increasing order,
+    // as a region's bands are, so that it is made in one step.
+    std::vector<QRect> changed;
     for (int y = 0; y < height; ++y) {
         const Canvas::Index *now = m_canvas.indices() + std::size_t(y) * std::size_t(width);
         const Canvas::Index *was = m_painted.data() + std::size_t(y) * std::size_t(width);
         if (std::memcmp(now, was, std::size_t(width)) == 0)
             continue;
+        // Eight pixels at a time to the first and the last that differ.
+        const auto word = [](const Canvas::Index *p) {
+            std::uint64_t w;
+            std::memcpy(&w, p, sizeof w);
+            return w;
+        };
         int left = 0, right = width - 1;
+        while (left + 8 <= width && word(now + left) == word(was + left))
+            left += 8;
         while (now[left] == was[left])
             ++left;
+        while (right - 7 >= left && word(now + right - 7) == word(was + right - 7))
+            right -= 8;
         while (now[right] == was[right])
             --right;
-        changed += QRect(left, y, right - left + 1, 1);
+        changed.emplace_back(left, y, right - left + 1, 1);
     }
-    if (!changed.isEmpty())
-        update(changed);
+    if (changed.empty())
+        return;
+    QRegion region;
+    region.setRects(changed.data(), int(changed.size()));
+    update(region);
 }
 
 void PlotView::paintEvent(QPaintEvent *event)
