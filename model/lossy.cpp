@@ -395,9 +395,15 @@ LossyColumns::LossyColumns(const LossyBore &bore, int width, double firstHz, dou
     // which take columns by multiples of eight, never write to one line.
     m_stride = (m_count + mostColumns + 7) / 8 * 8;
     m_w.resize(m_stride);
-    m_storage.resize(shuntPlane(m_steps.size(), false) * m_stride + 8);
-    const auto address = reinterpret_cast<std::uintptr_t>(m_storage.data());
+    // Left as it comes (the columns write every value that a walk uses) but for the room after
+    // the last column, which the lanes read and nothing writes: zeros there, never a value
+    // that arithmetic is slow on.
+    const std::size_t planes = shuntPlane(m_steps.size(), false);
+    m_storage = std::make_unique_for_overwrite<double[]>(planes * m_stride + 8);
+    const auto address = reinterpret_cast<std::uintptr_t>(m_storage.get());
     m_offset = (64 - address % 64) % 64 / sizeof(double);
+    for (std::size_t p = 0; p < planes; ++p)
+        std::fill(plane(p) + m_count, plane(p) + m_stride, 0.0);
     auto put = [&](std::size_t p, std::size_t x, Complex value) {
         plane(p)[x] = value.real();
         plane(p + 1)[x] = value.imag();

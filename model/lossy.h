@@ -13,6 +13,7 @@
 #include <array>
 #include <complex>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace ovrin::model {
@@ -177,7 +178,7 @@ private:
     // coefficients (a, beta, b, alfa; real, imaginary part); each step's shunt admittance of the
     // hole open and closed (real, imaginary part). The series terms are masses, j·ω times the
     // step's factors.
-    std::vector<double> m_storage;
+    std::unique_ptr<double[]> m_storage;
     std::size_t m_offset = 0; // of the first value of m_storage that starts a cache line
     std::size_t endPlane() const { return 0; }
     std::size_t transferPlane(std::size_t segment) const { return 2 + 8 * segment; }
@@ -185,8 +186,8 @@ private:
     {
         return 2 + 8 * m_segmentCount + 4 * step + (closed ? 2 : 0);
     }
-    double *plane(std::size_t p) { return m_storage.data() + m_offset + p * m_stride; }
-    const double *plane(std::size_t p) const { return m_storage.data() + m_offset + p * m_stride; }
+    double *plane(std::size_t p) { return m_storage.get() + m_offset + p * m_stride; }
+    const double *plane(std::size_t p) const { return m_storage.get() + m_offset + p * m_stride; }
     template<class Lanes>
     friend void walkColumns(const LossyColumns &, int, int, const Fingering &, Complex *);
 };
