@@ -621,18 +621,6 @@ Complex zinLossy(double w, const LossyBore &bore)
     return z.value();
 }
 
-std::vector<Complex> zinLossyColumns(
-    const LossyBore &bore, int width, double firstHz, double stepFactor, int threads)
-{
-    const std::vector<double> w = columnOmegas(width, firstHz, stepFactor);
-    std::vector<Complex> z(w.size());
-    forColumns(w.size(), threads, {}, [&](std::size_t from, std::size_t to) {
-        for (std::size_t x = from; x < to; ++x)
-            z[x] = zinLossy(w[x], bore);
-    });
-    return z;
-}
-
 void zinLossyColumnsInOrder(const LossyBore &bore, int width, double firstHz, double stepFactor,
     int threads, const std::function<void(int x, Complex z)> &consume, const ThreadFactory &factory)
 {

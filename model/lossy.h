@@ -193,15 +193,10 @@ private:
 };
 
 // zinLossy of one fingering at columns 0..width of the sweep that starts at
-// firstHz·stepFactor, on up to two threads: the whole plot's impedances, column by column, with
-// nothing kept of a column but its value.
-std::vector<Complex> zinLossyColumns(
-    const LossyBore &bore, int width, double firstHz, double stepFactor, int threads = 1);
-
-// The same columns handed to `consume` on the calling thread, in increasing order, each as soon
-// as it and all below it are computed: with two threads the caller's use of the columns overlaps
-// the helper's computing of later ones. An exception from `consume` ends the computing and is
-// rethrown once the helper has stopped.
+// firstHz·stepFactor, on up to two threads, handed to `consume` on the calling thread in
+// increasing order, each as soon as it and all below it are computed: the caller's use of the
+// columns overlaps the helper's computing of later ones. An exception from `consume` ends the
+// computing and is rethrown once the helper has stopped.
 void zinLossyColumnsInOrder(const LossyBore &bore, int width, double firstHz, double stepFactor,
     int threads, const std::function<void(int x, Complex z)> &consume,
     const ThreadFactory &factory = {});

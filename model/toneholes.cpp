@@ -38,7 +38,6 @@ LefebvreScavoneHole LefebvreScavoneHole::make(double a, double b, double t, doub
     // Series length corrections, negative (L–S eqs. 33 open, 34 closed).
     hole.taOpen = (-0.35 + 0.06 * std::tanh(2.7 * t / b)) * b * d2;
     hole.taClosed = (-0.12 - 0.17 * std::tanh(2.4 * t / b)) * b * d2;
-    hole.c = c;
     hole.rho = rho;
     hole.Sh = exactPi * b * b;
     hole.Zh = rho * c / hole.Sh;

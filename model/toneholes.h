@@ -24,7 +24,7 @@ struct LefebvreScavoneHole
     double ti = 0; // inner length correction, m (an open hole's grows with ka)
     double openGrowth = 0; // 1 − 4.56δ + 6.55δ², the weight of eq. 32's polynomial in ka
     double taOpen = 0, taClosed = 0; // series length corrections, m (negative)
-    double c = 0, rho = 0; // the air's
+    double rho = 0; // the air's density, kg/m³
     double Sh = 0; // πb², m²
     double Zh = 0; // ρc/(πb²), Pa·s/m³
     double seriesOpen = 0, seriesClosed = 0; // Za/2 per rad/s, open and closed

@@ -225,14 +225,16 @@ std::thread noThread(std::function<void()>)
     throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
 }
 
-// The columns handed over as they are ready come in order, each with the figure that one
-// thread alone computes, whether the helper runs, cannot be had, or is not asked for.
+// The columns handed over as they are ready come in order, each with its zinLossy, whether the
+// helper runs, cannot be had, or is not asked for.
 TEST(Losses, ColumnsInOrderAreTheColumnsOfOneThread)
 {
     const Instrument instrument = ovrin::testing::variedBore();
     const LossyBore bore(instrument, readAir(instrument), recommendedOptions);
-    const std::vector<Complex> alone
-        = zinLossyColumns(bore, plotWidth, sweepStartHz, sweepStepFactor, 1);
+    std::vector<Complex> alone;
+    double f = sweepStartHz;
+    for (int x = 0; x <= plotWidth; ++x)
+        alone.push_back(zinLossy(double(2.0f * pi) * (f = f * sweepStepFactor), bore));
     const struct
     {
         const char *name;
