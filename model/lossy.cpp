@@ -573,13 +573,6 @@ __attribute__((target("avx"))) void walkFourColumns(
 }
 #endif
 
-Complex LossyColumns::zin(int x, const Fingering &holes) const
-{
-    Complex z;
-    zin(x, 1, holes, &z);
-    return z;
-}
-
 void LossyColumns::zin(int from, int count, const Fingering &holes, Complex *out) const
 {
     assert(count >= 1 && count <= mostColumns && from >= 0 && std::size_t(from + count) <= m_count);

@@ -140,16 +140,16 @@ using Fingering = std::array<HoleState, 10>;
 
 // A bore's frequency-dependent terms at the sweep's columns, computed once for every
 // fingering: each segment's transfer coefficients and each hole's branch, open and closed.
-// zin(x, holes) is then zinLossy at column x with those hole states, to the bit.
+// zin(from, count, holes, out) is then zinLossy at those columns with those hole states, to
+// the bit.
 class LossyColumns
 {
 public:
     // Columns 0..width of the sweep that starts at firstHz·stepFactor, on up to two threads.
     LossyColumns(const LossyBore &bore, int width, double firstHz, double stepFactor,
         int threads = 1, const ThreadFactory &factory = {});
-    Complex zin(int x, const Fingering &holes) const;
-    // zin of columns from..from+count−1 into out, count ≤ mostColumns: the same figures, to the
-    // bit, in less time than one column at a time.
+    // zinLossy with those hole states at columns from..from+count−1 into out, count ≤
+    // mostColumns: the same figures, to the bit; a few at a time cost less than one by one.
     static constexpr int mostColumns = 8;
     void zin(int from, int count, const Fingering &holes, Complex *out) const;
     int width() const { return int(m_count) - 1; }

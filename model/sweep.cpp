@@ -241,15 +241,15 @@ ResonanceAt firstResonanceNear(const ParameterSet &params, ModelOptions options,
     return { resonanceBetween(fp, ap, f, a), x };
 }
 
-std::shared_ptr<const model::LossyColumns> boreColumns(
-    const ParameterSet &params, ModelOptions options, int threads)
+std::shared_ptr<const model::LossyColumns> boreColumns(const ParameterSet &params,
+    ModelOptions options, int threads, const model::ThreadFactory &factory)
 {
     if (!options.complexWalk())
         return nullptr;
     try {
         const model::Air air = model::readAir(params);
         return std::make_shared<const model::LossyColumns>(model::LossyBore(params, air, options),
-            plotWidth, sweepStartHz, sweepStepFactor, threads);
+            plotWidth, sweepStartHz, sweepStepFactor, threads, factory);
     } catch (const FloatFault &) {
         return nullptr;
     }
@@ -257,7 +257,7 @@ std::shared_ptr<const model::LossyColumns> boreColumns(
 
 bool madeUnder(const model::LossyColumns &columns, ModelOptions options)
 {
-    return columns.options() == options;
+    return options.complexWalk() && columns.options() == options;
 }
 
 double columnFrequency(int x)

@@ -3,6 +3,7 @@
 // the input impedance at every column, and the first three maxima of the impedance found where
 // the reactance falls from a positive value between two adjacent columns.
 #include "model/parameters.h"
+#include "model/threads.h"
 
 #include <array>
 #include <memory>
@@ -86,11 +87,13 @@ Resonances sweepLossyFingering(const ParameterSet &params, const model::LossyCol
     ColumnConsumer &consumer, int width = plotWidth, int stopAfter = 0);
 
 // The bore's columns with losses (all plotWidth + 1 of them) for every fingering of `params`,
-// on up to `threads` threads; null when `options` walk no complex impedance, or when the bore's
-// values fault (the sweep then meets the fault itself, in its order).
-std::shared_ptr<const model::LossyColumns> boreColumns(
-    const ParameterSet &params, ModelOptions options, int threads);
-// Whether `columns` were made under `options`.
+// on up to `threads` threads (helpers started by `factory`); null when `options` walk no
+// complex impedance, or when the bore's values fault (the sweep then meets the fault itself, in
+// its order).
+std::shared_ptr<const model::LossyColumns> boreColumns(const ParameterSet &params,
+    ModelOptions options, int threads, const model::ThreadFactory &factory = {});
+// Whether a sweep under `options` may read `columns`: they were made under those options, and
+// the options walk complex impedances (without them the sweep is the lossless walk).
 bool madeUnder(const model::LossyColumns &columns, ModelOptions options);
 
 // Frequency of column x, Hz, by the same repeated multiplication as the sweep.

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <memory>
 #include <thread>
 
 namespace ovrin {
@@ -415,18 +416,12 @@ std::vector<RowResult> computeTable(const ParameterSet &params, const TuningTabl
 {
     std::vector<RowResult> results(table.rows.size());
     // With losses most of a row's work is the bore's, the same for every fingering.
-    std::optional<model::LossyColumns> made;
-    const model::LossyColumns *columns
-        = given && options.complexWalk() && madeUnder(*given, options) ? given : nullptr;
-    if (!columns && options.complexWalk() && table.rows.size() > 1) {
-        try {
-            const model::Air air = model::readAir(params);
-            made.emplace(model::LossyBore(params, air, options), plotWidth, sweepStartHz,
-                sweepStepFactor, threads, factory);
-            columns = &*made;
-        } catch (const FloatFault &) {
-            // Each row meets the fault itself.
-        }
+    // A bore that faults makes none: each row meets the fault itself.
+    std::shared_ptr<const model::LossyColumns> made;
+    const model::LossyColumns *columns = given && madeUnder(*given, options) ? given : nullptr;
+    if (!columns && table.rows.size() > 1) {
+        made = boreColumns(params, options, threads, factory);
+        columns = made.get();
     }
     std::atomic<std::size_t> next = 0;
     auto work = [&] {

@@ -100,7 +100,7 @@ void ResponsePlot::drawReference()
 Readouts recompute(const ParameterSet &params, ResponsePlot &plot, ModelOptions options,
     const model::LossyColumns *columns)
 {
-    const Resonances F = columns && options.complexWalk() && madeUnder(*columns, options)
+    const Resonances F = columns && madeUnder(*columns, options)
         ? sweepLossyFingering(params, *columns, plot, plot.canvas().width())
         : sweep(params, plot, plot.canvas().width(), options);
     const Readouts readouts { readoutCaption(F[0]), readoutCaption(F[1]), readoutCaption(F[2]) };
