@@ -111,8 +111,9 @@ BENCHMARK(BM_RecomputeVariedBore)
 
 // One edit with the tuning table open: the recomputation and the eleven default rows up to
 // their second resonance, as the window shows them, on the machine's two cores (the window
-// computes the rows off its own thread). With losses the window's recomputation computes the
-// bore's columns once, for the plot and then for every row.
+// computes the rows off its own thread). With losses the window's recomputation makes the
+// bore's columns once, drawing the plot from them as they are made, and then every row reads
+// them.
 void BM_EditWithTuningTable(benchmark::State &state)
 {
     const Instrument instrument = variedBore();
@@ -121,8 +122,8 @@ void BM_EditWithTuningTable(benchmark::State &state)
     ResponsePlot plot;
     const ModelOptions options = optionsOf(state);
     for (auto _ : state) {
-        const auto columns = boreColumns(instrument, options, 2);
-        benchmark::DoNotOptimize(recompute(instrument, plot, options, columns.get()));
+        std::shared_ptr<const model::LossyColumns> columns;
+        benchmark::DoNotOptimize(recomputeMakingColumns(instrument, plot, options, columns));
         benchmark::DoNotOptimize(
             computeTable(instrument, table, options, 2, nullptr, 2, {}, columns.get()));
     }

@@ -333,10 +333,6 @@ std::vector<double> columnOmegas(int width, double firstHz, double stepFactor)
     return w;
 }
 
-// fill(from, to) over columns [0, n), shared between two threads when asked and worth it.
-// The columns are handed out in chunks, as each thread is free, because their costs differ
-// (the boundary layers of low frequencies cost more) and the helper starts late. Columns are
-// independent, so the split changes no figure.
 // Where the chunks of n columns end: 32 columns, and an eighth of what is left once that is
 // less, down to eight, so that the two threads finish within a few columns of each other;
 // always a multiple of eight, so that the threads write to separate cache lines. No
@@ -351,28 +347,74 @@ std::vector<std::size_t> chunkEnds(std::size_t n)
     return ends;
 }
 
-template<class Fill>
-void forColumns(std::size_t n, int threads, const ThreadFactory &factory, Fill fill)
+// compute(from, to) over columns [0, n), on two threads when asked and worth it, and
+// consume(from, to) on the calling thread for each chunk in increasing order, as soon as it and
+// every chunk below it are computed: the caller's use of the columns overlaps the helper's
+// computing of later ones. The chunks are handed out as each thread is free, because their
+// costs differ (the boundary layers of low frequencies cost more) and the helper starts late.
+// Columns are independent, so the split changes no figure. An exception from consume ends the
+// computing and is rethrown once the helper has stopped.
+template<class Compute, class Consume>
+void forColumnsInOrder(
+    std::size_t n, int threads, const ThreadFactory &factory, Compute compute, Consume consume)
 {
     if (threads < 2 || n <= 64) {
-        fill(0, n);
+        compute(std::size_t(0), n);
+        consume(std::size_t(0), n);
         return;
     }
     const std::vector<std::size_t> ends = chunkEnds(n);
+    const std::size_t chunks = ends.size();
+    auto begin = [&](std::size_t i) { return i == 0 ? std::size_t(0) : ends[i - 1]; };
+    const auto done = std::make_unique<std::atomic<bool>[]>(chunks);
     std::atomic<std::size_t> next = 0;
+    // Takes the next chunk and computes it; false when none is left.
+    auto computeOne = [&] {
+        const std::size_t i = next++;
+        if (i >= chunks)
+            return false;
+        compute(begin(i), ends[i]);
+        done[i].store(true, std::memory_order_release);
+        done[i].notify_one();
+        return true;
+    };
+    const std::thread::id caller = std::this_thread::get_id();
+    std::size_t consumed = 0; // chunks handed to `consume`
+    std::exception_ptr failure;
+    auto consumeChunk = [&] {
+        consume(begin(consumed), ends[consumed]);
+        ++consumed;
+    };
     runShared(
-        std::min(threads, 2),
+        2,
         [&] {
-            for (std::size_t i = next++; i < ends.size(); i = next++)
-                fill(i == 0 ? 0 : ends[i - 1], ends[i]);
+            if (std::this_thread::get_id() != caller) {
+                while (computeOne()) { }
+                return;
+            }
+            // The caller consumes, in order, whatever is ready between the chunks it computes,
+            // and then waits for the helper's last ones.
+            try {
+                while (computeOne())
+                    while (consumed < chunks && done[consumed].load(std::memory_order_acquire))
+                        consumeChunk();
+                while (consumed < chunks) {
+                    done[consumed].wait(false, std::memory_order_acquire);
+                    consumeChunk();
+                }
+            } catch (...) {
+                failure = std::current_exception();
+                next = chunks; // the helper ends with the chunk it has
+            }
         },
         factory);
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 } // namespace
 
-LossyColumns::LossyColumns(const LossyBore &bore, int width, double firstHz, double stepFactor,
-    int threads, const ThreadFactory &factory)
+LossyColumns::LossyColumns(const LossyBore &bore, int width, double firstHz, double stepFactor)
     : m_options(bore.m_options)
     , m_w(columnOmegas(width, firstHz, stepFactor))
     , m_steps(bore.m_steps.size())
@@ -404,32 +446,56 @@ LossyColumns::LossyColumns(const LossyBore &bore, int width, double firstHz, dou
     m_offset = (64 - address % 64) % 64 / sizeof(double);
     for (std::size_t p = 0; p < planes; ++p)
         std::fill(plane(p) + m_count, plane(p) + m_stride, 0.0);
+}
+
+LossyColumns::LossyColumns(const LossyBore &bore, int width, double firstHz, double stepFactor,
+    int threads, const ThreadFactory &factory)
+    : LossyColumns(bore, width, firstHz, stepFactor)
+{
+    forColumnsInOrder(
+        m_count, threads, factory,
+        [&](std::size_t from, std::size_t to) { compute(bore, from, to); },
+        [](std::size_t, std::size_t) {});
+}
+
+std::shared_ptr<const LossyColumns> LossyColumns::make(const LossyBore &bore, int width,
+    double firstHz, double stepFactor, int threads, const Ready &ready,
+    const ThreadFactory &factory)
+{
+    const std::shared_ptr<LossyColumns> columns(new LossyColumns(bore, width, firstHz, stepFactor));
+    forColumnsInOrder(
+        columns->m_count, threads, factory,
+        [&](std::size_t from, std::size_t to) { columns->compute(bore, from, to); },
+        [&](std::size_t from, std::size_t to) { ready(*columns, int(from), int(to)); });
+    return columns;
+}
+
+void LossyColumns::compute(const LossyBore &bore, std::size_t from, std::size_t to)
+{
     auto put = [&](std::size_t p, std::size_t x, Complex value) {
         plane(p)[x] = value.real();
         plane(p + 1)[x] = value.imag();
     };
-    forColumns(m_count, threads, factory, [&](std::size_t from, std::size_t to) {
-        for (std::size_t x = from; x < to; ++x) {
-            const Frequency at = frequency(m_w[x], bore.m_air);
-            put(endPlane(), x, bore.endImpedance(at));
-            for (std::size_t i = 0; i < m_segmentCount; ++i) {
-                const LossyTransfer t = lossyTransfer(
-                    at, bore.m_segments[i], bore.m_air, bore.m_wide, m_options.losses);
-                put(transferPlane(i), x, t.a);
-                put(transferPlane(i) + 2, x, t.beta);
-                put(transferPlane(i) + 4, x, t.b);
-                put(transferPlane(i) + 6, x, t.alfa);
-            }
-            for (std::size_t i = 0; i < m_steps.size(); ++i) {
-                const Step &step = m_steps[i];
-                if (step.d == 0)
-                    continue;
-                const HoleBranches both = bore.branches(at, step.t, step.d, step.modern);
-                put(shuntPlane(i, false), x, both.open.shunt);
-                put(shuntPlane(i, true), x, both.closed.shunt);
-            }
+    for (std::size_t x = from; x < to; ++x) {
+        const Frequency at = frequency(m_w[x], bore.m_air);
+        put(endPlane(), x, bore.endImpedance(at));
+        for (std::size_t i = 0; i < m_segmentCount; ++i) {
+            const LossyTransfer t
+                = lossyTransfer(at, bore.m_segments[i], bore.m_air, bore.m_wide, m_options.losses);
+            put(transferPlane(i), x, t.a);
+            put(transferPlane(i) + 2, x, t.beta);
+            put(transferPlane(i) + 4, x, t.b);
+            put(transferPlane(i) + 6, x, t.alfa);
         }
-    });
+        for (std::size_t i = 0; i < m_steps.size(); ++i) {
+            const Step &step = m_steps[i];
+            if (step.d == 0)
+                continue;
+            const HoleBranches both = bore.branches(at, step.t, step.d, step.modern);
+            put(shuntPlane(i, false), x, both.open.shunt);
+            put(shuntPlane(i, true), x, both.closed.shunt);
+        }
+    }
 }
 
 // The walk of Quotient above for a few neighbouring columns at once, one column in each lane of
@@ -618,63 +684,17 @@ void zinLossyColumnsInOrder(const LossyBore &bore, int width, double firstHz, do
     int threads, const std::function<void(int x, Complex z)> &consume, const ThreadFactory &factory)
 {
     const std::vector<double> w = columnOmegas(width, firstHz, stepFactor);
-    const std::size_t n = w.size();
-    std::vector<Complex> z(n);
-    const std::vector<std::size_t> ends = chunkEnds(n);
-    const std::size_t chunks = ends.size();
-    auto begin = [&](std::size_t i) { return i == 0 ? 0 : ends[i - 1]; };
-    const auto done = std::make_unique<std::atomic<bool>[]>(chunks);
-    std::atomic<std::size_t> next = 0;
-    // Takes the next chunk and computes it; false when none is left.
-    auto computeOne = [&] {
-        const std::size_t i = next++;
-        if (i >= chunks)
-            return false;
-        for (std::size_t x = begin(i); x < ends[i]; ++x)
-            z[x] = zinLossy(w[x], bore);
-        done[i].store(true, std::memory_order_release);
-        done[i].notify_one();
-        return true;
-    };
-    if (threads < 2 || n <= 64) {
-        while (computeOne()) { }
-        for (std::size_t x = 0; x < n; ++x)
-            consume(int(x), z[x]);
-        return;
-    }
-    const std::thread::id caller = std::this_thread::get_id();
-    std::size_t consumed = 0; // chunks handed to `consume`
-    std::exception_ptr failure;
-    auto consumeChunk = [&] {
-        for (std::size_t x = begin(consumed); x < ends[consumed]; ++x)
-            consume(int(x), z[x]);
-        ++consumed;
-    };
-    runShared(
-        2,
-        [&] {
-            if (std::this_thread::get_id() != caller) {
-                while (computeOne()) { }
-                return;
-            }
-            // The caller consumes, in order, whatever is ready between the chunks it computes,
-            // and then waits for the helper's last ones.
-            try {
-                while (computeOne())
-                    while (consumed < chunks && done[consumed].load(std::memory_order_acquire))
-                        consumeChunk();
-                while (consumed < chunks) {
-                    done[consumed].wait(false, std::memory_order_acquire);
-                    consumeChunk();
-                }
-            } catch (...) {
-                failure = std::current_exception();
-                next = chunks; // the helper ends with the chunk it has
-            }
+    std::vector<Complex> z(w.size());
+    forColumnsInOrder(
+        w.size(), threads, factory,
+        [&](std::size_t from, std::size_t to) {
+            for (std::size_t x = from; x < to; ++x)
+                z[x] = zinLossy(w[x], bore);
         },
-        factory);
-    if (failure)
-        std::rethrow_exception(failure);
+        [&](std::size_t from, std::size_t to) {
+            for (std::size_t x = from; x < to; ++x)
+                consume(int(x), z[x]);
+        });
 }
 
 } // namespace ovrin::model

@@ -146,8 +146,16 @@ class LossyColumns
 {
 public:
     // Columns 0..width of the sweep that starts at firstHz·stepFactor, on up to two threads.
-    LossyColumns(const LossyBore &bore, int width, double firstHz, double stepFactor,
-        int threads = 1, const ThreadFactory &factory = {});
+    LossyColumns(const LossyBore &bore, int width, double firstHz, double stepFactor, int threads,
+        const ThreadFactory &factory = {});
+    // The same columns, handed to `ready` on the calling thread as they are computed: each call
+    // gives the next few columns, from..to−1, once they and all below them are computed, so
+    // that `ready` may walk them while the helper computes later ones. An exception from
+    // `ready` ends the computing and is rethrown once the helper has stopped.
+    using Ready = std::function<void(const LossyColumns &columns, int from, int to)>;
+    static std::shared_ptr<const LossyColumns> make(const LossyBore &bore, int width,
+        double firstHz, double stepFactor, int threads, const Ready &ready,
+        const ThreadFactory &factory = {});
     // zinLossy with those hole states at columns from..from+count−1 into out, count ≤
     // mostColumns: the same figures, to the bit; a few at a time cost less than one by one.
     static constexpr int mostColumns = 8;
@@ -156,6 +164,10 @@ public:
     const ModelOptions &options() const { return m_options; }
 
 private:
+    // The bore's layout and room for its columns, none of them computed.
+    LossyColumns(const LossyBore &bore, int width, double firstHz, double stepFactor);
+    // Columns from..to−1.
+    void compute(const LossyBore &bore, std::size_t from, std::size_t to);
     struct Step
     {
         std::size_t segment; // index into the bore's distinct segments

@@ -82,11 +82,13 @@ const std::vector<double> &columnHz()
 
 // The sweep with losses. The fields are parsed once, in the order of the lossless sweep's
 // faults; the columns' impedances come from `shared` (the bore's columns computed for every
-// fingering) when given, else, for the whole plot, from columns computed on both cores and
-// taken in order as they are ready. A sweep that stops after its first resonances computes its
-// columns as it goes.
+// fingering) when given. Else, for the whole plot, they come from columns computed on both
+// cores and taken in order as they are ready: the bore's columns for every fingering, kept in
+// `made`, when it is given, or this fingering's impedances. A sweep that stops after its first
+// resonances computes its columns as it goes.
 Resonances sweepLossy(const ParameterSet &params, ColumnConsumer &consumer, int width,
-    int stopAfter, ModelOptions options, const model::LossyColumns *shared)
+    int stopAfter, ModelOptions options, const model::LossyColumns *shared,
+    std::shared_ptr<const model::LossyColumns> *made = nullptr)
 {
     const model::Air air = model::readAir(params);
     // Neither snapshot raises a fault: the first column's walk does.
@@ -97,10 +99,15 @@ Resonances sweepLossy(const ParameterSet &params, ColumnConsumer &consumer, int 
     Resonances F { 0.0, 0.0, 0.0 };
     int ind = 0;
     double ap = 0;
-    // The faults of the bore's values, as without losses, before any lossy value is used.
-    auto checkFirstColumn = [&] { zin(twoPi * (sweepStartHz * sweepStepFactor), bore); };
-    // Column x, whose impedance is z, at f; true when the sweep has found all it wants.
-    auto take = [&](int x, model::Complex z) {
+    // The picture cleared, then the faults of the bore's values, as without losses, before any
+    // lossy value is used.
+    auto begin = [&] {
+        consumer.start();
+        zin(twoPi * (sweepStartHz * sweepStepFactor), bore);
+    };
+    int x = 0; // the next column to take
+    // Column x, whose impedance is z; true when the sweep has found all it wants.
+    auto take = [&](model::Complex z) {
         const double fp = f;
         f = f * sweepStepFactor;
         if (!std::isfinite(z.real()) || !std::isfinite(z.imag()))
@@ -111,45 +118,53 @@ Resonances sweepLossy(const ParameterSet &params, ColumnConsumer &consumer, int 
         if (ind < 3 && ap > 0 && a <= 0)
             F[ind++] = a < 0 ? reactanceZero(fp, ap, f, a, lossy) : f;
         ap = a;
-        consumer.lossyColumn(x, z.real(), a);
+        consumer.lossyColumn(x++, z.real(), a);
         return stopAfter > 0 && ind == stopAfter;
     };
-    if (!shared && stopAfter == 0) {
+    // The columns from x up to `to` of the bore's columns, a few at a time, which is quicker
+    // than one by one; true when the sweep has found all it wants. A sweep that stops has
+    // walked at most a few columns more than it takes.
+    auto takeShared = [&](const model::LossyColumns &columns, int to) {
+        constexpr int ahead = model::LossyColumns::mostColumns;
+        std::array<model::Complex, ahead> walked;
+        while (x < to) {
+            const int count = std::min(ahead, to - x);
+            columns.zin(x, count, states, walked.data());
+            for (int k = 0; k < count; ++k)
+                if (take(walked[std::size_t(k)]))
+                    return true;
+        }
+        return false;
+    };
+    // The first column is taken as the columns come rather than before they are computed, so
+    // that clearing the picture overlaps the helper's first columns.
+    std::shared_ptr<const model::LossyColumns> making;
+    if (!shared && stopAfter == 0 && made) {
+        making = model::LossyColumns::make(lossy, plotWidth, sweepStartHz, sweepStepFactor, 2,
+            [&](const model::LossyColumns &columns, int from, int to) {
+                if (from == 0)
+                    begin();
+                takeShared(columns, std::min(to, width + 1));
+            });
+    } else if (!shared && stopAfter == 0) {
         model::zinLossyColumnsInOrder(
-            lossy, width, sweepStartHz, sweepStepFactor, 2, [&](int x, model::Complex z) {
-                if (x == 0) {
-                    // Here rather than before the columns, so that clearing the picture
-                    // overlaps the helper's first columns.
-                    consumer.start();
-                    checkFirstColumn();
-                }
-                take(x, z);
+            lossy, width, sweepStartHz, sweepStepFactor, 2, [&](int column, model::Complex z) {
+                if (column == 0)
+                    begin();
+                take(z);
             });
         return F;
+    } else {
+        begin();
+        if (shared && takeShared(*shared, std::min(width, shared->width()) + 1))
+            return F;
     }
-    consumer.start();
-    // The shared columns' impedances a few at a time, which is quicker than one by one; a row
-    // that stops has walked at most a few columns more than it takes.
-    constexpr int ahead = model::LossyColumns::mostColumns;
-    std::array<model::Complex, ahead> walked;
-    int walkedFrom = 0, walkedCount = 0;
-    for (int x = 0; x <= width; ++x) {
-        if (x == 0)
-            checkFirstColumn();
-        model::Complex z;
-        if (shared && x <= shared->width()) {
-            if (x >= walkedFrom + walkedCount) {
-                walkedFrom = x;
-                walkedCount = std::min(ahead, shared->width() + 1 - x);
-                shared->zin(x, walkedCount, states, walked.data());
-            }
-            z = walked[std::size_t(x - walkedFrom)];
-        } else {
-            z = model::zinLossy(twoPi * (f * sweepStepFactor), lossy);
-        }
-        if (take(x, z))
+    // Columns beyond the bore's, if the plot is wider.
+    while (x <= width)
+        if (take(model::zinLossy(twoPi * (f * sweepStepFactor), lossy)))
             break;
-    }
+    if (made)
+        *made = std::move(making);
     return F;
 }
 
@@ -187,6 +202,15 @@ Resonances sweepLossyFingering(const ParameterSet &params, const model::LossyCol
     ColumnConsumer &consumer, int width, int stopAfter)
 {
     return sweepLossy(params, consumer, width, stopAfter, columns.options(), &columns);
+}
+
+Resonances sweepMakingColumns(const ParameterSet &params, ColumnConsumer &consumer, int width,
+    ModelOptions options, std::shared_ptr<const model::LossyColumns> &made)
+{
+    made = nullptr;
+    if (!options.complexWalk())
+        return sweep(params, consumer, width, options);
+    return sweepLossy(params, consumer, width, 0, options, nullptr, &made);
 }
 
 ResonanceAt firstResonanceNear(const ParameterSet &params, ModelOptions options, int hint)

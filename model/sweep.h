@@ -86,6 +86,13 @@ class LossyColumns;
 Resonances sweepLossyFingering(const ParameterSet &params, const model::LossyColumns &columns,
     ColumnConsumer &consumer, int width = plotWidth, int stopAfter = 0);
 
+// The whole sweep, which with a complex walk makes on the way, on both cores, the bore's
+// columns for every fingering (as boreColumns does): the sweep takes each column as soon as it
+// and all below it are made. `made` receives them once the sweep is done; it is left empty when
+// `options` walk no complex impedance, and when the sweep faults.
+Resonances sweepMakingColumns(const ParameterSet &params, ColumnConsumer &consumer, int width,
+    ModelOptions options, std::shared_ptr<const model::LossyColumns> &made);
+
 // The bore's columns with losses (all plotWidth + 1 of them) for every fingering of `params`,
 // on up to `threads` threads (helpers started by `factory`); null when `options` walk no
 // complex impedance, or when the bore's values fault (the sweep then meets the fault itself, in

@@ -97,16 +97,37 @@ void ResponsePlot::drawReference()
     m_canvas.setPen(colours::gray); // as the grid leaves it, for the next picture's border
 }
 
-Readouts recompute(const ParameterSet &params, ResponsePlot &plot, ModelOptions options,
-    const model::LossyColumns *columns)
+namespace {
+
+// The captions of the sweep's resonances, and the picture finished.
+Readouts finish(ResponsePlot &plot, const Resonances &F)
 {
-    const Resonances F = columns && madeUnder(*columns, options)
-        ? sweepLossyFingering(params, *columns, plot, plot.canvas().width())
-        : sweep(params, plot, plot.canvas().width(), options);
     const Readouts readouts { readoutCaption(F[0]), readoutCaption(F[1]), readoutCaption(F[2]) };
     plot.setka();
     if (!plot.reference.empty())
         plot.drawReference();
+    return readouts;
+}
+
+} // namespace
+
+Readouts recompute(const ParameterSet &params, ResponsePlot &plot, ModelOptions options,
+    const model::LossyColumns *columns)
+{
+    return finish(plot,
+        columns && madeUnder(*columns, options)
+            ? sweepLossyFingering(params, *columns, plot, plot.canvas().width())
+            : sweep(params, plot, plot.canvas().width(), options));
+}
+
+Readouts recomputeMakingColumns(const ParameterSet &params, ResponsePlot &plot,
+    ModelOptions options, std::shared_ptr<const model::LossyColumns> &made)
+{
+    made = nullptr;
+    std::shared_ptr<const model::LossyColumns> columns;
+    const Resonances F = sweepMakingColumns(params, plot, plot.canvas().width(), options, columns);
+    Readouts readouts = finish(plot, F);
+    made = std::move(columns);
     return readouts;
 }
 

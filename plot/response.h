@@ -6,6 +6,7 @@
 #include "plot/canvas.h"
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -73,5 +74,10 @@ using Readouts = std::array<std::string, 3>;
 // every fingering) the sweep reads them: the same figures, to the bit.
 Readouts recompute(const ParameterSet &params, ResponsePlot &plot, ModelOptions options = {},
     const model::LossyColumns *columns = nullptr);
+// The same, making on the way the bore's columns for every fingering (sweepMakingColumns), for
+// other fingerings to read: `made` receives them, or nothing without a complex walk or after a
+// fault.
+Readouts recomputeMakingColumns(const ParameterSet &params, ResponsePlot &plot,
+    ModelOptions options, std::shared_ptr<const model::LossyColumns> &made);
 
 } // namespace ovrin

@@ -193,12 +193,13 @@ void TForm1::Button3Click()
     } repaint { Image1 };
     Readouts readouts;
     const InstrumentState &instrument = m_document->state();
-    // With the Строй window open, the bore's columns serve the plot and then every row.
+    // With the Строй window open, the bore's columns are made for the plot and then serve
+    // every row.
     std::shared_ptr<const model::LossyColumns> columns;
-    if (m_document->columnsWanted())
-        columns = boreColumns(instrument, instrument.options, 2);
     try {
-        readouts = ovrin::recompute(instrument, m_plot, instrument.options, columns.get());
+        readouts = m_document->columnsWanted()
+            ? recomputeMakingColumns(instrument, m_plot, instrument.options, columns)
+            : ovrin::recompute(instrument, m_plot, instrument.options);
     } catch (const std::exception &e) {
         // Nothing computed from here on is current.
         m_document->recomputationDone(errorText(e));

@@ -258,6 +258,64 @@ TEST(Losses, ColumnsInOrderAreTheColumnsOfOneThread)
     }
 }
 
+// The bore's columns handed over as they are made come in order, in runs that follow each
+// other from the first column to the last, and what a run offers is already made: walked at
+// once, each column is zinLossy of that column, with the holes as they are and all closed.
+TEST(Losses, ColumnsMadeInOrderCanBeWalkedAsTheyCome)
+{
+    Instrument instrument = ovrin::testing::variedBore();
+    instrument.setHoleState(offsets::holeState(2), HoleState::Closed);
+    instrument.setHoleState(offsets::holeState(5), HoleState::None);
+    Fingering closed;
+    closed.fill(HoleState::Closed);
+    const Air air = readAir(instrument);
+    Instrument allClosed = instrument;
+    allClosed.setAllHoles(HoleState::Closed);
+    const LossyBore bore(instrument, air, recommendedOptions),
+        closedBore(allClosed, air, recommendedOptions);
+    const Fingering own = [&] {
+        Fingering f;
+        for (int k = 0; k < offsets::holes; ++k)
+            f[std::size_t(k)] = instrument.holeState(offsets::holeState(k));
+        return f;
+    }();
+    const struct
+    {
+        const char *name;
+        int threads;
+        ThreadFactory factory;
+    } cases[] = { { "one thread", 1, {} }, { "two threads", 2, {} },
+        { "no helper to be had", 2, noThread } };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        int next = 0;
+        double f = sweepStartHz;
+        const auto columns = LossyColumns::make(
+            bore, plotWidth, sweepStartHz, sweepStepFactor, c.threads,
+            [&](const LossyColumns &made, int from, int to) {
+                ASSERT_EQ(from, next);
+                ASSERT_GT(to, from);
+                ASSERT_LE(to, plotWidth + 1);
+                next = to;
+                for (int x = from; x < to; x += LossyColumns::mostColumns) {
+                    const int count = std::min(LossyColumns::mostColumns, to - x);
+                    std::array<Complex, LossyColumns::mostColumns> z, zClosed;
+                    made.zin(x, count, own, z.data());
+                    made.zin(x, count, closed, zClosed.data());
+                    for (int k = 0; k < count; ++k) {
+                        const double w = double(2.0f * pi) * (f = f * sweepStepFactor);
+                        ASSERT_TRUE(z[std::size_t(k)] == zinLossy(w, bore)) << x + k;
+                        ASSERT_TRUE(zClosed[std::size_t(k)] == zinLossy(w, closedBore)) << x + k;
+                    }
+                }
+            },
+            c.factory);
+        EXPECT_EQ(next, plotWidth + 1);
+        ASSERT_TRUE(columns);
+        EXPECT_EQ(columns->width(), plotWidth);
+    }
+}
+
 // A fault raised while the columns are taken ends the work: the helper stops and is joined
 // (else the program would end), the fault reaches the caller, and no column follows it.
 TEST(Losses, AFaultWhileTakingColumnsEndsTheWork)
@@ -274,6 +332,19 @@ TEST(Losses, AFaultWhileTakingColumnsEndsTheWork)
                          }),
             FloatFault);
         EXPECT_EQ(taken, at + 1);
+        // The same for the bore's columns handed over as they are made: no run follows the one
+        // that faults.
+        int runs = 0, faulting = -1;
+        EXPECT_THROW(LossyColumns::make(bore, plotWidth, sweepStartHz, sweepStepFactor, 2,
+                         [&](const LossyColumns &, int from, int to) {
+                             ++runs;
+                             if (from <= at && at < to) {
+                                 faulting = runs;
+                                 raiseFault(FaultKind::Overflow);
+                             }
+                         }),
+            FloatFault);
+        EXPECT_EQ(runs, faulting);
     }
 }
 

@@ -225,22 +225,33 @@ TEST(Sweep, LossyFaultsComeAtTheFirstColumnAfterTheClearing)
         { "air density 0", offsets::airDensity, "abc", "Floating point division by zero" },
         { "huge length", offsets::length(4), "1e999", "Floating point overflow" },
     };
-    for (const ModelOptions &options : { ModelOptions { true }, recommendedOptions })
-        for (const FaultCase &c : cases) {
-            SCOPED_TRACE(
-                std::string(c.name) + (options == recommendedOptions ? ", recommended" : ""));
-            Instrument instrument;
-            instrument.setText(c.offset, c.text);
-            Recorder recorder;
-            try {
-                sweep(instrument, recorder, plotWidth, options);
-                ADD_FAILURE() << "no fault";
-            } catch (const FloatFault &e) {
-                EXPECT_STREQ(e.what(), c.message);
+    for (const bool making : { false, true })
+        for (const ModelOptions &options : { ModelOptions { true }, recommendedOptions })
+            for (const FaultCase &c : cases) {
+                SCOPED_TRACE(std::string(c.name)
+                    + (options == recommendedOptions ? ", recommended" : "")
+                    + (making ? ", making the bore's columns" : ""));
+                Instrument instrument;
+                instrument.setText(c.offset, c.text);
+                Recorder recorder;
+                // Columns that a sweep before made, which this one's fault must not leave.
+                std::shared_ptr<const model::LossyColumns> made
+                    = boreColumns(Instrument {}, options, 1);
+                try {
+                    if (making)
+                        sweepMakingColumns(instrument, recorder, plotWidth, options, made);
+                    else
+                        sweep(instrument, recorder, plotWidth, options);
+                    ADD_FAILURE() << "no fault";
+                } catch (const FloatFault &e) {
+                    EXPECT_STREQ(e.what(), c.message);
+                }
+                EXPECT_TRUE(recorder.started);
+                EXPECT_TRUE(recorder.reactance.empty());
+                if (making) {
+                    EXPECT_EQ(made, nullptr);
+                }
             }
-            EXPECT_TRUE(recorder.started);
-            EXPECT_TRUE(recorder.reactance.empty());
-        }
 }
 
 // A hole of diameter 0, or a closed hole of depth 0, is no hole; the reed length and L[0]

@@ -1,10 +1,13 @@
 #include "model/fault.h"
 #include "plot/response.h"
+#include "tests/support/support.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <string>
 
 using namespace ovrin;
 
@@ -252,6 +255,63 @@ TEST(Recompute, TheBoresColumnsDrawTheSamePicture)
     }
     EXPECT_FALSE(alone.empty());
     EXPECT_EQ(withColumns, alone);
+}
+
+// A recomputation that makes the bore's columns on the way draws the picture and names the
+// resonances of the one that does not, to the bit, and keeps columns that give every other
+// fingering its own sweep; without a complex walk it makes none, and after a fault it keeps
+// none.
+TEST(Recompute, MakingTheColumnsDrawsTheSamePictureAndKeepsThem)
+{
+    Instrument instrument = ovrin::testing::variedBore();
+    instrument.setHoleState(offsets::holeState(0), HoleState::Closed);
+    instrument.setHoleState(offsets::holeState(4), HoleState::None);
+    const ModelOptions models[] = { {}, { true }, recommendedOptions,
+        { false, ToneHoles::LefebvreScavone2012, OpenEnd::Flanged } };
+    for (const ModelOptions &options : models) {
+        SCOPED_TRACE(::testing::Message()
+            << "losses " << options.losses << ", holes " << int(options.toneHoles) << ", end "
+            << int(options.end));
+        for (bool logarithmic : { false, true }) {
+            ResponsePlot own, making;
+            own.logarithmic = making.logarithmic = logarithmic;
+            std::shared_ptr<const model::LossyColumns> made;
+            EXPECT_EQ(recomputeMakingColumns(instrument, making, options, made),
+                recompute(instrument, own, options));
+            EXPECT_TRUE(samePicture(making, own));
+            ASSERT_EQ(made != nullptr, options.complexWalk());
+            if (!made)
+                continue;
+            EXPECT_TRUE(madeUnder(*made, options));
+            // Another fingering, read from the columns, against its own sweep.
+            Instrument other = instrument;
+            other.setAllHoles(HoleState::Closed);
+            other.setHoleState(offsets::holeState(7), HoleState::Open);
+            ResponsePlot fromColumns, alone;
+            EXPECT_EQ(recompute(other, fromColumns, options, made.get()),
+                recompute(other, alone, options));
+            EXPECT_TRUE(samePicture(fromColumns, alone));
+        }
+    }
+
+    instrument.setText(offsets::diameter(5), "0");
+    ResponsePlot own, making;
+    std::string alone, madeOnTheWay;
+    try {
+        recompute(instrument, own, recommendedOptions);
+    } catch (const FloatFault &e) {
+        alone = e.what();
+    }
+    auto made = boreColumns(Instrument {}, recommendedOptions, 1);
+    try {
+        recomputeMakingColumns(instrument, making, recommendedOptions, made);
+    } catch (const FloatFault &e) {
+        madeOnTheWay = e.what();
+    }
+    EXPECT_FALSE(alone.empty());
+    EXPECT_EQ(madeOnTheWay, alone);
+    EXPECT_TRUE(samePicture(making, own));
+    EXPECT_EQ(made, nullptr);
 }
 
 TEST(Recompute, OneResonanceLeavesTheOtherReadoutsAtZero)
