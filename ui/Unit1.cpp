@@ -319,6 +319,14 @@ void TForm1::setTextColour(int offset, const QColor &colour)
 {
     QWidget *field = controlAt(offset);
     QPalette palette = field->palette();
+    // Every slider move sets the tuned field's colour again: a palette that already has it is
+    // not set anew (which would send the field a palette change).
+    const auto has = [&](QPalette::ColorGroup group) {
+        return palette.isBrushSet(group, QPalette::Text)
+            && palette.color(group, QPalette::Text) == colour;
+    };
+    if (has(QPalette::Active) && has(QPalette::Inactive) && has(QPalette::Disabled))
+        return;
     palette.setColor(QPalette::Text, colour);
     field->setPalette(palette);
 }

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <QBackingStore>
 #include <QMouseEvent>
@@ -265,15 +266,15 @@ Caption::Caption(const QString &text, Qt::Alignment alignment, QWidget *parent)
     , m_text(text)
     , m_alignment(alignment)
 {
-    m_text.setTextFormat(Qt::PlainText);
-    m_text.setPerformanceHint(QStaticText::AggressiveCaching);
+    m_layout.setCacheEnabled(true);
 }
 
 void Caption::setText(const QString &text)
 {
-    if (text == m_text.text())
+    if (text == m_text)
         return;
-    m_text.setText(text);
+    m_text = text;
+    m_laidOut = false;
     update();
 }
 
@@ -305,15 +306,29 @@ void Caption::paintEvent(QPaintEvent *)
     }
     painter.drawImage(0, 0, m_frame);
     painter.setFont(font());
-    m_text.prepare(QTransform(), font());
+    if (!m_laidOut || m_layoutFont != font()) {
+        // One line as wide as a layout allows, its leading included: the text's own width and
+        // height, by which it is aligned below.
+        m_layout.setText(m_text);
+        m_layout.setFont(font());
+        m_layout.beginLayout();
+        QTextLine line = m_layout.createLine();
+        if (line.isValid()) {
+            line.setLeadingIncluded(true);
+            line.setLineWidth(qreal(std::numeric_limits<int>::max() / 256));
+        }
+        m_layout.endLayout();
+        m_layoutFont = font();
+        m_laidOut = true;
+    }
     const QRect area = contentsRect();
-    const QSizeF size = m_text.size();
+    const QSizeF size = m_layout.boundingRect().size();
     qreal x = area.left();
     if (m_alignment & Qt::AlignHCenter)
         x = area.left() + (area.width() - size.width()) / 2;
     else if (m_alignment & Qt::AlignRight)
         x = area.right() + 1 - size.width();
-    painter.drawStaticText(QPointF(x, area.top() + (area.height() - size.height()) / 2), m_text);
+    m_layout.draw(&painter, QPointF(x, area.top() + (area.height() - size.height()) / 2));
 }
 
 HoleCheckBox::HoleCheckBox(QWidget *parent)

@@ -7,7 +7,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QSlider>
-#include <QStaticText>
+#include <QTextLayout>
 #include <QWidget>
 
 #include <vector>
@@ -75,14 +75,19 @@ class Caption : public QFrame
     Q_OBJECT
 public:
     Caption(const QString &text, Qt::Alignment alignment, QWidget *parent);
-    QString text() const { return m_text.text(); }
+    QString text() const { return m_text; }
     void setText(const QString &text);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QStaticText m_text;
+    QString m_text;
+    // m_text laid out in one line, once per text and font: a recomputation that changes no
+    // readout repaints it without shaping its text again.
+    QTextLayout m_layout;
+    QFont m_layoutFont;
+    bool m_laidOut = false;
     Qt::Alignment m_alignment;
     // The frame as last drawn, for its size and palette: the readouts are repainted at every
     // recomputation, their frames never change.
