@@ -21,6 +21,7 @@
 
 #include <sys/resource.h>
 
+#include <array>
 #include <cstdlib>
 #include <memory>
 
@@ -42,6 +43,13 @@ std::unique_ptr<TForm1> startWindow(const QTemporaryDir &folder, benchmark::Stat
     return form;
 }
 
+// A fixed count for instruction counting under callgrind: OVRIN_BENCH_ITERATIONS=n.
+void fixedIterations(benchmark::internal::Benchmark *b)
+{
+    if (const char *n = std::getenv("OVRIN_BENCH_ITERATIONS"))
+        b->Iterations(std::atoll(n));
+}
+
 // The recomputation of the default instrument alone: sweep, bars, readouts, both grids.
 void BM_Recompute(benchmark::State &state)
 {
@@ -50,7 +58,26 @@ void BM_Recompute(benchmark::State &state)
     for (auto _ : state)
         benchmark::DoNotOptimize(recompute(instrument, plot));
 }
-BENCHMARK(BM_Recompute);
+BENCHMARK(BM_Recompute)->Apply(fixedIterations);
+
+// The recomputations that the paired move below makes, without the window: it goes back and
+// forth between the default instrument and the one whose first two lengths the slider's next
+// step moves (20.08 and 59.92 mm). That bore's second segment no longer repeats the others, so
+// each column computes one more segment's transfer (state.range(0) = 1: that bore alone).
+void BM_RecomputeAsTheMoveDoes(benchmark::State &state)
+{
+    std::array<Instrument, 2> instruments;
+    instruments[1].setText(offsets::length(0), "20.08");
+    instruments[1].setText(offsets::length(1), "59.92");
+    ResponsePlot plot;
+    std::size_t i = 1;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(recompute(instruments[i], plot));
+        if (state.range(0) == 0)
+            i ^= 1;
+    }
+}
+BENCHMARK(BM_RecomputeAsTheMoveDoes)->Arg(0)->Arg(1)->ArgName("moved_only")->Apply(fixedIterations);
 
 // With the "Строй" window open (state.range(0) = 1) the table recomputes off the window's
 // thread after every move; with state.range(1) = 1 the model has wall losses.
@@ -94,11 +121,7 @@ void BM_PairedSliderMove(benchmark::State &state)
 BENCHMARK(BM_PairedSliderMove)
     ->ArgsProduct({ { 0, 1 }, { 0, 1 } })
     ->ArgNames({ "table", "losses" })
-    ->Apply([](benchmark::internal::Benchmark *b) {
-        // A fixed count for instruction counting under callgrind: OVRIN_BENCH_ITERATIONS=n.
-        if (const char *n = std::getenv("OVRIN_BENCH_ITERATIONS"))
-            b->Iterations(std::atoll(n));
-    });
+    ->Apply(fixedIterations);
 
 // One keystroke in a bore field with the "Строй" window open on 1,000 rows: what the window's
 // thread spends (the rows are computed off it, and their answer is not waited for).
