@@ -225,6 +225,17 @@ std::thread noThread(std::function<void()>)
     throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
 }
 
+// How columns are computed: on the calling thread alone, with a helper, and asking for a helper
+// that cannot be had.
+struct ThreadCase
+{
+    const char *name;
+    int threads;
+    ThreadFactory factory;
+};
+const ThreadCase threadCases[]
+    = { { "one thread", 1, {} }, { "two threads", 2, {} }, { "no helper to be had", 2, noThread } };
+
 // The columns handed over as they are ready come in order, each with its zinLossy, whether the
 // helper runs, cannot be had, or is not asked for.
 TEST(Losses, ColumnsInOrderAreTheColumnsOfOneThread)
@@ -235,14 +246,7 @@ TEST(Losses, ColumnsInOrderAreTheColumnsOfOneThread)
     double f = sweepStartHz;
     for (int x = 0; x <= plotWidth; ++x)
         alone.push_back(zinLossy(double(2.0f * pi) * (f = f * sweepStepFactor), bore));
-    const struct
-    {
-        const char *name;
-        int threads;
-        ThreadFactory factory;
-    } cases[] = { { "one thread", 1, {} }, { "two threads", 2, {} },
-        { "no helper to be had", 2, noThread } };
-    for (const auto &c : cases) {
+    for (const ThreadCase &c : threadCases) {
         SCOPED_TRACE(c.name);
         std::vector<Complex> taken;
         zinLossyColumnsInOrder(
@@ -279,14 +283,7 @@ TEST(Losses, ColumnsMadeInOrderCanBeWalkedAsTheyCome)
             f[std::size_t(k)] = instrument.holeState(offsets::holeState(k));
         return f;
     }();
-    const struct
-    {
-        const char *name;
-        int threads;
-        ThreadFactory factory;
-    } cases[] = { { "one thread", 1, {} }, { "two threads", 2, {} },
-        { "no helper to be had", 2, noThread } };
-    for (const auto &c : cases) {
+    for (const ThreadCase &c : threadCases) {
         SCOPED_TRACE(c.name);
         int next = 0;
         double f = sweepStartHz;
@@ -397,9 +394,7 @@ TEST(Losses, ColumnsWalkedTogetherAreEachColumnAlone)
     };
     for (const auto &[name, instrument] : bores)
         for (const ModelOptions &options : models) {
-            SCOPED_TRACE(::testing::Message()
-                << name << ", losses " << options.losses << ", holes " << int(options.toneHoles)
-                << ", end " << int(options.end));
+            SCOPED_TRACE(name + (", " + ovrin::testing::describe(options)));
             const LossyBore bore(instrument, readAir(instrument), options);
             const LossyColumns columns(bore, plotWidth, sweepStartHz, sweepStepFactor, 2);
             for (const Fingering &holes : fingerings) {

@@ -284,9 +284,7 @@ TEST(Tuning, RowsAreTheReadoutsOfTheirFingerings)
     const ModelOptions models[] = { {}, { true }, recommendedOptions,
         { false, ToneHoles::LefebvreScavone2012, OpenEnd::Flanged } };
     for (const ModelOptions &options : models) {
-        SCOPED_TRACE(::testing::Message()
-            << "losses " << options.losses << ", holes " << int(options.toneHoles) << ", end "
-            << int(options.end));
+        SCOPED_TRACE(ovrin::testing::describe(options));
         const std::vector<RowResult> results = computeTable(instrument, table, options, 2);
         for (std::size_t i = 0; i < results.size(); ++i) {
             Instrument fingered;

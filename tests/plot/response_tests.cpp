@@ -219,9 +219,7 @@ TEST(Recompute, TheBoresColumnsDrawTheSamePicture)
     const ModelOptions models[] = { { true }, recommendedOptions,
         { false, ToneHoles::LefebvreScavone2012, OpenEnd::Flanged } };
     for (const ModelOptions &options : models) {
-        SCOPED_TRACE(::testing::Message()
-            << "losses " << options.losses << ", holes " << int(options.toneHoles) << ", end "
-            << int(options.end));
+        SCOPED_TRACE(ovrin::testing::describe(options));
         const auto columns = boreColumns(instrument, options, 2);
         ASSERT_TRUE(columns);
         for (bool logarithmic : { false, true }) {
@@ -269,9 +267,7 @@ TEST(Recompute, MakingTheColumnsDrawsTheSamePictureAndKeepsThem)
     const ModelOptions models[] = { {}, { true }, recommendedOptions,
         { false, ToneHoles::LefebvreScavone2012, OpenEnd::Flanged } };
     for (const ModelOptions &options : models) {
-        SCOPED_TRACE(::testing::Message()
-            << "losses " << options.losses << ", holes " << int(options.toneHoles) << ", end "
-            << int(options.end));
+        SCOPED_TRACE(ovrin::testing::describe(options));
         for (bool logarithmic : { false, true }) {
             ResponsePlot own, making;
             own.logarithmic = making.logarithmic = logarithmic;

@@ -25,6 +25,12 @@ Instrument defaultWith(HoleState holes)
     return instrument;
 }
 
+std::string describe(const ModelOptions &options)
+{
+    return "losses " + std::to_string(int(options.losses)) + ", holes "
+        + std::to_string(int(options.toneHoles)) + ", end " + std::to_string(int(options.end));
+}
+
 Instrument variedBore()
 {
     Instrument instrument;

@@ -28,6 +28,9 @@ Instrument defaultWith(HoleState holes);
 // and ten holes' terms.
 Instrument variedBore();
 
+// The model's options in a test's trace: "losses 1, holes 1, end 2".
+std::string describe(const ModelOptions &options);
+
 // The exact bits of a reactance (the imaginary part of a complex result, noting a real part),
 // or the message of the fault that stopped its evaluation. Zeros of either sign are equal.
 template<class F> std::string outcome(F &&evaluate)
