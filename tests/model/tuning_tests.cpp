@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <random>
 #include <string>
@@ -215,7 +216,8 @@ TEST(Tuning, GivenColumnsGiveTheSameRows)
 
 // Edits one after another, as a maker makes them (lengths, bore and hole diameters, depths, the
 // reed, a hole opened or closed): after each, every row read from the bore's columns, which the
-// recomputation shares with the table, is that fingering's own sweep, to the bit.
+// recomputation makes while it draws and shares with the table, is that fingering's own sweep,
+// to the bit.
 TEST(Tuning, SharedColumnsGiveEachRowsSweepOverRandomEdits)
 {
     std::mt19937 random(20261218);
@@ -229,30 +231,40 @@ TEST(Tuning, SharedColumnsGiveEachRowsSweepOverRandomEdits)
     table.rows.push_back({ "ocococococ", "", 1 });
     const ModelOptions models[] = { recommendedOptions, { true },
         { false, ToneHoles::LefebvreScavone2012, OpenEnd::Flanged } };
+    // The texts an edit changes, each with the range it picks a value from, mm; the other edit
+    // is a hole's state.
+    struct EditedField
+    {
+        int (*offset)(int);
+        int count;
+        double lo, hi;
+    };
+    const EditedField fields[] = { { offsets::length, offsets::segments, 10, 80 },
+        { offsets::diameter, offsets::joints, 8, 22 },
+        { offsets::holeDiameter, offsets::holes, 0, 10 },
+        { offsets::holeDepth, offsets::holes, 0, 6 },
+        { [](int) { return offsets::reedLength; }, 1, 0, 50 } };
     for (int edit = 0; edit < 24; ++edit) {
-        for (int change = 0, changes = 1 + any(3); change < changes; ++change)
-            switch (any(6)) {
-            case 0:
-                instrument.setText(offsets::length(any(offsets::segments)), pick(10, 80));
-                break;
-            case 1:
-                instrument.setText(offsets::diameter(any(offsets::joints)), pick(8, 22));
-                break;
-            case 2:
-                instrument.setText(offsets::holeDiameter(any(offsets::holes)), pick(0, 10));
-                break;
-            case 3:
-                instrument.setText(offsets::holeDepth(any(offsets::holes)), pick(0, 6));
-                break;
-            case 4:
-                instrument.setText(offsets::reedLength, pick(0, 50));
-                break;
-            default:
+        for (int change = 0, changes = 1 + any(3); change < changes; ++change) {
+            const std::size_t which = std::size_t(any(int(std::size(fields)) + 1));
+            if (which == std::size(fields)) {
                 instrument.setHoleState(offsets::holeState(any(offsets::holes)), HoleState(any(3)));
+                continue;
             }
+            const EditedField &field = fields[which];
+            instrument.setText(field.offset(any(field.count)), pick(field.lo, field.hi));
+        }
         const ModelOptions &options = models[std::size_t(edit) % std::size(models)];
         SCOPED_TRACE(::testing::Message() << "edit " << edit << ", losses " << options.losses);
-        const auto columns = boreColumns(instrument, options, 2);
+        // The columns as the table alone makes them, or as the window's recomputation makes
+        // them while it draws the plot, in turn.
+        std::shared_ptr<const model::LossyColumns> columns;
+        if (edit % 2 == 0) {
+            columns = boreColumns(instrument, options, 2);
+        } else {
+            ovrin::testing::ColumnRecorder plot;
+            sweepMakingColumns(instrument, plot, plotWidth, options, columns);
+        }
         ASSERT_TRUE(columns);
         const std::vector<RowResult> rows
             = computeTable(instrument, table, options, 2, nullptr, 3, {}, columns.get());
