@@ -532,7 +532,7 @@ void TForm1::endTuning()
     GroupBox1->hide();
 }
 
-void TForm1::showState(const InstrumentState &state, bool restored)
+void TForm1::showState(const InstrumentState &state, bool restored, const StateChange *change)
 {
     if (restored)
         m_typedField.reset();
@@ -542,9 +542,18 @@ void TForm1::showState(const InstrumentState &state, bool restored)
         int &mode;
         ~Done() { mode = 0; }
     } done { mode };
-    for (int offset = offsets::first; offset <= offsets::last; ++offset)
+    const auto show = [&](int offset) {
         if (fieldInfo(offset).kind != FieldKind::HoleState)
             setFieldText(offset, state.textAt(offset));
+    };
+    // An edit just made differs from the controls only in its own texts: a slider move writes
+    // its two fields, not all 56 (each a conversion and a comparison of the field's text).
+    if (change && !restored)
+        for (const auto &entry : change->texts)
+            show(int(entry.first) + offsets::first);
+    else
+        for (int offset = offsets::first; offset <= offsets::last; ++offset)
+            show(offset);
     setHoles(state.holes, restored);
     applyOptions(state.options);
     if (restored)

@@ -110,7 +110,7 @@ protected:
 
 private:
     // InstrumentView: the controls from the document's value, and the recomputation.
-    void showState(const InstrumentState &state, bool restored) override;
+    void showState(const InstrumentState &state, bool restored, const StateChange *change) override;
     void recompute() override { Button3Click(); }
 
     void retranslateUi(); // every text in the language now chosen

@@ -72,7 +72,7 @@ void InstrumentDocument::apply(const StateChange &change, bool after)
     if (!m_pushing)
         endRun(); // undo and redo end a run of keystrokes
     try {
-        m_view.showState(m_state, restored);
+        m_view.showState(m_state, restored, &change);
         if (m_beforeRecompute)
             std::exchange(m_beforeRecompute, nullptr)();
         emit changed();
@@ -326,7 +326,7 @@ void InstrumentDocument::startUp(const std::string &path)
 {
     FileExtras extras;
     m_state = readFile(QFile::decodeName(path.c_str()), extras, false);
-    m_view.showState(m_state, true);
+    m_view.showState(m_state, true, nullptr);
     markSaved();
     reportProblems(extras, true);
 }

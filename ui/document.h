@@ -33,7 +33,10 @@ public:
     virtual ~InstrumentView() = default;
     // Sets the controls to the value without recomputing (the bulk-write flag held throughout).
     // `restored`: the value came back by undo, redo or a file, not by the edit being made.
-    virtual void showState(const InstrumentState &state, bool restored) = 0;
+    // `change`: the edit just made, whose texts are the only ones that differ from what the
+    // controls show; null (and whenever `restored`): any control may differ.
+    virtual void showState(const InstrumentState &state, bool restored, const StateChange *change)
+        = 0;
     // The recomputation of the value; raises the fault that ends it.
     virtual void recompute() = 0;
     // Runs f, showing any error it raises; what it changed before stays.

@@ -358,6 +358,26 @@ QWidget *makeShape(QWidget *parent, const QRect &geometry, const QColor &colour)
     return shape;
 }
 
+QRect TrackBar::handleRect() const
+{
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    return style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
+}
+
+void TrackBar::sliderChange(SliderChange change)
+{
+    if (change == SliderValueChange && !m_paintedHandle.isNull() && handleRect() == m_paintedHandle)
+        return;
+    QSlider::sliderChange(change);
+}
+
+void TrackBar::paintEvent(QPaintEvent *event)
+{
+    m_paintedHandle = handleRect();
+    QSlider::paintEvent(event);
+}
+
 void TrackBar::mousePressEvent(QMouseEvent *event)
 {
     QStyleOptionSlider option;

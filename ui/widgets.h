@@ -134,6 +134,15 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
+    // A step of the value that leaves the handle on the pixels it was painted on repaints
+    // nothing: the program's style draws the value only as the handle's place (and the groove's
+    // fill up to it). A step is 1/1000 of the range, most of a pixel or less.
+    void sliderChange(SliderChange change) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QRect handleRect() const;
+    QRect m_paintedHandle; // where the last paint drew the handle; none before the first
 };
 
 // A plain coloured rectangle of the bore picture.

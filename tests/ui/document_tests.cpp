@@ -28,7 +28,7 @@ public:
 
     std::string text(int offset) const { return state.text(offset); }
 
-    void showState(const InstrumentState &s, bool restored) override
+    void showState(const InstrumentState &s, bool restored, const StateChange *) override
     {
         state = s;
         restorations += restored ? 1 : 0;

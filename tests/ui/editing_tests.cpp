@@ -508,6 +508,58 @@ private slots:
         QVERIFY2(!group->isVisible(), "the same field again: silent");
     }
 
+    // An edit writes only the fields it changed; after every kind of edit, and after undo and
+    // redo of each, every field shows the instrument's text.
+    void everyFieldShowsTheValueAfterEveryEdit()
+    {
+        Window w;
+        auto *slider = w.named<QSlider>("TrackBar1");
+        const auto check = [&](const char *after) {
+            for (int offset = offsets::first; offset <= offsets::last; ++offset)
+                if (fieldInfo(offset).kind != FieldKind::HoleState)
+                    QVERIFY2(w.field(offset)->text().toStdString() == w.form->text(offset),
+                        qPrintable(QString("%1: field %2").arg(after).arg(offset)));
+        };
+        const std::vector<std::pair<const char *, std::function<void()>>> edits = {
+            { "typing", [&] { w.type(w.field(offsets::diameter(5)), "17.5"); } },
+            { "typing a comma", [&] { w.type(w.field(offsets::holeDepth(2)), "3,5"); } },
+            { "bulk edit", [&] { setAllFrom(w.field(offsets::diameter(5))); } },
+            { "paired slider steps",
+                [&] {
+                    QTest::mouseClick(w.field(offsets::length(0)), Qt::LeftButton);
+                    slider->setFocus(Qt::TabFocusReason);
+                    for (int i = 0; i < 5; ++i)
+                        QTest::keyClick(slider, Qt::Key_Right);
+                } },
+            { "a single field's slider",
+                [&] {
+                    QTest::mouseClick(w.field(offsets::holeDiameter(4)), Qt::LeftButton);
+                    slider->setFocus(Qt::TabFocusReason);
+                    QTest::keyClick(slider, Qt::Key_PageUp);
+                } },
+            { "hole", [&] { QTest::mouseClick(w.hole(3), Qt::LeftButton); } },
+            { "speed of sound", [&] { w.type(w.field(offsets::speedOfSound), "345"); } },
+        };
+        for (const auto &[name, edit] : edits) {
+            edit();
+            check(name);
+        }
+        for (std::size_t i = 0; i < edits.size(); ++i) {
+            undoKey(w);
+            check("undo");
+        }
+        for (std::size_t i = 0; i < edits.size(); ++i) {
+            redoKey(w);
+            check("redo");
+        }
+        // A paired move after undo starts from the fields as they stand again.
+        undoKey(w);
+        QTest::mouseClick(w.field(offsets::length(6)), Qt::LeftButton);
+        slider->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(slider, Qt::Key_Left);
+        check("a move after undo");
+    }
+
     // A click on the slider's upper half, beside the handle, pages toward the click.
     void clickBesideTheHandlePages()
     {

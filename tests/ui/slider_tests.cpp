@@ -166,6 +166,63 @@ private slots:
         QCOMPARE(onScreen(), drawn());
     }
 
+    // The slider is repainted when a step moves its handle by a pixel, and only then: the
+    // window on the screen is the window drawn afresh after every step, and a step that
+    // leaves the handle where it was painted paints nothing of the slider.
+    void theSliderRepaintsWhenItsHandleMoves()
+    {
+        Window w;
+        auto *slider = w.named<QSlider>("TrackBar1");
+        struct Paints : QObject
+        {
+            int count = 0;
+            bool eventFilter(QObject *, QEvent *event) override
+            {
+                count += event->type() == QEvent::Paint;
+                return false;
+            }
+        } paints;
+        slider->installEventFilter(&paints);
+        const auto onScreen = [&] {
+            QApplication::processEvents();
+            return w.form->screen()
+                ->grabWindow(w.form->winId(), 0, 0, w.form->width(), w.form->height())
+                .toImage()
+                .convertToFormat(QImage::Format_RGB32);
+        };
+        // The whole window painted afresh, on the screen (a grab draws the focused slider's
+        // ticks in another colour).
+        const auto drawn = [&] {
+            w.form->repaint();
+            return onScreen();
+        };
+        QTest::mouseClick(w.field(offsets::length(0)), Qt::LeftButton);
+        slider->setFocus(Qt::TabFocusReason);
+        QCOMPARE(onScreen(), drawn());
+        int moved = 0, still = 0;
+        for (int step = 0; step < 12; ++step) {
+            const QPoint before = sliderHandle(slider);
+            const int painted = paints.count;
+            QTest::keyClick(slider, step < 10 ? Qt::Key_Right : Qt::Key_PageDown);
+            const QImage shown = onScreen();
+            if (sliderHandle(slider) == before) {
+                QCOMPARE(paints.count, painted);
+                ++still;
+            } else {
+                QVERIFY(paints.count > painted);
+                ++moved;
+            }
+            QCOMPARE(shown, drawn());
+        }
+        QVERIFY(moved > 0 && still > 0); // both kinds of step were seen
+        // Another field's range repaints it.
+        const int painted = paints.count;
+        QTest::mouseClick(w.field(offsets::diameter(3)), Qt::LeftButton);
+        QApplication::processEvents();
+        QVERIFY(paints.count > painted);
+        QCOMPARE(onScreen(), drawn());
+    }
+
     void lastLengthAndDepthsAreTunedAlone()
     {
         Window w;
