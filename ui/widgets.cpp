@@ -10,6 +10,7 @@
 #include <QToolTip>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -153,6 +154,64 @@ __attribute__((target("ssse3"))) void expandRow16(
 
 } // namespace
 
+namespace {
+
+// The first and the last index at which two rows of canvas indices differ; the rows differ
+// somewhere. Sixteen pixels at a time where the processor has SSE2 (every x86-64), else eight:
+// the rows that change are found by memcmp, these find the span to repaint in them.
+int firstDifference(const Canvas::Index *a, const Canvas::Index *b, int width)
+{
+    int x = 0;
+#if defined(__x86_64__)
+    for (; x + 16 <= width; x += 16) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i *>(a + x));
+        const __m128i q = _mm_loadu_si128(reinterpret_cast<const __m128i *>(b + x));
+        const unsigned differ = ~unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(p, q))) & 0xffffu;
+        if (differ != 0)
+            return x + std::countr_zero(differ);
+    }
+#else
+    const auto word = [](const Canvas::Index *p) {
+        std::uint64_t w;
+        std::memcpy(&w, p, sizeof w);
+        return w;
+    };
+    while (x + 8 <= width && word(a + x) == word(b + x))
+        x += 8;
+#endif
+    while (a[x] == b[x])
+        ++x;
+    return x;
+}
+
+int lastDifference(const Canvas::Index *a, const Canvas::Index *b, int width)
+{
+    int x = width; // the pixels from x on are equal
+#if defined(__x86_64__)
+    for (; x - 16 >= 0; x -= 16) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i *>(a + x - 16));
+        const __m128i q = _mm_loadu_si128(reinterpret_cast<const __m128i *>(b + x - 16));
+        const unsigned differ = ~unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(p, q))) & 0xffffu;
+        if (differ != 0)
+            return x - 16 + 31 - std::countl_zero(differ);
+    }
+#else
+    const auto word = [](const Canvas::Index *p) {
+        std::uint64_t w;
+        std::memcpy(&w, p, sizeof w);
+        return w;
+    };
+    while (x - 8 >= 0 && word(a + x - 8) == word(b + x - 8))
+        x -= 8;
+#endif
+    do
+        --x;
+    while (a[x] == b[x]);
+    return x;
+}
+
+} // namespace
+
 void PlotView::canvasChanged()
 {
     const int width = m_canvas.width(), height = m_canvas.height();
@@ -168,21 +227,8 @@ void PlotView::canvasChanged()
         const Canvas::Index *was = m_painted.data() + std::size_t(y) * std::size_t(width);
         if (std::memcmp(now, was, std::size_t(width)) == 0)
             continue;
-        // Eight pixels at a time to the first and the last that differ.
-        const auto word = [](const Canvas::Index *p) {
-            std::uint64_t w;
-            std::memcpy(&w, p, sizeof w);
-            return w;
-        };
-        int left = 0, right = width - 1;
-        while (left + 8 <= width && word(now + left) == word(was + left))
-            left += 8;
-        while (now[left] == was[left])
-            ++left;
-        while (right - 7 >= left && word(now + right - 7) == word(was + right - 7))
-            right -= 8;
-        while (now[right] == was[right])
-            --right;
+        const int left = firstDifference(now, was, width);
+        const int right = lastDifference(now, was, width);
         changed.emplace_back(left, y, right - left + 1, 1);
     }
     if (changed.empty())
