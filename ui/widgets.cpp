@@ -152,9 +152,15 @@ __attribute__((target("ssse3"))) void expandRow16(
 }
 #endif
 
-} // namespace
-
-namespace {
+#if !defined(__x86_64__)
+// Eight pixels as one word.
+std::uint64_t word(const Canvas::Index *p)
+{
+    std::uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+}
+#endif
 
 // The first and the last index at which two rows of canvas indices differ; the rows differ
 // somewhere. Sixteen pixels at a time where the processor has SSE2 (every x86-64), else eight:
@@ -171,11 +177,6 @@ int firstDifference(const Canvas::Index *a, const Canvas::Index *b, int width)
             return x + std::countr_zero(differ);
     }
 #else
-    const auto word = [](const Canvas::Index *p) {
-        std::uint64_t w;
-        std::memcpy(&w, p, sizeof w);
-        return w;
-    };
     while (x + 8 <= width && word(a + x) == word(b + x))
         x += 8;
 #endif
@@ -196,11 +197,6 @@ int lastDifference(const Canvas::Index *a, const Canvas::Index *b, int width)
             return x - 16 + 31 - std::countl_zero(differ);
     }
 #else
-    const auto word = [](const Canvas::Index *p) {
-        std::uint64_t w;
-        std::memcpy(&w, p, sizeof w);
-        return w;
-    };
     while (x - 8 >= 0 && word(a + x - 8) == word(b + x - 8))
         x -= 8;
 #endif
