@@ -422,10 +422,7 @@ void TrackBar::paintEvent(QPaintEvent *event)
 
 void TrackBar::mousePressEvent(QMouseEvent *event)
 {
-    QStyleOptionSlider option;
-    initStyleOption(&option);
-    const QRect handle
-        = style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
+    const QRect handle = handleRect();
     const int x = event->position().toPoint().x();
     if (event->button() != Qt::LeftButton || handle.contains(event->position().toPoint())
         || (x >= handle.left() && x <= handle.right())) {
