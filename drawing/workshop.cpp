@@ -457,10 +457,6 @@ QString modelDescription(ModelOptions options)
 std::vector<TextRow> sensitivityRows(
     const BoreDrawing &bore, const TuningTable &table, const std::vector<RowSensitivity> &rows)
 {
-    const auto signedCents = [](double cents) {
-        const std::string text = formatFixed1(cents);
-        return cents > 0 && text != "0.0" ? "+" + text : text;
-    };
     std::vector<TextRow> result { { QT_TRANSLATE_NOOP("ovrin::Drawing", "№"),
         QT_TRANSLATE_NOOP("ovrin::Drawing", "в модели"),
         QT_TRANSLATE_NOOP("ovrin::Drawing", "ц на +0.1 мм"),
@@ -598,10 +594,8 @@ DrawingContent drawingContent(const ParameterSet &params, ModelOptions options,
                 continue;
             ChartColumn column { row.target, "", {} };
             const RowResult &r = results[i];
-            if (r.computed() && r.deviation) {
-                const std::string cents = formatFixed1(*r.deviation);
-                column.deviation = *r.deviation > 0 && cents != "0.0" ? "+" + cents : cents;
-            }
+            if (r.computed() && r.deviation)
+                column.deviation = signedCents(*r.deviation);
             for (const DrawnHole &hole : content.bore.holes)
                 column.holes.push_back((*fingering)[std::size_t(hole.number)]);
             content.chart.push_back(std::move(column));

@@ -192,4 +192,10 @@ std::string formatFixed1(double value)
     return text == "-0.0" ? "0.0" : text;
 }
 
+std::string signedCents(double cents)
+{
+    const std::string text = formatFixed1(cents);
+    return cents > 0 && text != "0.0" ? "+" + text : text;
+}
+
 } // namespace ovrin

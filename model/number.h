@@ -36,6 +36,9 @@ std::string formatFixed2(double value);
 std::string formatFixed4(double value);
 // The same with one decimal, for deviations in cents; never "-0.0".
 std::string formatFixed1(double value);
+// A deviation in cents as every table and report shows it: one decimal, a plus sign when it
+// shows above zero ("+3.2", "0.0", "-1.5").
+std::string signedCents(double cents);
 
 // The shortest text that reads back as the same double ("442.25", "13.7", "1e-05"), whatever
 // the locale: what a file or a box shows of a figure it did not compute.

@@ -648,6 +648,10 @@ Bring it within the bounds and fit?</translation>
         <source>Файл %1 не найден; он убран из списка недавних файлов.</source>
         <translation>File %1 was not found; it has been removed from the recent files.</translation>
     </message>
+    <message>
+        <source>В разделе [Player] неверные значения; взято по умолчанию, в файле сохранится как есть:</source>
+        <translation>The [Player] section has invalid values; the defaults are used, and the file keeps them as they are:</translation>
+    </message>
 </context>
 <context>
     <name>ovrin::LanguageMenu</name>

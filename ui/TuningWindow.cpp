@@ -386,7 +386,7 @@ void TuningWindow::recomputePlayed()
             if (!f)
                 continue;
             const HeardNote note
-                = hearNote(instrument, *f, instrument.options, *instrument.player, stop.get());
+                = analysis::hearNote(instrument, *f, *instrument.player, stop.get());
             if (note.fault.empty())
                 rows[i] = { note.playedHz, note.thresholdGamma, note.f1, note.thresholdHz, true };
         }

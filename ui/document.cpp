@@ -1,5 +1,6 @@
 #include "ui/document.h"
 
+#include "analysis/problems.h"
 #include "model/number.h"
 #include "project/profile.h"
 #include "ui/messages.h"
@@ -278,43 +279,43 @@ InstrumentState InstrumentDocument::readFile(
 
 void InstrumentDocument::reportProblems(const FileExtras &extras, bool deferred)
 {
-    if (extras.problems.empty() && extras.uncomputable.empty() && extras.unknownOptions.empty()
-        && extras.badFitKeys.empty() && extras.badAirKeys.empty() && extras.badHoleKeys.empty())
+    using Kind = analysis::ReadProblem::Kind;
+    const std::vector<analysis::ReadProblem> problems = analysis::readProblems(extras);
+    if (problems.empty())
         return;
     QString text;
-    const auto listed = [&text](const QString &heading, const auto &problems) {
-        if (problems.empty())
+    // One paragraph per kind and section, under its heading: the key and what is wrong with it.
+    const auto listed = [&](const QString &heading, Kind kind, const char *section) {
+        QString lines;
+        for (const analysis::ReadProblem &p : problems) {
+            if (p.kind != kind || p.section != section)
+                continue;
+            lines += "\n" + QString::fromStdString(p.key) + ": ";
+            lines += kind == Kind::Unread || kind == Kind::Uncomputable
+                ? tableProblemText(p.table)
+                : "«" + QString::fromStdString(p.value) + "»";
+        }
+        if (lines.isEmpty())
             return;
         if (!text.isEmpty())
             text += "\n\n";
-        text += heading;
-        for (const auto &[key, problem] : problems)
-            text += "\n" + QString::fromStdString(key) + ": " + tableProblemText(problem);
+        text += heading + lines;
     };
-    listed(tr("Не всё в разделе [Tuning] прочитано; сохранится как есть:"), extras.problems);
-    listed(tr("В таблице строя есть строки, которые не считаются:"), extras.uncomputable);
-    // Keys whose values are none of their choices: the default is used.
-    const auto defaulted = [&text](const QString &heading, const auto &keys) {
-        if (keys.empty())
-            return;
-        if (!text.isEmpty())
-            text += "\n\n";
-        text += heading;
-        for (const auto &[key, value] : keys)
-            text
-                += "\n" + QString::fromStdString(key) + ": «" + QString::fromStdString(value) + "»";
-    };
-    defaulted(
+    listed(tr("Не всё в разделе [Tuning] прочитано; сохранится как есть:"), Kind::Unread, "Tuning");
+    listed(tr("В таблице строя есть строки, которые не считаются:"), Kind::Uncomputable, "Tuning");
+    listed(
         tr("В разделе [Fit] неверные значения; взято по умолчанию, в файле сохранится как есть:"),
-        extras.badFitKeys);
-    defaulted(
-        tr("В разделе [Model] неизвестные значения; взято по умолчанию, в файле сохранится как "
-           "есть:"),
-        extras.unknownOptions);
-    defaulted(tr("В разделе [Air] не прочитаны условия; сохранятся как есть:"), extras.badAirKeys);
-    defaulted(tr("В разделе [Holes] не прочитан список отверстий; отверстия оставлены как были, "
-                 "в файле сохранится как есть:"),
-        extras.badHoleKeys);
+        Kind::BadValue, "Fit");
+    listed(tr("В разделе [Model] неизвестные значения; взято по умолчанию, в файле сохранится как "
+              "есть:"),
+        Kind::UnknownChoice, "Model");
+    listed(tr("В разделе [Air] не прочитаны условия; сохранятся как есть:"), Kind::BadRoom, "Air");
+    listed(tr("В разделе [Holes] не прочитан список отверстий; отверстия оставлены как были, "
+              "в файле сохранится как есть:"),
+        Kind::BadHoleList, "Holes");
+    listed(tr("В разделе [Player] неверные значения; взято по умолчанию, в файле сохранится как "
+              "есть:"),
+        Kind::BadValue, "Player");
     if (deferred)
         QTimer::singleShot(
             0, this, [this, text] { m_prompts.showBox(QMessageBox::Warning, text); });

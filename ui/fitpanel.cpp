@@ -25,8 +25,7 @@ namespace {
 
 QString centsText(double cents)
 {
-    const std::string text = formatFixed1(cents);
-    return QString::fromStdString(cents > 0 && text != "0.0" ? "+" + text : text);
+    return QString::fromStdString(signedCents(cents));
 }
 
 } // namespace

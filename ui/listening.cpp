@@ -34,35 +34,12 @@ QString hz(double value)
     return QString::fromStdString(formatFixed2(value));
 }
 
-QString signedCents(double cents)
+QString cents(double value)
 {
-    const std::string text = formatFixed1(cents);
-    return QString::fromStdString(cents > 0 && text != "0.0" ? "+" + text : text);
+    return QString::fromStdString(signedCents(value));
 }
 
 } // namespace
-
-HeardNote hearNote(InstrumentState instrument, const Fingering &fingering, ModelOptions options,
-    const Player &player, const std::atomic<bool> *cancel)
-{
-    HeardNote note;
-    note.fingering = fingering;
-    for (int k = 0; k < offsets::holes; ++k)
-        instrument.setHoleState(offsets::holeState(k), fingering[std::size_t(k)]);
-    try {
-        note.pressure = playNote(reflectionFunction(instrument, options), player, cancel);
-        note.playedHz = playedFrequency(note.pressure);
-        const Threshold t = threshold(instrument, options, player);
-        note.thresholdGamma = t.gamma;
-        note.thresholdHz = t.hz;
-        note.f1 = t.f1;
-        note.harmonics = harmonics(note.pressure, note.playedHz, 12);
-    } catch (const FloatFault &fault) {
-        note.fault = fault.what();
-        note.pressure.clear();
-    }
-    return note;
-}
 
 NoteView::NoteView(QWidget *parent)
     : QWidget(parent)
@@ -173,9 +150,9 @@ void Listening::next()
     m_cancel = std::make_shared<std::atomic<bool>>(false);
     const InstrumentState &state = m_document.state();
     m_watcher.setFuture(
-        QtConcurrent::run([instrument = state, fingering, options = state.options,
+        QtConcurrent::run([instrument = state, fingering,
                               player = state.player.value_or(defaultPlayer), cancel = m_cancel] {
-            return hearNote(instrument, fingering, options, player, cancel.get());
+            return analysis::hearNote(instrument, fingering, player, cancel.get());
         }));
 }
 
@@ -201,7 +178,7 @@ void Listening::ready()
             ? tr("звучит %1 Гц (%2), %3 ц от F1 = %4 Гц")
                   .arg(hz(note.playedHz),
                       QString::fromStdString(temperedNoteName(note.playedHz, table)),
-                      signedCents(1200 * std::log2(note.playedHz / note.f1)), hz(note.f1))
+                      cents(1200 * std::log2(note.playedHz / note.f1)), hz(note.f1))
             : tr("не звучит: давления мало");
         caption += tr(". Порог γ = %1 (при %2 Гц).")
                        .arg(QString::fromStdString(formatFixed4(note.thresholdGamma)),

@@ -4,6 +4,7 @@
 // and shown with its waveform, its harmonics, the frequency it settles on and the mouth
 // pressure it needs to speak. «Модель → Игрок…» sets the player; «Экспорт → Звук (WAV)…»
 // writes the note. A machine without a sound device says so, and the WAV still works.
+#include "analysis/note.h"
 #include "model/reed.h"
 #include "model/tuning.h"
 #include "project/instrumentstate.h"
@@ -28,20 +29,7 @@ namespace ovrin {
 
 class InstrumentDocument;
 
-// A note computed: the mouthpiece pressure, what it plays, and for which fingering.
-struct HeardNote
-{
-    Fingering fingering {};
-    std::vector<double> pressure;
-    double playedHz = 0; // 0: it does not speak
-    double thresholdGamma = 0;
-    double thresholdHz = 0;
-    double f1 = 0;
-    std::vector<double> harmonics; // amplitudes of the first twelve
-    std::string fault; // the bore does not compute
-};
-HeardNote hearNote(InstrumentState instrument, const Fingering &fingering, ModelOptions options,
-    const Player &player, const std::atomic<bool> *cancel = nullptr);
+using analysis::HeardNote;
 
 // The note's picture: the waveform of a few periods and the harmonics as bars.
 class NoteView : public QWidget

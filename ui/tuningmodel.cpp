@@ -32,8 +32,7 @@ QString centsText(const std::optional<double> &cents)
 {
     if (!cents)
         return {};
-    const std::string text = formatFixed1(*cents);
-    return QString::fromStdString(*cents > 0 && text != "0.0" ? "+" + text : text);
+    return QString::fromStdString(signedCents(*cents));
 }
 
 } // namespace

@@ -25,8 +25,7 @@ namespace {
 
 QString cents(double value)
 {
-    const std::string text = formatFixed1(value);
-    return QString::fromStdString(value > 0 && text != "0.0" ? "+" + text : text);
+    return QString::fromStdString(signedCents(value));
 }
 
 // A written millimetre figure as a maker reads it: "6.5", "6.0", "4.25".

@@ -623,3 +623,36 @@ TEST(Cli, ThePlayersNote)
 }
 
 } // namespace
+
+// What a file's [Player] holds survives --save, with and without --finish; a value that is not
+// valid is reported, its default used, and its text kept for the next save.
+TEST(Cli, KeepsAndReportsThePlayer)
+{
+    fs::create_directories(scratch);
+    const fs::path file = scratch / "player-kept.ini";
+    std::ofstream(file) << slurp(root + "/Ovrin.ini")
+                        << "[Player]\nGamma=0.6\nZeta=5\nReedHz=900\n[Tuning]\n"
+                           "Row1=cccccccccc 130 1 127\nRow2=ccccccccco 139 1 136\n";
+    struct Case
+    {
+        const char *options;
+    };
+    for (const Case &c : { Case { "" }, Case { "--finish" } }) {
+        SCOPED_TRACE(c.options);
+        const fs::path saved = scratch / "player-saved.ini";
+        fs::remove(saved);
+        const CliRun r
+            = run(std::string(c.options) + " --save " + saved.string() + " " + file.string());
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.err.find("[Player] Zeta: \"5\" is not valid (the default is used)"),
+            std::string::npos)
+            << r.err;
+        const std::string text = slurp(saved);
+        EXPECT_NE(text.find("[Player]\n"), std::string::npos) << text;
+        for (const char *key : { "Gamma=0.6\n", "Zeta=5\n", "ReedHz=900\n", "ReedDamping=0.6\n" })
+            EXPECT_NE(text.find(key), std::string::npos) << key << "\n" << text;
+        // The saved file plays as the original does: its player is read back.
+        const CliRun again = run(saved.string());
+        EXPECT_NE(again.out.find("played\t"), std::string::npos) << again.out;
+    }
+}

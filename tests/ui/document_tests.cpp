@@ -291,6 +291,31 @@ private slots:
         QVERIFY(f.boxes[0].contains(written[9]));
         QCOMPARE(f.view.recomputations, recomputations);
     }
+
+    // Open reports every value it could not read in one warning, a section's under its
+    // heading: [Player] as [Fit] and the others, its default used.
+    void openReportsWhatItCouldNotRead()
+    {
+        Fixture f;
+        const QString file = f.path("bad.txt");
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write("[Segment 0]\nL=20\n[Fit]\nHoleMax=abc\n[Model]\nEnd=Horn\n[Holes]\nAbsent=q\n"
+                  "[Air]\nTemperature=warm\n[Player]\nGamma=nan\nZeta=5\nReedHz=900\n");
+        out.close();
+        f.document.openFile(file);
+        QCOMPARE(f.boxes.size(), 1);
+        const QString &text = f.boxes[0];
+        for (const char *expected : { "[Fit]", "HoleMax: «abc»", "[Model]", "End: «Horn»",
+                 "[Holes]", "Absent: «q»", "[Air]", "Temperature: «warm»",
+                 "В разделе [Player] неверные значения; взято по умолчанию, в файле сохранится "
+                 "как есть:\nGamma: «nan»\nZeta: «5»" })
+            QVERIFY2(text.contains(QString::fromUtf8(expected)), qPrintable(text));
+        QVERIFY(!text.contains("ReedHz"));
+        Player expected;
+        expected.reedHz = 900;
+        QCOMPARE(f.document.state().player.value_or(Player {}), expected);
+    }
 };
 
 QTEST_GUILESS_MAIN(DocumentTests)

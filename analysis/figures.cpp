@@ -1,0 +1,69 @@
+#include "analysis/figures.h"
+
+#include <cmath>
+
+namespace ovrin::analysis {
+
+Readouts response(const InstrumentState &state, ResponsePlot &plot)
+{
+    return recompute(state, plot, state.options);
+}
+
+std::vector<RowResult> tableRows(const InstrumentState &state, int threads)
+{
+    return computeTable(state, state.table(), state.options, threads);
+}
+
+std::vector<RowSensitivity> sensitivity(
+    const InstrumentState &state, int threads, const std::atomic<bool> *cancel)
+{
+    // Every hole a row opens or closes has its effect, also one the fingering shows as absent.
+    const InstrumentState instrument = state.withExistingHoles();
+    return ovrin::sensitivity(instrument, state.table(), state.options, threads, cancel);
+}
+
+FitResult fit(const InstrumentState &state, const FitSettings &settings, const Progress &progress,
+    const std::atomic<bool> *cancel)
+{
+    // The holes that exist bound the fit: those of the fingering and of every row.
+    const InstrumentState instrument = state.withExistingHoles();
+    return ovrin::fit(instrument, state.table(), settings, state.options, progress, cancel);
+}
+
+Calibration calibrate(const InstrumentState &state, bool speedToo, const Progress &progress,
+    const std::atomic<bool> *cancel)
+{
+    const InstrumentState built = state.withExistingHoles();
+    return ovrin::calibrate(built, state.table(), state.options, speedToo, progress, cancel);
+}
+
+Finishing finish(
+    const InstrumentState &state, const Progress &progress, const std::atomic<bool> *cancel)
+{
+    return finish(state, state.fit.value_or(FitSettings {}), progress, cancel);
+}
+
+Finishing finish(const InstrumentState &state, const FitSettings &settings,
+    const Progress &progress, const std::atomic<bool> *cancel)
+{
+    const InstrumentState built = state.withExistingHoles();
+    return ovrin::finish(built, state.table(), settings, state.options, progress, cancel);
+}
+
+void apply(InstrumentState &state, const FitResult &result)
+{
+    for (const auto &[offset, text] : result.changes)
+        state.setText(offset, text);
+}
+
+double residualRms(const Calibration &calibration)
+{
+    if (calibration.residuals.empty())
+        return 0;
+    double squares = 0;
+    for (const auto &[row, cents] : calibration.residuals)
+        squares += cents * cents;
+    return std::sqrt(squares / double(calibration.residuals.size()));
+}
+
+} // namespace ovrin::analysis

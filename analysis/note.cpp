@@ -1,0 +1,36 @@
+#include "analysis/note.h"
+
+#include "model/fault.h"
+
+namespace ovrin::analysis {
+
+HeardNote hearNote(const InstrumentState &instrument, const Fingering &fingering,
+    const Player &player, const std::atomic<bool> *cancel)
+{
+    HeardNote note;
+    note.fingering = fingering;
+    InstrumentState played = instrument;
+    for (int k = 0; k < offsets::holes; ++k)
+        played.setHoleState(offsets::holeState(k), fingering[std::size_t(k)]);
+    try {
+        note.pressure = playNote(reflectionFunction(played, played.options), player, cancel);
+        note.playedHz = playedFrequency(note.pressure);
+        const Threshold t = threshold(played, played.options, player);
+        note.thresholdGamma = t.gamma;
+        note.thresholdHz = t.hz;
+        note.f1 = t.f1;
+        note.harmonics = harmonics(note.pressure, note.playedHz, 12);
+    } catch (const FloatFault &fault) {
+        note = HeardNote {};
+        note.fingering = fingering;
+        note.fault = fault.what();
+    }
+    return note;
+}
+
+HeardNote hearNote(const InstrumentState &instrument)
+{
+    return hearNote(instrument, instrument.fingering(), instrument.player.value_or(defaultPlayer));
+}
+
+} // namespace ovrin::analysis

@@ -1,0 +1,34 @@
+#pragma once
+// The note of a fingering as the instrument's reed and player play it: the mouthpiece pressure
+// the time stepping gives, the frequency it settles on, and the mouth pressure it needs to
+// speak from the linear analysis. The window hears it and ovrin-cli prints and writes it.
+#include "analysis/cancel.h"
+#include "model/reed.h"
+#include "model/tuning.h"
+#include "project/instrumentstate.h"
+
+#include <string>
+#include <vector>
+
+namespace ovrin::analysis {
+
+struct HeardNote
+{
+    Fingering fingering {};
+    std::vector<double> pressure;
+    double playedHz = 0; // 0: it does not speak
+    double thresholdGamma = 0;
+    double thresholdHz = 0;
+    double f1 = 0;
+    std::vector<double> harmonics; // amplitudes of the first twelve
+    std::string fault; // the bore does not compute: the fault's message, the rest empty
+};
+
+// `fingering` of `instrument` (with its options) played by `player`; a cancelled note stops
+// early and is to be dropped.
+HeardNote hearNote(const InstrumentState &instrument, const Fingering &fingering,
+    const Player &player, const std::atomic<bool> *cancel = nullptr);
+// The instrument's own fingering, by its own player or the default one.
+HeardNote hearNote(const InstrumentState &instrument);
+
+} // namespace ovrin::analysis
