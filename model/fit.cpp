@@ -2,7 +2,7 @@
 
 #include "model/fault.h"
 #include "model/number.h"
-#include "model/workshop.h"
+#include "model/sensitivity.h"
 
 #include <gsl/gsl_blas.h>
 #include <gsl/gsl_errno.h>

@@ -5,8 +5,8 @@
 // in rad/s, lengths and radii in m, areas in m², impedances in Pa·s/m³.
 #include "model/air.h"
 #include "model/boundary_layer.h"
+#include "model/options.h"
 #include "model/parameters.h"
-#include "model/sweep.h"
 #include "model/threads.h"
 #include "model/toneholes.h"
 

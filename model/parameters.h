@@ -102,8 +102,6 @@ public:
     virtual void setText(int offset, const std::string &text) = 0;
     // The state of the hole check box at an offset (offsets::holeState(k)).
     virtual HoleState holeState(int offset) const = 0;
-    // The bulk-write flag: while 1, text changes do not recompute.
-    virtual void setMode(int mode) = 0;
 };
 
 // A plain in-memory instrument with the window's default texts and all holes open.
@@ -118,13 +116,10 @@ public:
     HoleState holeState(int offset) const override;
     void setHoleState(int offset, HoleState state);
     void setAllHoles(HoleState state);
-    void setMode(int mode) override { m_mode = mode; }
-    int mode() const { return m_mode; }
 
 private:
     std::array<std::string, offsets::count> m_texts;
     std::array<HoleState, offsets::count> m_states {};
-    int m_mode = 0;
 };
 
 } // namespace ovrin

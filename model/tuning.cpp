@@ -29,7 +29,6 @@ public:
     {
         return m_holes[std::size_t((offset - offsets::holeState(0)) / 5)];
     }
-    void setMode(int) override { }
 
 private:
     const ParameterSet &m_params;

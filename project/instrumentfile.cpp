@@ -66,7 +66,6 @@ std::string listItem(const std::string &text)
 
 void loadProfile(ParameterSet &params, const Profile &ini)
 {
-    params.setMode(1);
     params.setText(
         offsets::speedOfSound, ini.read("Startup", "c", params.text(offsets::speedOfSound)));
     params.setText(offsets::airDensity, ini.read("Startup", "p", params.text(offsets::airDensity)));
@@ -88,7 +87,6 @@ void loadProfile(ParameterSet &params, const Profile &ini)
         applyZeroRule(params, offsets::holeDiameter(k), "0.0");
         applyZeroRule(params, offsets::diameter(k + 1), "1.0");
     }
-    params.setMode(0);
 }
 
 bool isInstrumentProfile(const Profile &ini)
@@ -115,12 +113,10 @@ FileExtras LoadFromIni(ParameterSet &params, const std::string &inifile, bool in
         // save writes one); a key it lacks leaves the field to [Startup].
         const auto present
             = [&ini](const char *key) { return ini.read("Air", key, "\x01") != "\x01"; };
-        params.setMode(1);
         if (!extras.air->c.empty() || present("c"))
             params.setText(offsets::speedOfSound, extras.air->c);
         if (!extras.air->p.empty() || present("p"))
             params.setText(offsets::airDensity, extras.air->p);
-        params.setMode(0);
         // The section stands for the air the fields now hold: a key it lacks is the field's,
         // and its room is kept while they stay so.
         extras.air->c = params.text(offsets::speedOfSound);

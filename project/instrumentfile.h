@@ -30,7 +30,7 @@
 
 namespace ovrin {
 
-// Reads the file into the fields with the bulk-write flag set: missing keys take their
+// Reads the file into the fields: missing keys take their
 // defaults, list items that read as 0 become "0.0" (or "1.0" for a diameter). A file that does
 // not exist reads as empty; one that exists but cannot be read raises FileError before any
 // field changes. Returns what the file holds beyond the bore's fields.

@@ -21,11 +21,10 @@ class InstrumentState final : public ParameterSet
 public:
     InstrumentState(); // the default texts, every hole open, the default table
 
-    // ParameterSet. setText writes the value; setMode has nothing to hold back here.
+    // ParameterSet: setText writes the value.
     std::string text(int offset) const override { return texts[index(offset)]; }
     void setText(int offset, const std::string &text) override { texts[index(offset)] = text; }
     HoleState holeState(int offset) const override { return holes[holeOf(offset)]; }
-    void setMode(int) override { }
     void setHoleState(int offset, HoleState state) { holes[holeOf(offset)] = state; }
 
     const std::string &textAt(int offset) const { return texts[index(offset)]; }

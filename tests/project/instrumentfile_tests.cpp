@@ -17,18 +17,6 @@ namespace {
 
 const std::string data = OVRIN_TEST_DATA;
 
-// Records the bulk-write flag at every field write.
-class WatchedInstrument : public Instrument
-{
-public:
-    void setText(int offset, const std::string &text) override
-    {
-        modesAtWrite.push_back(mode());
-        Instrument::setText(offset, text);
-    }
-    std::vector<int> modesAtWrite;
-};
-
 // Every field replaced by a marker, so that a load must write each one.
 Instrument scribbled()
 {
@@ -129,18 +117,12 @@ TEST(LoadFromIni, MissingFileSectionsAndKeysTakeTheDefaults)
     }
 }
 
-TEST(LoadFromIni, WritesUnderTheBulkFlagAndLeavesHolesAlone)
+TEST(LoadFromIni, LeavesHolesAlone)
 {
-    WatchedInstrument loaded;
+    Instrument loaded;
     loaded.setHoleState(offsets::holeState(2), HoleState::Closed);
     loaded.setHoleState(offsets::holeState(7), HoleState::None);
-    loaded.setMode(0);
-    loaded.modesAtWrite.clear();
     LoadFromIni(loaded, ovrin::testing::sourceFile("Ovrin.ini").string());
-    EXPECT_EQ(loaded.mode(), 0);
-    ASSERT_FALSE(loaded.modesAtWrite.empty());
-    for (int m : loaded.modesAtWrite)
-        EXPECT_EQ(m, 1);
     EXPECT_EQ(loaded.holeState(offsets::holeState(2)), HoleState::Closed);
     EXPECT_EQ(loaded.holeState(offsets::holeState(7)), HoleState::None);
     EXPECT_EQ(loaded.holeState(offsets::holeState(0)), HoleState::Open);
