@@ -6,6 +6,7 @@
 #include "model/lossy.h"
 
 #include <fftw3.h>
+#include <sndfile.h>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -18,6 +19,7 @@
 #include <memory>
 #include <mutex>
 #include <numbers>
+#include <stdexcept>
 
 namespace ovrin {
 
@@ -375,35 +377,83 @@ std::vector<double> harmonics(const std::vector<double> &pressure, double hz, in
     return amplitudes;
 }
 
+namespace {
+
+// A growing byte string as libsndfile's virtual file: the WAV is written to memory, then to
+// its file atomically by the caller.
+struct MemoryFile
+{
+    std::string bytes;
+    sf_count_t position = 0;
+};
+
+sf_count_t memoryLength(void *user)
+{
+    return sf_count_t(static_cast<MemoryFile *>(user)->bytes.size());
+}
+
+sf_count_t memorySeek(sf_count_t offset, int whence, void *user)
+{
+    auto *file = static_cast<MemoryFile *>(user);
+    const sf_count_t base = whence == SEEK_CUR ? file->position
+        : whence == SEEK_END                   ? sf_count_t(file->bytes.size())
+                                               : 0;
+    file->position = std::max<sf_count_t>(0, base + offset);
+    return file->position;
+}
+
+sf_count_t memoryRead(void *to, sf_count_t count, void *user)
+{
+    auto *file = static_cast<MemoryFile *>(user);
+    const sf_count_t size = sf_count_t(file->bytes.size());
+    const sf_count_t n = std::clamp<sf_count_t>(size - file->position, 0, count);
+    std::copy_n(file->bytes.data() + file->position, n, static_cast<char *>(to));
+    file->position += n;
+    return n;
+}
+
+sf_count_t memoryWrite(const void *from, sf_count_t count, void *user)
+{
+    auto *file = static_cast<MemoryFile *>(user);
+    const auto end = std::size_t(file->position + count);
+    if (end > file->bytes.size())
+        file->bytes.resize(end);
+    std::copy_n(static_cast<const char *>(from), count, file->bytes.data() + file->position);
+    file->position += count;
+    return count;
+}
+
+sf_count_t memoryTell(void *user)
+{
+    return static_cast<MemoryFile *>(user)->position;
+}
+
+} // namespace
+
 std::string wavBytes(const std::vector<double> &pressure)
 {
     double peak = 0;
     for (const double p : pressure)
         peak = std::max(peak, std::fabs(p));
     const double scale = peak > 0 ? 0.9 * 32767 / peak : 0;
-    std::string bytes;
-    const auto put = [&](std::uint32_t value, int size) {
-        for (int i = 0; i < size; ++i)
-            bytes.push_back(char((value >> (8 * i)) & 0xFF));
-    };
-    const std::uint32_t data = std::uint32_t(pressure.size() * 2);
-    bytes += "RIFF";
-    put(36 + data, 4);
-    bytes += "WAVEfmt ";
-    put(16, 4); // PCM format chunk
-    put(1, 2); // PCM
-    put(1, 2); // one channel
-    put(sampleRate, 4);
-    put(sampleRate * 2, 4); // bytes per second
-    put(2, 2); // bytes per frame
-    put(16, 2); // bits per sample
-    bytes += "data";
-    put(data, 4);
-    for (const double p : pressure) {
-        const auto sample = std::int16_t(std::lround(std::clamp(p * scale, -32767.0, 32767.0)));
-        put(std::uint16_t(sample), 2);
-    }
-    return bytes;
+    std::vector<short> samples(pressure.size());
+    for (std::size_t n = 0; n < pressure.size(); ++n)
+        samples[n] = short(std::lround(std::clamp(pressure[n] * scale, -32767.0, 32767.0)));
+
+    SF_VIRTUAL_IO io { memoryLength, memorySeek, memoryRead, memoryWrite, memoryTell };
+    MemoryFile file;
+    SF_INFO info {};
+    info.samplerate = sampleRate;
+    info.channels = 1;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    SNDFILE *sound = sf_open_virtual(&io, SFM_WRITE, &info, &file);
+    if (!sound)
+        throw std::runtime_error(std::string("WAV: ") + sf_strerror(nullptr));
+    const sf_count_t written = sf_write_short(sound, samples.data(), sf_count_t(samples.size()));
+    sf_close(sound);
+    if (written != sf_count_t(samples.size()))
+        throw std::runtime_error("WAV: the samples could not be written");
+    return file.bytes;
 }
 
 } // namespace ovrin

@@ -77,7 +77,8 @@ double playedFrequency(const std::vector<double> &pressure);
 // half, before the release), by Goertzel's recurrence: the note's spectrum as a maker reads it.
 std::vector<double> harmonics(const std::vector<double> &pressure, double hz, int count);
 
-// 16-bit PCM WAV of the pressure, scaled to 90 % of full scale (silence stays silence).
+// 16-bit PCM WAV of the pressure, scaled to 90 % of full scale (silence stays silence), as
+// libsndfile writes it.
 std::string wavBytes(const std::vector<double> &pressure);
 
 } // namespace ovrin

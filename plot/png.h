@@ -6,8 +6,7 @@
 
 namespace ovrin {
 
-// The PNG bytes of the picture (uncompressed deflate blocks: simple, and small enough for a
-// 929 x 200 plot).
+// The PNG bytes of the picture, compressed by libpng (a few kilobytes for the plot).
 std::string encodePng(const Canvas &canvas);
 
 } // namespace ovrin

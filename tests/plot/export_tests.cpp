@@ -1,6 +1,11 @@
 #include "plot/export.h"
+#include "plot/png.h"
+#include "plot/response.h"
 
 #include <gtest/gtest.h>
+#include <png.h>
+
+#include <vector>
 
 using namespace ovrin;
 
@@ -34,4 +39,38 @@ TEST(Export, TuningCsvQuotesByRfc4180)
     table.a4 = 415;
     EXPECT_NE(tuningCsv(table, results).find(",-3.9,,D#3 -3,D#3 +1\n"), std::string::npos)
         << tuningCsv(table, results);
+}
+
+// The plot's PNG decodes to its pixels, every one, and is compressed: a few kilobytes for the
+// default instrument's plot, on either scale.
+TEST(Export, PngHoldsThePixelsCompressed)
+{
+    for (const bool logarithmic : { false, true }) {
+        SCOPED_TRACE(logarithmic);
+        ResponsePlot plot;
+        plot.logarithmic = logarithmic;
+        recompute(Instrument {}, plot);
+        const Canvas &canvas = plot.canvas();
+        const std::string bytes = encodePng(canvas);
+        EXPECT_LT(bytes.size(), 16000u);
+
+        png_image image {};
+        image.version = PNG_IMAGE_VERSION;
+        ASSERT_TRUE(png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()))
+            << image.message;
+        image.format = PNG_FORMAT_RGB;
+        ASSERT_EQ(image.width, png_uint_32(canvas.width()));
+        ASSERT_EQ(image.height, png_uint_32(canvas.height()));
+        std::vector<unsigned char> rgb(PNG_IMAGE_SIZE(image));
+        ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr))
+            << image.message;
+        int differing = 0;
+        for (int y = 0; y < canvas.height(); ++y)
+            for (int x = 0; x < canvas.width(); ++x) {
+                const Rgb c = toRgb(canvas.pixel(x, y));
+                const unsigned char *at = rgb.data() + (std::size_t(y) * image.width + x) * 3;
+                differing += at[0] != c.red || at[1] != c.green || at[2] != c.blue;
+            }
+        EXPECT_EQ(differing, 0);
+    }
 }
