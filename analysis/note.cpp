@@ -33,4 +33,24 @@ HeardNote hearNote(const InstrumentState &instrument)
     return hearNote(instrument, instrument.fingering(), instrument.player.value_or(defaultPlayer));
 }
 
+std::vector<PlayedRow> playedRows(const InstrumentState &state, const std::atomic<bool> *cancel)
+{
+    if (!state.player)
+        return {};
+    const TuningTable table = state.table();
+    std::vector<PlayedRow> rows(table.rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (cancel && cancel->load())
+            break;
+        TableProblem problem;
+        const std::optional<Fingering> f = parseFingering(table.rows[i].fingering, problem);
+        if (!f)
+            continue;
+        const HeardNote note = hearNote(state, *f, *state.player, cancel);
+        if (note.fault.empty())
+            rows[i] = { note.playedHz, note.thresholdGamma, note.f1, note.thresholdHz, true };
+    }
+    return rows;
+}
+
 } // namespace ovrin::analysis

@@ -31,4 +31,17 @@ HeardNote hearNote(const InstrumentState &instrument, const Fingering &fingering
 // The instrument's own fingering, by its own player or the default one.
 HeardNote hearNote(const InstrumentState &instrument);
 
+// What each row of the table plays with the instrument's player: the frequency it settles on
+// and the threshold (not computed for a row without a fingering, or whose bore faults).
+struct PlayedRow
+{
+    double hz = 0, gamma = 0, f1 = 0;
+    double thresholdHz = 0; // the linear analysis's frequency
+    bool computed = false;
+    bool operator==(const PlayedRow &) const = default;
+};
+// Every row of state.table(), with state.player (none: no rows); a cancel ends it early.
+std::vector<PlayedRow> playedRows(
+    const InstrumentState &state, const std::atomic<bool> *cancel = nullptr);
+
 } // namespace ovrin::analysis

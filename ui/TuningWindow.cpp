@@ -25,14 +25,15 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include <QtConcurrent/QtConcurrentRun>
 #include <cmath>
 
 namespace ovrin {
 
-TuningWindow::TuningWindow(InstrumentDocument &document, QWidget *beside)
+TuningWindow::TuningWindow(
+    InstrumentDocument &document, InstrumentAnalysis &analysis, QWidget *beside)
     : QWidget(beside, Qt::Tool)
     , m_document(document)
+    , m_analysis(analysis)
     , m_a4(new QDoubleSpinBox(this))
     , m_register(new QComboBox(this))
     , m_temperament(new QComboBox(this))
@@ -40,8 +41,8 @@ TuningWindow::TuningWindow(InstrumentDocument &document, QWidget *beside)
     , m_cents(new QLineEdit(this))
     , m_model(new TuningModel(this))
     , m_table(new QTableView(this))
-    , m_fit(new FitPanel(document, this))
-    , m_workshop(new WorkshopPanel(document, this))
+    , m_fit(new FitPanel(document, analysis, this))
+    , m_workshop(new WorkshopPanel(document, analysis, this))
     , m_listening(beside->findChild<Listening *>())
 {
     setWindowTitle(QT_TR_NOOP("Строй"));
@@ -183,31 +184,14 @@ TuningWindow::TuningWindow(InstrumentDocument &document, QWidget *beside)
             = parseFingering(m_model->table().rows[std::size_t(index.row())].fingering, problem))
             m_listening->play({ *f });
     });
-    connect(&m_playedWatcher, &QFutureWatcher<std::vector<TuningModel::PlayedRow>>::finished, this,
-        [this] {
-            if (m_playedGeneration == m_generation)
-                m_model->setPlayed(m_playedWatcher.result());
-        });
     showPlayerColumns();
-    connect(&m_document, &InstrumentDocument::recomputed, this, [this] {
-        if (isVisible())
-            recompute();
-    });
-    connect(&m_document, &InstrumentDocument::recomputeFaulted, this, [this](const QString &fault) {
-        if (!isVisible())
-            return;
-        cancel();
-        m_model->markNotComputed(fault);
-    });
+    connect(&m_document, &InstrumentDocument::changed, this, &TuningWindow::showPlayerColumns);
+    connect(&m_analysis, &InstrumentAnalysis::figurePending, this, &TuningWindow::figurePending);
+    connect(&m_analysis, &InstrumentAnalysis::figureReady, this, &TuningWindow::figureReady);
+    connect(&m_analysis, &InstrumentAnalysis::figureFailed, this, &TuningWindow::figureFailed);
     connect(&m_document, &InstrumentDocument::tuningChanged, this, [this] {
         if (isVisible())
             reload();
-    });
-    connect(&m_watcher, &QFutureWatcher<std::vector<RowResult>>::finished, this, [this] {
-        if (m_watchedGeneration == m_generation) {
-            m_model->setResults(m_watcher.result());
-            m_model->setCurrentFingering(fingeringText(m_document.state().fingering()));
-        }
     });
     // Where the user left it while that is wholly on a screen today, clear of the main
     // window's menu bar; else placed afresh beside the main window.
@@ -282,16 +266,12 @@ TuningWindow::~TuningWindow()
         QSettings().setValue("tuningWindow/place", geometry());
     // No late answer, and no edit committed as the window closes, reaches a window whose
     // members are gone.
-    m_watcher.disconnect(this);
+    m_analysis.disconnect(this);
     m_model->disconnect(this);
-    cancel();
+    m_analysis.want(InstrumentAnalysis::Figure::Rows, false);
+    m_analysis.want(InstrumentAnalysis::Figure::Played, false);
     m_fit->stop();
     m_workshop->stop();
-    m_playedWatcher.disconnect(this);
-    if (m_playedCancel)
-        m_playedCancel->store(true);
-    m_watcher.waitForFinished();
-    m_playedWatcher.waitForFinished();
 }
 
 bool TuningWindow::fitting() const
@@ -305,14 +285,17 @@ void TuningWindow::showEvent(QShowEvent *event)
     if (!wellPlaced())
         place();
     QWidget::showEvent(event);
-    m_document.setColumnsWanted(true);
+    m_analysis.want(InstrumentAnalysis::Figure::Rows, true);
+    m_analysis.want(InstrumentAnalysis::Figure::Played, true);
     reload();
 }
 
 void TuningWindow::closeEvent(QCloseEvent *event)
 {
     QSettings().setValue("tuningWindow/place", geometry());
-    cancel(); // closing stops the work, a fit included
+    // Closing stops the work, a fit included.
+    m_analysis.want(InstrumentAnalysis::Figure::Rows, false);
+    m_analysis.want(InstrumentAnalysis::Figure::Played, false);
     m_fit->stop();
     m_workshop->stop();
     QWidget::closeEvent(event);
@@ -320,15 +303,10 @@ void TuningWindow::closeEvent(QCloseEvent *event)
 
 void TuningWindow::hideEvent(QHideEvent *event)
 {
-    m_document.setColumnsWanted(false); // the plot alone: no columns for rows not shown
+    // The plot alone: no columns, and no figures, for rows not shown.
+    m_analysis.want(InstrumentAnalysis::Figure::Rows, false);
+    m_analysis.want(InstrumentAnalysis::Figure::Played, false);
     QWidget::hideEvent(event);
-}
-
-void TuningWindow::cancel()
-{
-    ++m_generation;
-    if (m_cancel)
-        m_cancel->store(true);
 }
 
 void TuningWindow::reload()
@@ -363,54 +341,37 @@ void TuningWindow::showPlayerColumns()
     m_table->setColumnHidden(TuningModel::Threshold, !player);
 }
 
-void TuningWindow::recomputePlayed()
-{
-    showPlayerColumns();
-    if (m_playedCancel)
-        m_playedCancel->store(true);
-    const InstrumentState &state = m_document.state();
-    if (!state.player)
-        return;
-    m_model->markPlayedPending();
-    m_playedCancel = std::make_shared<std::atomic<bool>>(false);
-    m_playedGeneration = m_generation;
-    m_playedWatcher.setFuture(QtConcurrent::run([instrument = state, table = m_model->table(),
-                                                    stop = m_playedCancel] {
-        std::vector<TuningModel::PlayedRow> rows(table.rows.size());
-        for (std::size_t i = 0; i < rows.size(); ++i) {
-            if (stop->load())
-                break;
-            TableProblem problem;
-            const std::optional<ovrin::Fingering> f
-                = parseFingering(table.rows[i].fingering, problem);
-            if (!f)
-                continue;
-            const HeardNote note
-                = analysis::hearNote(instrument, *f, *instrument.player, stop.get());
-            if (note.fault.empty())
-                rows[i] = { note.playedHz, note.thresholdGamma, note.f1, note.thresholdHz, true };
-        }
-        return rows;
-    }));
-}
-
 void TuningWindow::recompute()
 {
     m_workshop->recompute();
-    cancel();
-    const int generation = m_generation;
-    m_model->markPending();
-    m_cancel = std::make_shared<std::atomic<bool>>(false);
-    m_watchedGeneration = generation;
-    m_watcher.setFuture(
-        QtConcurrent::run([instrument = m_document.state(), table = m_model->table(),
-                              stop = m_cancel, columns = m_document.columns()] {
-            // The table shows F1 and F2: each row's walk stops at its second resonance. The
-            // bore's columns are the window's recomputation's, when it made them for this value.
-            return computeTable(
-                instrument, table, instrument.options, 2, stop.get(), 2, {}, columns.get());
-        }));
-    recomputePlayed();
+    m_analysis.recompute(InstrumentAnalysis::Figure::Rows);
+    m_analysis.recompute(InstrumentAnalysis::Figure::Played);
+}
+
+void TuningWindow::figurePending(InstrumentAnalysis::Figure figure)
+{
+    if (figure == InstrumentAnalysis::Figure::Rows) {
+        ++m_generation;
+        m_model->markPending();
+    } else if (figure == InstrumentAnalysis::Figure::Played)
+        m_model->markPlayedPending();
+}
+
+void TuningWindow::figureReady(InstrumentAnalysis::Figure figure)
+{
+    if (figure == InstrumentAnalysis::Figure::Rows) {
+        m_model->setResults(m_analysis.rows());
+        m_model->setCurrentFingering(fingeringText(m_document.state().fingering()));
+    } else if (figure == InstrumentAnalysis::Figure::Played)
+        m_model->setPlayed(m_analysis.played());
+}
+
+void TuningWindow::figureFailed(InstrumentAnalysis::Figure figure, const QString &fault)
+{
+    if (figure == InstrumentAnalysis::Figure::Rows)
+        m_model->markNotComputed(fault);
+    else if (figure == InstrumentAnalysis::Figure::Played)
+        m_model->setPlayed({}); // none of the old notes shown as this instrument's
 }
 
 void TuningWindow::rowSelected()

@@ -1,14 +1,14 @@
 #pragma once
 // "Строй": the tuning table beside the main window, with A4, the register, the row buttons and
-// the fit. Every completed recomputation of the main window recomputes the table off the
-// window's thread; until the fresh figures arrive the old ones are shown greyed as pending,
-// never as current.
+// the fit. While it is shown, the analysis recomputes the table's figures off the window's
+// thread after every change; until the fresh figures arrive the old ones are shown greyed as
+// pending, never as current.
 #include "model/tuning.h"
 #include "ui/document.h"
+#include "ui/instrumentanalysis.h"
 #include "ui/language.h"
 #include "ui/tuningmodel.h"
 
-#include <QFutureWatcher>
 #include <QMargins>
 #include <QRect>
 #include <QWidget>
@@ -34,8 +34,8 @@ class TuningWindow : public QWidget
 {
     Q_OBJECT
 public:
-    // A tool window of `beside`, showing the document's table.
-    TuningWindow(InstrumentDocument &document, QWidget *beside);
+    // A tool window of `beside`, showing the document's table with the analysis's figures.
+    TuningWindow(InstrumentDocument &document, InstrumentAnalysis &analysis, QWidget *beside);
     ~TuningWindow() override;
 
     // Columns of the table.
@@ -47,8 +47,8 @@ public:
 
     bool pending() const { return m_model->pending(); } // figures being recomputed
     bool fitting() const;
-    // The computation's generation: bumped by every change, so that a late answer for an
-    // instrument that has changed since is dropped.
+    // How many times the rows' figures have been asked for: bumped by every change while the
+    // window is shown.
     int generation() const { return m_generation; }
 
 protected:
@@ -67,14 +67,18 @@ private:
     void place();
     void reload(); // the table from the main window, then a recomputation
     void recompute();
+    // The analysis's figures: being recomputed, ready, or not computed.
+    void figurePending(InstrumentAnalysis::Figure figure);
+    void figureReady(InstrumentAnalysis::Figure figure);
+    void figureFailed(InstrumentAnalysis::Figure figure, const QString &fault);
     void rowSelected();
     void editRows(const std::function<void(std::vector<TuningRow> &, int &current)> &edit);
     // A4, the register, the temperament, its tonic or its cents changed in `control`: only
     // that figure of the table changes.
     void referenceChanged(QWidget *control);
-    void cancel();
 
     InstrumentDocument &m_document;
+    InstrumentAnalysis &m_analysis;
     TranslatedTexts m_texts { "ovrin::TuningWindow" };
     QDoubleSpinBox *m_a4;
     QComboBox *m_register;
@@ -87,16 +91,9 @@ private:
     WorkshopPanel *m_workshop;
     bool m_updating = false; // the table is being set, not edited or chosen
     int m_generation = 0;
-    std::shared_ptr<std::atomic<bool>> m_cancel;
-    QFutureWatcher<std::vector<RowResult>> m_watcher;
-    int m_watchedGeneration = -1;
     // The notes the rows play, with the player enabled.
-    void recomputePlayed();
     void showPlayerColumns();
     Listening *m_listening; // the main window's
-    QFutureWatcher<std::vector<TuningModel::PlayedRow>> m_playedWatcher;
-    int m_playedGeneration = -1;
-    std::shared_ptr<std::atomic<bool>> m_playedCancel;
 };
 
 } // namespace ovrin

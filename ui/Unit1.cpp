@@ -75,6 +75,8 @@ TForm1::TForm1(QWidget *parent)
     m_title = windowTitle();
     static_cast<Prompts &>(*this) = dialogPrompts(this, m_title);
     m_document = new InstrumentDocument(static_cast<InstrumentView &>(*this), *this, this);
+    m_analysis = new InstrumentAnalysis(*m_document, static_cast<ResponseView &>(*this), this);
+    m_document->setFigures(m_analysis);
     auto *central = new QWidget(this);
     central->setFixedSize(1050, 428);
     setCentralWidget(central);
@@ -85,11 +87,11 @@ TForm1::TForm1(QWidget *parent)
     createSlider(central);
     InstrumentView &view = *this;
     Prompts &prompts = *this;
+    const auto completed = [this] { return m_analysis->responseCompleted(); };
     m_reference = std::make_unique<ReferenceCurve>(
-        m_plot, *Image1, view, *m_document, prompts, [this] { return m_completed; });
-    m_exports = std::make_unique<Exports>(
-        m_plot, *findChild<QWidget *>("Panel1"), view, *m_document, prompts,
-        [this] { return m_completed; }, [this] { return m_document->currentFile(); });
+        m_plot, *Image1, view, *m_document, prompts, completed, [this] { Button3Click(); });
+    m_exports = std::make_unique<Exports>(m_plot, *findChild<QWidget *>("Panel1"), view,
+        *m_document, prompts, completed, [this] { return m_document->currentFile(); });
     createMenus();
     setAcceptDrops(true);
 
@@ -181,35 +183,27 @@ void TForm1::guarded(const std::function<void()> &f)
     --m_handlerDepth;
 }
 
+// Refreshes the analysis of the instrument as it stands: the plot and its readouts are shown
+// once drawn (showResponse), and the views' figures follow.
 void TForm1::Button3Click()
 {
-    ++m_recomputations;
-    m_completed = false;
+    m_analysis->refresh();
+}
+
+ResponsePlot &TForm1::startResponse()
+{
     m_plot.logarithmic = CheckBox11->isChecked();
-    struct Repaint
-    {
-        PlotView *view;
-        ~Repaint() { view->canvasChanged(); } // also the partial picture of a faulted sweep
-    } repaint { Image1 };
-    Readouts readouts;
-    const InstrumentState &instrument = m_document->state();
-    // With the Строй window open, the bore's columns are made for the plot and then serve
-    // every row.
-    std::shared_ptr<const model::LossyColumns> columns;
-    try {
-        readouts = m_document->columnsWanted()
-            ? recomputeMakingColumns(instrument, m_plot, instrument.options, columns)
-            : ovrin::recompute(instrument, m_plot, instrument.options);
-    } catch (const std::exception &e) {
-        // Nothing computed from here on is current.
-        m_document->recomputationDone(errorText(e));
-        throw;
+    return m_plot;
+}
+
+void TForm1::showResponse(const Readouts *readouts)
+{
+    if (readouts) {
+        Panel3->setReadout((*readouts)[0]);
+        Panel4->setReadout((*readouts)[1]);
+        Panel5->setReadout((*readouts)[2]);
     }
-    Panel3->setReadout(readouts[0]);
-    Panel4->setReadout(readouts[1]);
-    Panel5->setReadout(readouts[2]);
-    m_completed = true;
-    m_document->recomputationDone({}, std::move(columns));
+    Image1->canvasChanged(); // also the partial picture of a faulted sweep
 }
 
 void TForm1::Edit31Change()
@@ -603,7 +597,7 @@ void TForm1::setEditingBlocked(bool blocked)
 void TForm1::tuningClick()
 {
     if (!m_tuningWindow)
-        m_tuningWindow = new TuningWindow(*m_document, this);
+        m_tuningWindow = new TuningWindow(*m_document, *m_analysis, this);
     m_tuningWindow->show();
     m_tuningWindow->raise();
     m_tuningWindow->activateWindow();

@@ -10,6 +10,7 @@
 #include "model/sweep.h"
 #include "plot/response.h"
 #include "ui/document.h"
+#include "ui/instrumentanalysis.h"
 #include "ui/language.h"
 #include "ui/prompts.h"
 
@@ -39,7 +40,7 @@ class Listening;
 class PlotView;
 class ReferenceCurve;
 
-class TForm1 : public QMainWindow, public Prompts, private InstrumentView
+class TForm1 : public QMainWindow, public Prompts, private InstrumentView, private ResponseView
 {
     Q_OBJECT
 public:
@@ -56,8 +57,8 @@ public:
     // carry it.
     QString title() const { return m_title; }
     int q = 0; // component index of Edit31, L[0]
-    int recomputations() const { return m_recomputations; }
-    bool lastRecomputationCompleted() const { return m_completed; }
+    int recomputations() const { return m_analysis->refreshes(); }
+    bool lastRecomputationCompleted() const { return m_analysis->responseCompleted(); }
     const ResponsePlot &plot() const { return m_plot; }
     // The options of the "Модель" menu, saved with the instrument.
     ModelOptions modelOptions() const { return m_document->state().options; }
@@ -67,6 +68,7 @@ public:
 
     // The instrument's history, file and recent files.
     InstrumentDocument &document() { return *m_document; }
+    InstrumentAnalysis &analysis() { return *m_analysis; }
 
     // The tuning table, its default rows filled in from the holes absent now.
     TuningTable tuning() const { return m_document->state().table(); }
@@ -109,9 +111,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // InstrumentView: the controls from the document's value, and the recomputation.
+    // InstrumentView: the controls from the document's value.
     void showState(const InstrumentState &state, bool restored, const StateChange *change) override;
-    void recompute() override { Button3Click(); }
+    // ResponseView: the plot and the readouts of the analysis's response.
+    ResponsePlot &startResponse() override;
+    void showResponse(const Readouts *readouts) override;
 
     void retranslateUi(); // every text in the language now chosen
     void createPlotPanel(QWidget *central);
@@ -152,8 +156,6 @@ private:
     int mode = 0; // bulk-write flag
     ResponsePlot m_plot;
     QString m_title;
-    int m_recomputations = 0;
-    bool m_completed = false;
     int m_handlerDepth = 0; // guarded() calls in progress
 
     PlotView *Image1 = nullptr;
@@ -184,6 +186,7 @@ private:
     std::optional<int> m_lastEntered; // the field last entered, for focus that comes back
 
     InstrumentDocument *m_document = nullptr;
+    InstrumentAnalysis *m_analysis = nullptr; // the figures of the document's value
     std::unique_ptr<ReferenceCurve> m_reference;
     std::unique_ptr<Exports> m_exports;
     Listening *m_listening = nullptr; // the instrument's note, heard

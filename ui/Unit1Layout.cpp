@@ -334,7 +334,7 @@ void TForm1::createMenus()
     connect(textAction(m_texts, view, QT_TR_NOOP("Загрузить эталон...")), &QAction::triggered, this,
         [reference] { reference->load(); });
     // The note of the window's holes, played by the instrument's reed.
-    m_listening = new Listening(*m_document, this);
+    m_listening = new Listening(*m_document, *m_analysis, this);
     view->addSeparator();
     QAction *listen = textAction(m_texts, view, QT_TR_NOOP("Послушать"));
     listen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));

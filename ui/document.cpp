@@ -83,7 +83,8 @@ void InstrumentDocument::apply(const StateChange &change, bool after)
             emit tuningChanged();
         if (change.fitBefore != change.fitAfter)
             emit fitSettingsChanged();
-        m_view.recompute();
+        if (m_figures)
+            m_figures->refresh();
     } catch (...) {
         m_fault = std::current_exception();
     }
@@ -93,17 +94,6 @@ void InstrumentDocument::reportFault()
 {
     if (std::exception_ptr fault = std::exchange(m_fault, nullptr))
         m_view.guarded([&] { std::rethrow_exception(fault); });
-}
-
-void InstrumentDocument::recomputationDone(
-    const QString &fault, std::shared_ptr<const model::LossyColumns> columns)
-{
-    m_columns = std::move(columns);
-    m_columnsRevision = m_revision;
-    if (fault.isEmpty())
-        emit recomputed();
-    else
-        emit recomputeFaulted(fault);
 }
 
 void InstrumentDocument::edit(
@@ -365,7 +355,10 @@ void InstrumentDocument::openPath(const QString &path, bool copy)
     if (m_beforeRecompute) { // the file holds the instrument as it stands: no step
         m_beforeRecompute = nullptr;
         reportProblems(extras, false);
-        m_view.guarded([this] { m_view.recompute(); });
+        m_view.guarded([this] {
+            if (m_figures)
+                m_figures->refresh();
+        });
     }
     markSaved();
     reportFault();

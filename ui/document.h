@@ -4,7 +4,6 @@
 // the file the instrument came from and whether it has changed since, Open, Save, Save As and
 // "Сохранить изменения?", and the recent files. Views show the value and hand edits here; none
 // keeps a copy. It has no widgets, so that it can be tested without a window.
-#include "model/sweep.h"
 #include "project/instrumentfile.h"
 #include "ui/history.h"
 #include "ui/prompts.h"
@@ -37,10 +36,17 @@ public:
     // controls show; null (and whenever `restored`): any control may differ.
     virtual void showState(const InstrumentState &state, bool restored, const StateChange *change)
         = 0;
-    // The recomputation of the value; raises the fault that ends it.
-    virtual void recompute() = 0;
     // Runs f, showing any error it raises; what it changed before stays.
     virtual void guarded(const std::function<void()> &f) = 0;
+};
+
+// What is computed from the value: told after every change, once the views show the value.
+// Raises the fault that ends the computation; the document shows it once the step is made.
+class DerivedFigures
+{
+public:
+    virtual ~DerivedFigures() = default;
+    virtual void refresh() = 0;
 };
 
 class InstrumentDocument : public QObject
@@ -53,6 +59,9 @@ public:
     static constexpr int maxUndoSteps = 10000;
 
     InstrumentDocument(InstrumentView &view, Prompts &prompts, QObject *parent = nullptr);
+
+    // Who computes the figures of the value after every change (none: nothing is computed).
+    void setFigures(DerivedFigures *figures) { m_figures = figures; }
 
     QUndoStack *undoStack() const { return m_undo; }
     void undo(); // nothing while locked
@@ -69,7 +78,7 @@ public:
     // revision it started from is still the current one.
     int revision() const { return m_revision; }
 
-    // --- Edits: each one step of undo with one recomputation ---
+    // --- Edits: each one step of undo with one refresh of the figures ---
     // While locked, the views offer no control that edits; an edit made all the same (from
     // code) changes the revision, so that the fit's result is not applied over it.
     // Any change of the value, as one step named `what`. Steps of a merging kind merge with
@@ -100,21 +109,6 @@ public:
     void endRun() { ++m_run; }
     // The instrument as it stands becomes the start of the history.
     void resetHistory();
-
-    // What the window's recomputation ended with: an empty fault when it completed, and the
-    // bore's columns it computed (with losses, while a view wants them; else none).
-    void recomputationDone(
-        const QString &fault, std::shared_ptr<const model::LossyColumns> columns = {});
-    // The Строй window, while shown, wants the recomputation's columns for its rows: computed
-    // once for the plot and every row, the same figures to the bit.
-    void setColumnsWanted(bool wanted) { m_columnsWanted = wanted; }
-    bool columnsWanted() const { return m_columnsWanted; }
-    // The columns of the instrument as it stands; null when the last recomputation made none
-    // or was of another revision.
-    std::shared_ptr<const model::LossyColumns> columns() const
-    {
-        return m_columnsRevision == m_revision ? m_columns : nullptr;
-    }
 
     // --- Files ---
     // Reads a file into the controls without recomputing; a file that cannot be read raises
@@ -153,8 +147,6 @@ signals:
     void changed();
     void tuningChanged(); // the table, its reference or its default rows
     void fitSettingsChanged();
-    void recomputed(); // a recomputation completed: the figures are fresh
-    void recomputeFaulted(const QString &fault); // one ended with a fault, its text given
     void currentFileChanged(const QString &path);
     void modifiedChanged(bool modified);
     void recentFilesChanged();
@@ -183,9 +175,7 @@ private:
     int m_run = 0;
     int m_revision = 0;
     bool m_locked = false;
-    bool m_columnsWanted = false;
-    std::shared_ptr<const model::LossyColumns> m_columns; // immutable, shared with workers
-    int m_columnsRevision = -1;
+    DerivedFigures *m_figures = nullptr;
     QString m_currentFile;
     void openPath(const QString &path, bool copy); // throws FileError
     bool refuseWhileLocked(); // true, with a message, when locked

@@ -1,5 +1,6 @@
 #include "ui/exports.h"
 
+#include "analysis/figures.h"
 #include "model/reed.h"
 
 #include "plot/export.h"
@@ -96,8 +97,7 @@ void Exports::tuning()
     exportTo(
         Exports::tr("Таблицы *.csv (*.csv)"), Exports::tr("строй"), "csv", [this](const QString &) {
             const InstrumentState &state = m_document.state();
-            const TuningTable table = state.table();
-            return tuningCsv(table, computeTable(state, table, state.options, 2));
+            return tuningCsv(state.table(), analysis::tableRows(state));
         });
 }
 

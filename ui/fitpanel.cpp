@@ -1,5 +1,6 @@
 #include "ui/fitpanel.h"
 
+#include "analysis/figures.h"
 #include "model/fault.h"
 #include "model/number.h"
 #include "ui/document.h"
@@ -17,7 +18,6 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
-#include <QtConcurrent/QtConcurrentRun>
 
 namespace ovrin {
 
@@ -30,9 +30,10 @@ QString centsText(double cents)
 
 } // namespace
 
-FitPanel::FitPanel(InstrumentDocument &document, QWidget *parent)
+FitPanel::FitPanel(InstrumentDocument &document, InstrumentAnalysis &analysis, QWidget *parent)
     : QWidget(parent)
     , m_document(document)
+    , m_analysis(analysis)
 {
     auto *fitRow = new QHBoxLayout;
     const char *groupNames[] = { QT_TR_NOOP("положения"), QT_TR_NOOP("диаметры"),
@@ -179,7 +180,6 @@ FitPanel::FitPanel(InstrumentDocument &document, QWidget *parent)
     connect(&m_document, &InstrumentDocument::changed, this, &FitPanel::showExistingHoles);
     showExistingHoles();
     connect(m_cancel, &QPushButton::clicked, this, &FitPanel::stop);
-    connect(&m_watcher, &QFutureWatcher<Outcome>::finished, this, &FitPanel::finished);
     m_texts.adopt(this);
 }
 
@@ -192,16 +192,14 @@ void FitPanel::changeEvent(QEvent *event)
 
 FitPanel::~FitPanel()
 {
-    // No late answer reaches a panel whose members are gone.
-    m_watcher.disconnect(this);
+    // No late answer reaches a panel whose members are gone: the analysis drops an answer
+    // whose receiver has gone.
     stop();
-    m_watcher.waitForFinished();
 }
 
 void FitPanel::stop()
 {
-    if (m_stop)
-        m_stop->store(true);
+    m_job.cancel();
 }
 
 void FitPanel::greyStaleReport()
@@ -318,7 +316,6 @@ void FitPanel::start(bool bringInside)
     settings.bringInside = bringInside;
     m_table = instrument.table();
     m_revision = m_document.revision();
-    m_stop = std::make_shared<std::atomic<bool>>(false);
     m_progress->setRange(0, settings.maxEvaluations);
     m_progress->setValue(0);
     m_progress->setFormat("%v");
@@ -341,27 +338,26 @@ void FitPanel::start(bool bringInside)
             },
             Qt::QueuedConnection);
     };
-    m_watcher.setFuture(
-        // The holes that exist bound the fit, also one that the window shows as absent while
-        // a row of the table uses it.
-        QtConcurrent::run([instrument = instrument.withExistingHoles(), table = m_table, settings,
-                              stop = m_stop, progress] {
-            Outcome outcome;
+    m_job = m_analysis.run<FitOutcome>(
+        this,
+        [settings, progress](const InstrumentState &state, const analysis::CancelToken &token) {
+            FitOutcome outcome;
             try {
-                outcome.result
-                    = fit(instrument, table, settings, instrument.options, progress, stop.get());
+                // The holes that exist bound the fit, also one that the window shows as
+                // absent while a row of the table uses it.
+                outcome.result = analysis::fit(state, settings, progress, token.flag());
             } catch (const FloatFault &e) {
                 outcome.error = std::string(e.what()) + ".";
             } catch (const FitError &e) {
                 outcome.refusal = e;
             }
             return outcome;
-        }));
+        },
+        [this](FitOutcome outcome, JobEnd end) { finished(outcome, end); });
 }
 
-void FitPanel::finished()
+void FitPanel::finished(const FitOutcome &outcome, JobEnd end)
 {
-    const Outcome outcome = m_watcher.result();
     setFitting(false);
     if (!outcome.error.empty()) {
         m_report->setText(tr("Подгонка невозможна: инструмент в нынешнем виде не считается."));
@@ -387,7 +383,7 @@ void FitPanel::finished()
         m_report->setText(tr("Подгонка отменена; инструмент не изменён."));
         return;
     }
-    if (m_document.revision() != m_revision) {
+    if (!end.current) {
         m_report->setText(tr("Инструмент изменился во время подгонки; её результат отброшен."));
         return;
     }

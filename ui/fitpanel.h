@@ -6,9 +6,8 @@
 #include "model/fit.h"
 #include "model/tuning.h"
 
+#include "ui/instrumentanalysis.h"
 #include "ui/language.h"
-
-#include <QFutureWatcher>
 
 #include <QWidget>
 
@@ -30,11 +29,19 @@ namespace ovrin {
 
 class InstrumentDocument;
 
+// What a fit ended with: its result, a fault of the instrument, or a refusal to start.
+struct FitOutcome
+{
+    FitResult result;
+    std::string error; // a fault of the instrument as it stands
+    std::optional<FitError> refusal; // nothing to fit
+};
+
 class FitPanel : public QWidget
 {
     Q_OBJECT
 public:
-    FitPanel(InstrumentDocument &document, QWidget *parent);
+    FitPanel(InstrumentDocument &document, InstrumentAnalysis &analysis, QWidget *parent);
     ~FitPanel() override;
 
     bool fitting() const { return m_fitting; }
@@ -49,7 +56,7 @@ protected:
 private:
     // "Подогнать"; `bringInside`: the user chose to bring a start outside the bounds inside.
     void start(bool bringInside = false);
-    void finished();
+    void finished(const FitOutcome &outcome, JobEnd end);
     void setFitting(bool fitting);
     FitSettings stored() const; // as the instrument holds them, or the panel's defaults
     void load(const FitSettings &settings);
@@ -74,14 +81,8 @@ private:
     QLabel *m_report;
     bool m_fitting = false;
     std::vector<QWidget *> m_settings; // every control of the settings, disabled while fitting
-    std::shared_ptr<std::atomic<bool>> m_stop;
-    struct Outcome
-    {
-        FitResult result;
-        std::string error; // a fault of the instrument as it stands
-        std::optional<FitError> refusal; // nothing to fit
-    };
-    QFutureWatcher<Outcome> m_watcher;
+    InstrumentAnalysis &m_analysis;
+    Job m_job;
     TuningTable m_table; // the rows the running fit reports on
     int m_revision = 0; // the instrument's revision the fit started from
     int m_reportRevision = -1; // the revision the report is about; −1: none to grey

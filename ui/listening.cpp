@@ -20,7 +20,6 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <cmath>
@@ -103,27 +102,24 @@ void NoteView::paintEvent(QPaintEvent *)
     }
 }
 
-Listening::Listening(InstrumentDocument &document, QWidget *window)
+Listening::Listening(InstrumentDocument &document, InstrumentAnalysis &analysis, QWidget *window)
     : QObject(window)
     , m_document(document)
+    , m_analysis(analysis)
     , m_parent(window)
 {
-    connect(&m_watcher, &QFutureWatcher<HeardNote>::finished, this, &Listening::ready);
 }
 
 Listening::~Listening()
 {
-    m_watcher.disconnect(this);
-    if (m_cancel)
-        m_cancel->store(true);
-    m_watcher.waitForFinished();
+    m_job.cancel();
     if (m_sink)
         m_sink->stop();
 }
 
 bool Listening::busy() const
 {
-    return m_watcher.isRunning() || !m_queue.empty();
+    return m_job.running() || !m_queue.empty();
 }
 
 void Listening::playCurrent()
@@ -137,7 +133,7 @@ void Listening::play(const std::vector<Fingering> &fingerings)
     m_queue.assign(fingerings.begin(), fingerings.end());
     if (m_sink)
         m_sink->stop();
-    if (!m_watcher.isRunning())
+    if (!m_job.running())
         next();
 }
 
@@ -147,18 +143,17 @@ void Listening::next()
         return;
     const Fingering fingering = m_queue.front();
     m_queue.pop_front();
-    m_cancel = std::make_shared<std::atomic<bool>>(false);
-    const InstrumentState &state = m_document.state();
-    m_watcher.setFuture(
-        QtConcurrent::run([instrument = state, fingering,
-                              player = state.player.value_or(defaultPlayer), cancel = m_cancel] {
-            return analysis::hearNote(instrument, fingering, player, cancel.get());
-        }));
+    m_job = m_analysis.run<HeardNote>(
+        this,
+        [fingering](const InstrumentState &instrument, const analysis::CancelToken &token) {
+            return analysis::hearNote(
+                instrument, fingering, instrument.player.value_or(defaultPlayer), token.flag());
+        },
+        [this](HeardNote note, JobEnd) { ready(note); });
 }
 
-void Listening::ready()
+void Listening::ready(const HeardNote &note)
 {
-    const HeardNote note = m_watcher.result();
     m_last = note;
     if (!m_window) {
         m_window = new QWidget(m_parent, Qt::Tool);

@@ -8,9 +8,9 @@
 #include "model/reed.h"
 #include "model/tuning.h"
 #include "project/instrumentstate.h"
+#include "ui/instrumentanalysis.h"
 
 #include <QByteArray>
-#include <QFutureWatcher>
 #include <QObject>
 #include <QWidget>
 
@@ -51,7 +51,7 @@ class Listening : public QObject
 {
     Q_OBJECT
 public:
-    Listening(InstrumentDocument &document, QWidget *window);
+    Listening(InstrumentDocument &document, InstrumentAnalysis &analysis, QWidget *window);
     ~Listening() override;
 
     // Plays fingerings one after the other («Вид → Послушать»: the window's own holes).
@@ -68,16 +68,16 @@ signals:
 
 private:
     void next();
-    void ready();
+    void ready(const HeardNote &note);
     void sound(const HeardNote &note);
 
     InstrumentDocument &m_document;
+    InstrumentAnalysis &m_analysis;
     QWidget *m_parent;
     QWidget *m_window = nullptr; // the note's tool window, made when first needed
     NoteView *m_view = nullptr;
     std::deque<Fingering> m_queue;
-    std::shared_ptr<std::atomic<bool>> m_cancel;
-    QFutureWatcher<HeardNote> m_watcher;
+    Job m_job; // the note being computed
     std::optional<HeardNote> m_last;
     QAudioSink *m_sink = nullptr;
     QBuffer *m_buffer = nullptr;

@@ -12,13 +12,15 @@
 namespace ovrin {
 
 ReferenceCurve::ReferenceCurve(ResponsePlot &plot, QWidget &plotView, InstrumentView &view,
-    const InstrumentDocument &document, Prompts &prompts, std::function<bool()> completed)
+    const InstrumentDocument &document, Prompts &prompts, std::function<bool()> completed,
+    std::function<void()> redraw)
     : m_plot(plot)
     , m_plotView(plotView)
     , m_view(view)
     , m_document(document)
     , m_prompts(prompts)
     , m_completed(std::move(completed))
+    , m_redraw(std::move(redraw))
 {
 }
 
@@ -27,7 +29,7 @@ void ReferenceCurve::set(std::vector<double> columns, bool lossy)
     m_plot.reference = std::move(columns);
     m_lossy = lossy;
     showTip();
-    m_view.guarded([this] { m_view.recompute(); });
+    m_view.guarded(m_redraw);
 }
 
 void ReferenceCurve::showTip()

@@ -23,7 +23,8 @@ public:
     // `plot` is drawn in `plotView`; `completed` tells whether the last recomputation drew the
     // whole plot, the only curve worth keeping.
     ReferenceCurve(ResponsePlot &plot, QWidget &plotView, InstrumentView &view,
-        const InstrumentDocument &document, Prompts &prompts, std::function<bool()> completed);
+        const InstrumentDocument &document, Prompts &prompts, std::function<bool()> completed,
+        std::function<void()> redraw);
 
     void keep(); // "Запомнить как эталон"
     void drop(); // "Убрать эталон"
@@ -44,6 +45,7 @@ private:
     const InstrumentDocument &m_document;
     Prompts &m_prompts;
     std::function<bool()> m_completed;
+    std::function<void()> m_redraw; // the plot again, with the reference as it now stands
 };
 
 } // namespace ovrin

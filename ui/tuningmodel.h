@@ -4,6 +4,7 @@
 // with their colours and tooltips, and the frequency measured on the built instrument. Figures
 // being recomputed are shown greyed, never as current; the row of the main window's fingering is
 // marked "▶" and its figures bold.
+#include "analysis/note.h"
 #include "model/tuning.h"
 
 #include <QAbstractTableModel>
@@ -59,12 +60,7 @@ public:
     void setPreferredRow(int row);
     // Each row's played frequency and threshold (0 Hz: it does not speak; none: not computed),
     // and whether they are being recomputed.
-    struct PlayedRow
-    {
-        double hz = 0, gamma = 0, f1 = 0;
-        double thresholdHz = 0; // the linear analysis's frequency
-        bool computed = false;
-    };
+    using PlayedRow = analysis::PlayedRow;
     void setPlayed(std::vector<PlayedRow> rows);
     void markPlayedPending();
 

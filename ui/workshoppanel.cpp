@@ -1,5 +1,6 @@
 #include "ui/workshoppanel.h"
 
+#include "analysis/figures.h"
 #include "model/fault.h"
 #include "model/number.h"
 #include "ui/document.h"
@@ -15,7 +16,6 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <cmath>
 
@@ -143,7 +143,8 @@ QVariant SensitivityModel::headerData(int section, Qt::Orientation orientation, 
     return section % 2 == 0 ? QString("d%1 +0.1").arg(k) : QString("x%1 +1").arg(k);
 }
 
-WorkshopPanel::WorkshopPanel(InstrumentDocument &document, QWidget *parent)
+WorkshopPanel::WorkshopPanel(
+    InstrumentDocument &document, InstrumentAnalysis &analysis, QWidget *parent)
     : QWidget(parent)
     , m_document(document)
     , m_showSensitivity(new QPushButton(QT_TR_NOOP("Чувствительность"), this))
@@ -154,6 +155,7 @@ WorkshopPanel::WorkshopPanel(InstrumentDocument &document, QWidget *parent)
     , m_report(new QLabel(this))
     , m_view(new QTableView(this))
     , m_model(new SensitivityModel(this))
+    , m_analysis(analysis)
 {
     m_showSensitivity->setObjectName("showSensitivity");
     m_showSensitivity->setCheckable(true);
@@ -196,6 +198,7 @@ WorkshopPanel::WorkshopPanel(InstrumentDocument &document, QWidget *parent)
 
     connect(m_showSensitivity, &QPushButton::toggled, this, [this](bool shown) {
         m_view->setVisible(shown);
+        m_analysis.want(InstrumentAnalysis::Figure::Sensitivity, shown);
         if (shown)
             recompute();
     });
@@ -210,85 +213,20 @@ WorkshopPanel::WorkshopPanel(InstrumentDocument &document, QWidget *parent)
                 m_report->setEnabled(false);
         }
     });
-    connect(&m_watcher, &QFutureWatcher<Outcome>::finished, this, [this] {
-        const Outcome outcome = m_watcher.result();
-        setWorking(false);
-        m_report->setEnabled(true);
-        if (!outcome.fault.empty()) {
-            m_report->setText(tr("Инструмент в нынешнем виде не считается: ")
-                + QString::fromStdString(outcome.fault));
-            return;
-        }
-        if (outcome.refusal) {
-            m_report->setText(m_calibrating && outcome.refusal->kind() == FitError::Kind::NoTargets
-                    ? tr("Нечего калибровать: ни у одной строки нет замера (столбец «Замер, "
-                         "Гц»).")
-                    : fitRefusalText(*outcome.refusal));
-            return;
-        }
-        if (m_stop && m_stop->load()) {
-            m_report->setText(tr("Отменено; инструмент не изменён."));
-            return;
-        }
-        if (m_document.revision() != m_revision) {
-            m_report->setText(tr("Инструмент изменился; результат отброшен."));
-            return;
-        }
-        if (outcome.calibration) {
-            const Calibration &c = *outcome.calibration;
-            QStringList lines;
-            const InstrumentState &state = m_document.state();
-            for (const auto &[offset, text] : c.fit.changes)
-                lines << QString("%1: %2 → %3")
-                             .arg(offset == offsets::reedLength ? tr("Трость, мм")
-                                                                : tr("Скорость звука, м/с"),
-                                 QString::fromStdString(state.text(offset)),
-                                 QString::fromStdString(text));
-            QStringList rows;
-            for (const auto &[row, deviation] : c.residuals)
-                rows << tr("%1 %2 ц").arg(rowName(row), cents(deviation));
-            m_report->setText(tr("Калибровка. ") + lines.join("; ") + tr(".\nМодель от замеров: ")
-                + rows.join(", ") + ".");
-            m_document.applyFit(c.fit.changes, m_revision, tr("Калибровка"));
-            return;
-        }
-        const Finishing &f = *outcome.finishing;
-        QStringList lines;
-        int n = 0;
-        for (const FinishStep &step : f.steps) {
-            QString line = step.kind == FinishStep::Kind::Shorten
-                ? tr("Укоротить низ на %1 мм").arg(millimetres(step.from - step.to))
-                : tr("Отверстие %1: рассверлить %2 → %3 мм")
-                      .arg(step.hole)
-                      .arg(millimetres(step.from), millimetres(step.to));
-            QStringList moves;
-            for (const auto &[row, value] : step.moves)
-                if (std::fabs(value) >= 0.5)
-                    moves << tr("%1 %2 ц").arg(rowName(row), cents(value));
-            if (!moves.isEmpty())
-                line += " — " + moves.join(", ");
-            lines << QString("%1. %2").arg(++n).arg(line);
-        }
-        if (lines.isEmpty())
-            lines << tr("Делать нечего.");
-        for (const Unreachable &u : f.unreachable)
-            lines << tr("Не достичь: %1 %2 ц — %3")
-                         .arg(rowName(u.row), cents(u.cents),
-                             u.reason == Unreachable::Reason::Sharp
-                                 ? tr(
-                                     "звучит выше цели, а отверстие не уменьшить и низ не удлинить")
-                                 : tr("звучит ниже цели, а рассверливать и укорачивать дальше в "
-                                      "границах и свёрлах некуда"));
-        m_report->setText(lines.join("\n"));
-        m_steps = f.fit.changes;
-        m_stepsRevision = m_revision;
-        m_apply->setVisible(!f.steps.empty() && !f.fit.worse);
+    using Figure = InstrumentAnalysis::Figure;
+    connect(&m_analysis, &InstrumentAnalysis::figurePending, this, [this](Figure figure) {
+        if (figure == Figure::Sensitivity)
+            m_model->setPending(true);
     });
-    connect(&m_sensitivityWatcher, &QFutureWatcher<std::vector<RowSensitivity>>::finished, this,
-        [this] {
-            if (m_sensitivityRevision == m_document.revision())
-                m_model->setRows(m_document.state().table(), m_sensitivityWatcher.result());
-        });
+    connect(&m_analysis, &InstrumentAnalysis::figureReady, this, [this](Figure figure) {
+        if (figure == Figure::Sensitivity)
+            m_model->setRows(m_analysis.table(figure), m_analysis.sensitivity());
+    });
+    // The instrument does not compute: the figures shown are not its own.
+    connect(&m_analysis, &InstrumentAnalysis::figureFailed, this, [this](Figure figure) {
+        if (figure == Figure::Sensitivity)
+            m_model->setPending(true);
+    });
     m_texts.adopt(this);
 }
 
@@ -305,19 +243,25 @@ void WorkshopPanel::changeEvent(QEvent *event)
 
 WorkshopPanel::~WorkshopPanel()
 {
-    m_watcher.disconnect(this);
-    m_sensitivityWatcher.disconnect(this);
     stop();
-    if (m_stopSensitivity)
-        m_stopSensitivity->store(true);
-    m_watcher.waitForFinished();
-    m_sensitivityWatcher.waitForFinished();
+    m_analysis.want(InstrumentAnalysis::Figure::Sensitivity, false);
+}
+
+void WorkshopPanel::showEvent(QShowEvent *event)
+{
+    m_analysis.want(InstrumentAnalysis::Figure::Sensitivity, m_showSensitivity->isChecked());
+    QWidget::showEvent(event);
+}
+
+void WorkshopPanel::hideEvent(QHideEvent *event)
+{
+    m_analysis.want(InstrumentAnalysis::Figure::Sensitivity, false);
+    QWidget::hideEvent(event);
 }
 
 void WorkshopPanel::stop()
 {
-    if (m_stop)
-        m_stop->store(true);
+    m_job.cancel();
 }
 
 QString WorkshopPanel::rowName(int row) const
@@ -330,18 +274,7 @@ QString WorkshopPanel::rowName(int row) const
 
 void WorkshopPanel::recompute()
 {
-    if (!m_showSensitivity->isChecked())
-        return;
-    if (m_stopSensitivity)
-        m_stopSensitivity->store(true);
-    m_stopSensitivity = std::make_shared<std::atomic<bool>>(false);
-    m_model->setPending(true);
-    m_sensitivityRevision = m_document.revision();
-    const InstrumentState &state = m_document.state();
-    m_sensitivityWatcher.setFuture(QtConcurrent::run(
-        [instrument = state.withExistingHoles(), table = state.table(), stop = m_stopSensitivity] {
-            return sensitivity(instrument, table, instrument.options, 2, stop.get());
-        }));
+    m_analysis.recompute(InstrumentAnalysis::Figure::Sensitivity);
 }
 
 void WorkshopPanel::setWorkable(bool workable)
@@ -366,29 +299,107 @@ void WorkshopPanel::start(bool calibrating)
     const InstrumentState &state = m_document.state();
     m_revision = m_document.revision();
     m_table = state.table();
-    m_stop = std::make_shared<std::atomic<bool>>(false);
     m_calibrating = calibrating;
     m_apply->hide();
     setWorking(true);
-    m_watcher.setFuture(
-        QtConcurrent::run([instrument = state.withExistingHoles(), table = m_table,
-                              settings = state.fit.value_or(FitSettings {}),
-                              speed = m_speed->isChecked(), stop = m_stop, calibrating] {
-            Outcome outcome;
+    m_job = m_analysis.run<WorkshopOutcome>(
+        this,
+        [speed = m_speed->isChecked(), calibrating](
+            const InstrumentState &instrument, const analysis::CancelToken &token) {
+            WorkshopOutcome outcome;
             try {
                 if (calibrating)
-                    outcome.calibration = ovrin::calibrate(
-                        instrument, table, instrument.options, speed, {}, stop.get());
+                    outcome.calibration = analysis::calibrate(instrument, speed, {}, token.flag());
                 else
-                    outcome.finishing
-                        = finish(instrument, table, settings, instrument.options, {}, stop.get());
+                    outcome.finishing = analysis::finish(instrument, {}, token.flag());
             } catch (const FloatFault &e) {
                 outcome.fault = std::string(e.what()) + ".";
             } catch (const FitError &e) {
                 outcome.refusal = e;
             }
             return outcome;
-        }));
+        },
+        [this](WorkshopOutcome outcome, JobEnd end) { finished(outcome, end); });
+}
+
+void WorkshopPanel::finished(const WorkshopOutcome &outcome, JobEnd end)
+{
+    setWorking(false);
+    m_report->setEnabled(true);
+    if (!outcome.fault.empty()) {
+        m_report->setText(tr("Инструмент в нынешнем виде не считается: ")
+            + QString::fromStdString(outcome.fault));
+        return;
+    }
+    if (outcome.refusal) {
+        m_report->setText(m_calibrating && outcome.refusal->kind() == FitError::Kind::NoTargets
+                ? tr("Нечего калибровать: ни у одной строки нет замера (столбец «Замер, "
+                     "Гц»).")
+                : fitRefusalText(*outcome.refusal));
+        return;
+    }
+    if (end.cancelled) {
+        m_report->setText(tr("Отменено; инструмент не изменён."));
+        return;
+    }
+    if (!end.current) {
+        m_report->setText(tr("Инструмент изменился; результат отброшен."));
+        return;
+    }
+    if (outcome.calibration)
+        reportCalibration(*outcome.calibration);
+    else
+        reportFinishing(*outcome.finishing);
+}
+
+void WorkshopPanel::reportCalibration(const Calibration &c)
+{
+    QStringList lines;
+    const InstrumentState &state = m_document.state();
+    for (const auto &[offset, text] : c.fit.changes)
+        lines << QString("%1: %2 → %3")
+                     .arg(offset == offsets::reedLength ? tr("Трость, мм")
+                                                        : tr("Скорость звука, м/с"),
+                         QString::fromStdString(state.text(offset)), QString::fromStdString(text));
+    QStringList rows;
+    for (const auto &[row, deviation] : c.residuals)
+        rows << tr("%1 %2 ц").arg(rowName(row), cents(deviation));
+    m_report->setText(tr("Калибровка. ") + lines.join("; ") + tr(".\nМодель от замеров: ")
+        + rows.join(", ") + ".");
+    m_document.applyFit(c.fit.changes, m_revision, tr("Калибровка"));
+}
+
+void WorkshopPanel::reportFinishing(const Finishing &f)
+{
+    QStringList lines;
+    int n = 0;
+    for (const FinishStep &step : f.steps) {
+        QString line = step.kind == FinishStep::Kind::Shorten
+            ? tr("Укоротить низ на %1 мм").arg(millimetres(step.from - step.to))
+            : tr("Отверстие %1: рассверлить %2 → %3 мм")
+                  .arg(step.hole)
+                  .arg(millimetres(step.from), millimetres(step.to));
+        QStringList moves;
+        for (const auto &[row, value] : step.moves)
+            if (std::fabs(value) >= 0.5)
+                moves << tr("%1 %2 ц").arg(rowName(row), cents(value));
+        if (!moves.isEmpty())
+            line += " — " + moves.join(", ");
+        lines << QString("%1. %2").arg(++n).arg(line);
+    }
+    if (lines.isEmpty())
+        lines << tr("Делать нечего.");
+    for (const Unreachable &u : f.unreachable)
+        lines << tr("Не достичь: %1 %2 ц — %3")
+                     .arg(rowName(u.row), cents(u.cents),
+                         u.reason == Unreachable::Reason::Sharp
+                             ? tr("звучит выше цели, а отверстие не уменьшить и низ не удлинить")
+                             : tr("звучит ниже цели, а рассверливать и укорачивать дальше в "
+                                  "границах и свёрлах некуда"));
+    m_report->setText(lines.join("\n"));
+    m_steps = f.fit.changes;
+    m_stepsRevision = m_revision;
+    m_apply->setVisible(!f.steps.empty() && !f.fit.worse);
 }
 
 void WorkshopPanel::applySteps()

@@ -7,10 +7,10 @@
 // applied as one step. Each works on a copy of the document's value and comes back only to the
 // instrument it was computed for.
 #include "model/workshop.h"
+#include "ui/instrumentanalysis.h"
 #include "ui/language.h"
 
 #include <QAbstractTableModel>
-#include <QFutureWatcher>
 #include <QWidget>
 
 #include <atomic>
@@ -49,11 +49,20 @@ private:
     bool m_pending = false;
 };
 
+// What a calibration or a finishing ended with.
+struct WorkshopOutcome
+{
+    std::optional<Calibration> calibration;
+    std::optional<Finishing> finishing;
+    std::optional<FitError> refusal;
+    std::string fault;
+};
+
 class WorkshopPanel : public QWidget
 {
     Q_OBJECT
 public:
-    WorkshopPanel(InstrumentDocument &document, QWidget *parent);
+    WorkshopPanel(InstrumentDocument &document, InstrumentAnalysis &analysis, QWidget *parent);
     ~WorkshopPanel() override;
 
     void stop(); // a running calibration or finishing ends; its result is not applied
@@ -67,12 +76,18 @@ signals:
 
 protected:
     void changeEvent(QEvent *event) override; // the language: the texts again
+    // The sensitivity is wanted while it is shown.
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     // «Калибровать» or «Доводка», off the window's thread on a copy of the document's value.
     void start(bool calibrating);
     void applySteps();
     void setWorking(bool working);
+    void finished(const WorkshopOutcome &outcome, JobEnd end);
+    void reportCalibration(const Calibration &calibration);
+    void reportFinishing(const Finishing &finishing);
     QString rowName(int row) const;
 
     InstrumentDocument &m_document;
@@ -87,21 +102,12 @@ private:
     SensitivityModel *m_model;
     bool m_working = false;
     bool m_calibrating = false; // the work is a calibration, not a finishing
-    std::shared_ptr<std::atomic<bool>> m_stop, m_stopSensitivity;
+    InstrumentAnalysis &m_analysis;
+    Job m_job; // the calibration or finishing
     int m_revision = 0; // the instrument the work is about
     TuningTable m_table; // its rows
     std::vector<std::pair<int, std::string>> m_steps; // the finishing's changes, to apply
     int m_stepsRevision = -1;
-    struct Outcome
-    {
-        std::optional<Calibration> calibration;
-        std::optional<Finishing> finishing;
-        std::optional<FitError> refusal;
-        std::string fault;
-    };
-    QFutureWatcher<Outcome> m_watcher;
-    QFutureWatcher<std::vector<RowSensitivity>> m_sensitivityWatcher;
-    int m_sensitivityRevision = -1;
 };
 
 } // namespace ovrin

@@ -17,8 +17,8 @@ using namespace ovrin::testing;
 
 namespace {
 
-// What the document shows, with the recomputations and the errors counted.
-class PlainView : public InstrumentView
+// What the document shows, with the refreshes of its figures and the errors counted.
+class PlainView : public InstrumentView, public DerivedFigures
 {
 public:
     InstrumentState state;
@@ -33,7 +33,7 @@ public:
         state = s;
         restorations += restored ? 1 : 0;
     }
-    void recompute() override { ++recomputations; }
+    void refresh() override { ++recomputations; }
     void guarded(const std::function<void()> &f) override
     {
         try {
@@ -57,6 +57,7 @@ struct Fixture
 
     Fixture()
     {
+        document.setFigures(&view);
         prompts.showBox = [this](QMessageBox::Icon, const QString &text) { boxes << text; };
         prompts.chooseSaveFile = [this] { return saveAs; };
         prompts.askToSave = [this] {

@@ -332,7 +332,7 @@ private slots:
         QVERIFY(scale);
         w.type(w.field(offsets::length(10)), "90");
         QTRY_VERIFY(!scale->pending());
-        QVERIFY(w.form->document().columns() != nullptr);
+        QVERIFY(w.form->analysis().columns() != nullptr);
         const InstrumentState state = w.form->document().state();
         const std::vector<RowResult> alone
             = computeTable(state, state.table(), state.options, 1, nullptr, 2);
@@ -344,8 +344,8 @@ private slots:
         }
         scale->close();
         w.type(w.field(offsets::length(10)), "60");
-        QVERIFY(!w.form->document().columns());
-        QVERIFY(!w.form->document().columnsWanted());
+        QVERIFY(!w.form->analysis().columns());
+        QVERIFY(!w.form->analysis().wanted(InstrumentAnalysis::Figure::Rows));
     }
 
     // "Подогнать" with the instrument's own notes as targets from a moved start: the fields
