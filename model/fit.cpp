@@ -191,6 +191,95 @@ std::vector<double> breaksOf(const Interval &interval, const std::vector<double>
     return t;
 }
 
+// The bounds a maker's settings put on the fields of an instrument: which holes exist and are
+// drilled already, how large a hole may be, and how long each segment between joints.
+class Bounds
+{
+public:
+    Bounds(const ParameterSet &params, const FitSettings &settings)
+        : m_params(params)
+        , m_groups(settings.groups)
+        , m_bounds(settings.bounds)
+    {
+    }
+
+    bool present(int k) const
+    {
+        return m_params.holeState(offsets::holeState(k)) != HoleState::None;
+    }
+    bool locked(int k) const { return m_bounds.locked[std::size_t(k)]; }
+    // The largest diameter hole k may take when the diameters vary: the bore's at its joint, or
+    // the maker's largest hole when that is smaller.
+    double largestHole(int k) const
+    {
+        const double bore = value(m_params, offsets::diameter(k + 1));
+        return m_bounds.maxHole > 0 ? std::min(bore, m_bounds.maxHole) : bore;
+    }
+    // The largest diameter a hole at joint j may take: its own, or its upper bound when the
+    // diameters vary too. 0 where the joint has no hole.
+    double holeAt(int joint) const
+    {
+        if (joint < 1 || joint > offsets::holes || !present(joint - 1))
+            return 0.0;
+        return m_groups.diameters && !locked(joint - 1)
+            ? largestHole(joint - 1)
+            : value(m_params, offsets::holeDiameter(joint - 1));
+    }
+    // The spacing of the fingers holds between neighbouring holes that exist: segment j (joint
+    // j to j + 1) lies between the nearest holes on either side, past any absent ones. Its
+    // share of the spacing: all of it between two neighbouring joints; across absent holes,
+    // whose joints stay where they are, the segments beside the two holes share what the fixed
+    // ones between them leave, in the proportion they have at the start (a locked hole's
+    // segment is fixed too), so that the sum holds by construction.
+    std::optional<std::pair<double, double>> spacingShare(int j) const
+    {
+        int left = j, right = j + 1; // joints: hole k sits at joint k + 1
+        while (left >= 1 && left <= offsets::holes && !present(left - 1))
+            --left;
+        while (right <= offsets::holes && !present(right - 1))
+            ++right;
+        if (left < 1 || right > offsets::holes)
+            return std::nullopt; // no hole on one side
+        if (right - left == 1)
+            return std::make_pair(m_bounds.minSpacing, m_bounds.maxSpacing);
+        if (j != left && j != right - 1)
+            return std::nullopt; // between absent joints: it does not move
+        const double first = value(m_params, offsets::length(left));
+        const double last = value(m_params, offsets::length(right - 1));
+        const bool firstMoves = !locked(left - 1), lastMoves = !locked(right - 1);
+        double fixed = 0;
+        for (int i = left; i < right; ++i)
+            if ((i != left || !firstMoves) && (i != right - 1 || !lastMoves))
+                fixed += value(m_params, offsets::length(i));
+        const double share = firstMoves && lastMoves
+            ? (first + last > 0 ? (j == left ? first : last) / (first + last) : 0.5)
+            : 1.0;
+        const double least = std::max(0.0, m_bounds.minSpacing - fixed) * share;
+        const double most
+            = m_bounds.maxSpacing > 0 ? std::max(0.0, m_bounds.maxSpacing - fixed) * share : 0.0;
+        return std::make_pair(least, most);
+    }
+    // The least and greatest length of segment j: the bound, the holes at its ends, and its
+    // share of the spacing of the fingers.
+    double leastLength(int j) const
+    {
+        const auto spacing = spacingShare(j);
+        return std::max(
+            { m_bounds.minSegment, holeAt(j), holeAt(j + 1), spacing ? spacing->first : 0.0 });
+    }
+    double greatestLength(int j) const
+    {
+        const auto spacing = spacingShare(j);
+        return spacing && m_bounds.maxSpacing > 0 ? spacing->second
+                                                  : std::numeric_limits<double>::infinity();
+    }
+
+private:
+    const ParameterSet &m_params;
+    const FitGroups &m_groups;
+    const FitBounds &m_bounds;
+};
+
 class Design
 {
 public:
@@ -199,143 +288,97 @@ public:
         , m_initialLength10(value(params, offsets::length(10)))
     {
         const FitGroups &groups = settings.groups;
-        const FitBounds &bounds = settings.bounds;
-        auto present
-            = [&](int k) { return params.holeState(offsets::holeState(k)) != HoleState::None; };
-        auto locked = [&](int k) { return bounds.locked[std::size_t(k)]; };
-        // The largest diameter hole k may take when the diameters vary: the bore's at its
-        // joint, or the maker's largest hole when that is smaller.
-        auto largestHole = [&](int k) {
-            const double bore = value(params, offsets::diameter(k + 1));
-            return bounds.maxHole > 0 ? std::min(bore, bounds.maxHole) : bore;
-        };
-        // The largest diameter a hole at joint j may take: its own, or its upper bound when
-        // the diameters vary too. 0 where the joint has no hole.
-        auto holeAt = [&](int joint) {
-            if (joint < 1 || joint > offsets::holes || !present(joint - 1))
-                return 0.0;
-            return groups.diameters && !locked(joint - 1)
-                ? largestHole(joint - 1)
-                : value(params, offsets::holeDiameter(joint - 1));
-        };
-        // The spacing of the fingers holds between neighbouring holes that exist: segment j
-        // (joint j to j + 1) lies between the nearest holes on either side, past any absent
-        // ones. Its share of the spacing: all of it between two neighbouring joints; across
-        // absent holes, whose joints stay where they are, the segments beside the two holes
-        // share what the fixed ones between them leave, in the proportion they have at the
-        // start (a locked hole's segment is fixed too), so that the sum holds by construction.
-        auto spacingShare = [&](int j) -> std::optional<std::pair<double, double>> {
-            int left = j, right = j + 1; // joints: hole k sits at joint k + 1
-            while (left >= 1 && left <= offsets::holes && !present(left - 1))
-                --left;
-            while (right <= offsets::holes && !present(right - 1))
-                ++right;
-            if (left < 1 || right > offsets::holes)
-                return std::nullopt; // no hole on one side
-            if (right - left == 1)
-                return std::make_pair(bounds.minSpacing, bounds.maxSpacing);
-            if (j != left && j != right - 1)
-                return std::nullopt; // between absent joints: it does not move
-            const double first = value(params, offsets::length(left));
-            const double last = value(params, offsets::length(right - 1));
-            const bool firstMoves = !locked(left - 1), lastMoves = !locked(right - 1);
-            double fixed = 0;
-            for (int i = left; i < right; ++i)
-                if ((i != left || !firstMoves) && (i != right - 1 || !lastMoves))
-                    fixed += value(params, offsets::length(i));
-            const double share = firstMoves && lastMoves
-                ? (first + last > 0 ? (j == left ? first : last) / (first + last) : 0.5)
-                : 1.0;
-            const double least = std::max(0.0, bounds.minSpacing - fixed) * share;
-            const double most
-                = bounds.maxSpacing > 0 ? std::max(0.0, bounds.maxSpacing - fixed) * share : 0.0;
-            return std::make_pair(least, most);
-        };
-        // The least and greatest length of segment j: the bound, the holes at its ends, and
-        // its share of the spacing of the fingers.
-        auto leastLength = [&](int j) {
-            const auto spacing = spacingShare(j);
-            return std::max(
-                { bounds.minSegment, holeAt(j), holeAt(j + 1), spacing ? spacing->first : 0.0 });
-        };
-        auto greatestLength = [&](int j) {
-            const auto spacing = spacingShare(j);
-            return spacing && bounds.maxSpacing > 0 ? spacing->second : infinity;
-        };
+        const Bounds bounds(params, settings);
         if (groups.reed)
-            add(offsets::reedLength, 0, bounds.maxReed);
+            add(offsets::reedLength, 0, settings.bounds.maxReed);
         // The speed of sound of air from 0 to 60 °C and dry to saturated, with room to spare
         // for a bore's air warmed and moistened by the player's breath, m/s.
         if (groups.speed)
             add(offsets::speedOfSound, 300, 400);
         if (groups.diameters)
-            for (int k = 0; k < offsets::holes; ++k) {
-                const double hi = largestHole(k);
-                // On a built instrument a hole can only be enlarged.
-                const double lo = bounds.onlyRemove
-                    ? std::max(bounds.minHole, value(params, offsets::holeDiameter(k)))
-                    : bounds.minHole;
-                if (present(k) && !locked(k) && hi > lo)
-                    add(offsets::holeDiameter(k), lo, hi);
-            }
-        const double length10 = value(params, offsets::length(10));
-        if (groups.length) {
-            const double lo = leastLength(10);
-            // On a built instrument the bottom can only be shortened.
-            add(offsets::length(10), lo,
-                bounds.onlyRemove ? std::max(lo, length10)
-                                  : std::max(lo, bounds.maxLengthFactor * length10));
-            m_lengthVariable = int(m_variables.size()) - 1;
+            addDiameters(params, settings.bounds, bounds);
+        if (groups.length)
+            addLength(params, settings.bounds, bounds);
+        if (groups.positions)
+            addPositions(params, bounds);
+    }
+
+    // The diameters of the holes that exist and are not drilled yet, within their bounds.
+    void addDiameters(const ParameterSet &params, const FitBounds &bounds, const Bounds &holes)
+    {
+        for (int k = 0; k < offsets::holes; ++k) {
+            const double hi = holes.largestHole(k);
+            // On a built instrument a hole can only be enlarged.
+            const double lo = bounds.onlyRemove
+                ? std::max(bounds.minHole, value(params, offsets::holeDiameter(k)))
+                : bounds.minHole;
+            if (holes.present(k) && !holes.locked(k) && hi > lo)
+                add(offsets::holeDiameter(k), lo, hi);
         }
-        if (groups.positions) {
-            int first = 0;
-            for (int joint = 1; joint <= offsets::segments; ++joint) {
-                // A hole that is absent or drilled already does not move.
-                const bool fixed
-                    = joint == offsets::segments || !present(joint - 1) || locked(joint - 1);
-                if (!fixed)
-                    continue;
-                Interval interval { first, joint - 1, 0, {}, {}, int(m_variables.size()) };
-                std::vector<double> lengths;
-                for (int j = first; j < joint; ++j) {
-                    lengths.push_back(value(params, offsets::length(j)));
-                    interval.total += lengths.back();
-                    interval.minimum.push_back(leastLength(j));
-                    interval.maximum.push_back(greatestLength(j));
-                }
-                if (joint - first > 1) {
-                    // Only the segments the fit places have its bounds.
-                    double most = 0;
-                    for (int j = first; j < joint; ++j) {
-                        const std::size_t i = std::size_t(j - first);
-                        const double length = lengths[i];
-                        if (length < interval.minimum[i] || length > interval.maximum[i])
-                            m_violations.push_back({ offsets::length(j), length,
-                                interval.minimum[i], interval.maximum[i] });
-                        if (interval.minimum[i] > interval.maximum[i])
-                            throw FitError(FitError::Kind::TooLong, first, joint - 1);
-                        most += interval.maximum[i];
-                    }
-                    const double free = freeLength(interval, -1);
-                    if (free < 0)
-                        throw FitError(FitError::Kind::TooShort, first, joint - 1);
-                    if (interval.total > most)
-                        throw FitError(FitError::Kind::TooLong, first, joint - 1);
-                    // With the length fitted too, the last interval's total follows L[10]:
-                    // L[10] never goes below what keeps every segment at its minimum.
-                    if (m_lengthVariable >= 0 && joint == offsets::segments) {
-                        Variable &length = m_variables[std::size_t(m_lengthVariable)];
-                        length.lo = std::max(length.lo, m_initialLength10 - free);
-                    }
-                    // The breaks that give the design as it stands.
-                    for (const double t : breaksOf(interval, lengths)) {
-                        m_variables.push_back({ 0, 1, t });
-                        m_offsets.push_back(noField);
-                    }
-                    m_intervals.push_back(std::move(interval));
-                }
-                first = joint;
+    }
+
+    // L[10], the bottom: from the least length to the factor's (or, built, its own) length.
+    void addLength(const ParameterSet &params, const FitBounds &bounds, const Bounds &holes)
+    {
+        const double length10 = value(params, offsets::length(10));
+        const double lo = holes.leastLength(10);
+        // On a built instrument the bottom can only be shortened.
+        add(offsets::length(10), lo,
+            bounds.onlyRemove ? std::max(lo, length10)
+                              : std::max(lo, bounds.maxLengthFactor * length10));
+        m_lengthVariable = int(m_variables.size()) - 1;
+    }
+
+    // The places of the holes that move, as breaks of the intervals between the fixed ones.
+    void addPositions(const ParameterSet &params, const Bounds &holes)
+    {
+        int first = 0;
+        for (int joint = 1; joint <= offsets::segments; ++joint) {
+            // A hole that is absent or drilled already does not move.
+            const bool fixed = joint == offsets::segments || !holes.present(joint - 1)
+                || holes.locked(joint - 1);
+            if (!fixed)
+                continue;
+            Interval interval { first, joint - 1, 0, {}, {}, int(m_variables.size()) };
+            std::vector<double> lengths;
+            for (int j = first; j < joint; ++j) {
+                lengths.push_back(value(params, offsets::length(j)));
+                interval.total += lengths.back();
+                interval.minimum.push_back(holes.leastLength(j));
+                interval.maximum.push_back(holes.greatestLength(j));
             }
+            if (joint - first > 1) {
+                // Only the segments the fit places have its bounds.
+                double most = 0;
+                for (int j = first; j < joint; ++j) {
+                    const std::size_t i = std::size_t(j - first);
+                    const double length = lengths[i];
+                    if (length < interval.minimum[i] || length > interval.maximum[i])
+                        m_violations.push_back({ offsets::length(j), length, interval.minimum[i],
+                            interval.maximum[i] });
+                    if (interval.minimum[i] > interval.maximum[i])
+                        throw FitError(FitError::Kind::TooLong, first, joint - 1);
+                    most += interval.maximum[i];
+                }
+                const double free = freeLength(interval, -1);
+                if (free < 0)
+                    throw FitError(FitError::Kind::TooShort, first, joint - 1);
+                if (interval.total > most)
+                    throw FitError(FitError::Kind::TooLong, first, joint - 1);
+                // With the length fitted too, the last interval's total follows L[10]:
+                // L[10] never goes below what keeps every segment at its minimum.
+                if (m_lengthVariable >= 0 && joint == offsets::segments) {
+                    Variable &length = m_variables[std::size_t(m_lengthVariable)];
+                    length.lo = std::max(length.lo, m_initialLength10 - free);
+                }
+                // The breaks that give the design as it stands.
+                for (const double t : breaksOf(interval, lengths)) {
+                    m_variables.push_back({ 0, 1, t });
+                    m_offsets.push_back(noField);
+                }
+                m_intervals.push_back(std::move(interval));
+            }
+            first = joint;
         }
     }
 
@@ -502,7 +545,6 @@ private:
     int m_lengthVariable = -1;
     double m_initialLength10; // L[10] before the fit
     std::vector<BoundViolation> m_violations;
-    static constexpr double infinity = std::numeric_limits<double>::infinity();
 };
 
 // The deviations in cents of the rows with a target; a row that does not compute counts as
@@ -977,90 +1019,133 @@ bool parseFitGroups(std::string_view text, FitGroups &groups, std::string &reaso
     return true;
 }
 
-FitResult fit(const ParameterSet &params, const TuningTable &table, const FitSettings &settings,
-    ModelOptions options, const std::function<void(const FitProgress &)> &progress,
-    const std::atomic<bool> *cancel)
+namespace {
+
+// The rows a fit aims at: those with a weight, a fingering and a target, and their places in
+// the table.
+struct Targets
 {
-    TuningTable targets = table;
-    targets.rows.clear();
+    TuningTable table;
     std::vector<int> rowIndex;
+    double totalWeight = 0;
+};
+
+Targets targetRows(const TuningTable &table)
+{
+    Targets targets { table, {}, 0 };
+    targets.table.rows.clear();
     for (std::size_t i = 0; i < table.rows.size(); ++i) {
         TableProblem reason;
         const TuningRow &row = table.rows[i];
         if (row.weight > 0 && parseFingering(row.fingering, reason)
             && targetFrequency(row.target, table, reason)) {
-            targets.rows.push_back(row);
-            rowIndex.push_back(int(i));
+            targets.table.rows.push_back(row);
+            targets.rowIndex.push_back(int(i));
+            targets.totalWeight += row.weight;
         }
     }
-    if (targets.rows.empty())
-        throw FitError(FitError::Kind::NoTargets);
-    if (!settings.groups.any())
-        throw FitError(FitError::Kind::NoGroups);
+    return targets;
+}
 
-    Design design(params, settings);
-    if (design.size() == 0)
-        throw FitError(FitError::Kind::NothingToVary);
-    FitResult result;
-    if (!design.violations().empty()) {
-        if (!settings.bringInside)
-            throw FitError(design.violations());
-        result.broughtInside = true;
-    }
+// Done once the weighted RMS deviation is 0.05 cents: finer than the written hundredths of a
+// millimetre can hold (a hundredth on 600 mm of bore is 0.03 cents), and than the readouts'
+// hundredths of a hertz show (0.13 cents at 130 Hz).
+constexpr double stopRms = 0.05;
 
-    // The start: the instrument as it stands, or the design inside the bounds nearest to it.
-    const Evaluation before = result.broughtInside
-        ? evaluate(design.at(design.start(), false), targets, options, settings.threadFactory)
-        : evaluate(params, targets, options, settings.threadFactory);
-    if (before.fault)
-        throw FloatFault(*before.fault);
-    result.before = before.quality;
-
-    const std::size_t n = design.size();
-    double totalWeight = 0;
-    for (const TuningRow &row : targets.rows)
-        totalWeight += row.weight;
-    // Done once the weighted RMS deviation is 0.05 cents: finer than the written hundredths of a
-    // millimetre can hold (a hundredth on 600 mm of bore is 0.03 cents), and than the readouts'
-    // hundredths of a hertz show (0.13 cents at 130 Hz).
-    constexpr double stopRms = 0.05;
-    Tracked tracked(targets, options);
-    struct Context
+// The search over a design's variables (each 0..1): least squares first, BOBYQA from the start
+// where they do not reach the targets, each evaluation counted, reported and kept when it is
+// the best so far.
+class Search
+{
+public:
+    Search(Design &design, const Targets &targets, const FitSettings &settings,
+        ModelOptions options, const std::function<void(const FitProgress &)> &progress,
+        const std::atomic<bool> *cancel, double startWorst)
+        : m_design(design)
+        , m_targets(targets)
+        , m_settings(settings)
+        , m_options(options)
+        , m_progress(progress)
+        , m_cancel(cancel)
+        , m_tracked(targets.table, options)
+        , m_bestWorst(startWorst)
     {
-        Design &design;
-        const TuningTable &targets;
-        ModelOptions options;
-        const model::ThreadFactory &factory;
-        const std::function<void(const FitProgress &)> &progress;
-        const std::atomic<bool> *cancel;
-        Tracked *tracked; // null: every row swept from the bottom
-        int evaluations;
-        double best;
-        double bestWorst;
-        std::vector<double> bestU; // the best design tried
-        bool cancelled = false;
-    } context { design, targets, options, settings.threadFactory, progress, cancel, &tracked, 0,
-        std::numeric_limits<double>::max(), before.quality.worst, {} };
-    // One evaluation of the design at x, kept as the best when it is.
-    const auto evaluateAt = [&context](const std::vector<double> &x) {
-        if (context.cancel && context.cancel->load())
-            context.cancelled = true;
-        const ParameterSet &at = context.design.at(x, false);
-        Evaluation e = context.tracked
-            ? (*context.tracked)(at)
-            : evaluate(at, context.targets, context.options, context.factory);
-        ++context.evaluations;
-        if (e.objective < context.best) {
-            context.best = e.objective;
-            context.bestWorst = e.quality.worst;
-            context.bestU = x;
+    }
+
+    // From the design's start, whose objective is `startObjective`; the best design in `u`.
+    nlopt::result run(double startObjective, std::vector<double> &u)
+    {
+        const int maxEvaluations = m_settings.maxEvaluations;
+        u = m_design.start();
+        // A start on its targets already stays as it is: the search would not begin exactly
+        // there, since BOBYQA moves a start nearer to a bound than its first step onto it.
+        nlopt::result code = nlopt::STOPVAL_REACHED;
+        if (startObjective > stopValue()) {
+            // Least squares converge in a few steps from a start near a design on the
+            // targets, and crawl from a far one: after ten Jacobians' worth of evaluations
+            // BOBYQA searches from the start instead, and the best design of both is the
+            // result.
+            const int leastSquaresEvaluations
+                = std::min(maxEvaluations, 10 * (int(m_design.size()) + 1));
+            switch (leastSquares(u, leastSquaresEvaluations)) {
+            case LeastSquaresEnd::TargetsReached:
+                break;
+            case LeastSquaresEnd::Cancelled:
+                code = nlopt::FORCED_STOP;
+                break;
+            case LeastSquaresEnd::EvaluationLimit:
+            case LeastSquaresEnd::Stalled:
+                u = m_design.start();
+                m_tracked.restart();
+                code = m_evaluations < maxEvaluations ? bobyqa(u, maxEvaluations - m_evaluations)
+                                                      : nlopt::MAXEVAL_REACHED;
+                break;
+            }
         }
-        if (context.progress)
-            context.progress({ context.evaluations, context.bestWorst });
+        // The tracked resonances are the sweep's unless one appeared below a tracked one:
+        // checked at the end, and where they are not, the search goes on from there with
+        // every row swept from the bottom.
+        if (code != nlopt::FORCED_STOP && m_evaluations < maxEvaluations) {
+            const ParameterSet &at = m_design.at(u, false);
+            const std::vector<double> swept
+                = evaluate(at, m_targets.table, m_options, m_settings.threadFactory).cents;
+            if (m_tracked(at).cents != swept) {
+                m_tracking = false;
+                code = bobyqa(u, maxEvaluations - m_evaluations);
+            }
+        }
+        return code;
+    }
+
+    int evaluations() const { return m_evaluations; }
+
+private:
+    double stopValue() const { return m_targets.totalWeight * stopRms * stopRms; }
+
+    // One evaluation of the design at x, kept as the best when it is.
+    Evaluation evaluateAt(const std::vector<double> &x)
+    {
+        if (m_cancel && m_cancel->load())
+            m_cancelled = true;
+        const ParameterSet &at = m_design.at(x, false);
+        Evaluation e = m_tracking
+            ? m_tracked(at)
+            : evaluate(at, m_targets.table, m_options, m_settings.threadFactory);
+        ++m_evaluations;
+        if (e.objective < m_best) {
+            m_best = e.objective;
+            m_bestWorst = e.quality.worst;
+            m_bestU = x;
+        }
+        if (m_progress)
+            m_progress({ m_evaluations, m_bestWorst });
         return e;
-    };
-    // One search from u, with up to `evaluations` evaluations.
-    const auto search = [&](std::vector<double> &u, int evaluations) {
+    }
+
+    // One BOBYQA search from u, with up to `evaluations` evaluations.
+    nlopt::result bobyqa(std::vector<double> &u, int evaluations)
+    {
+        const std::size_t n = m_design.size();
         nlopt::opt opt(n >= 2 ? nlopt::LN_BOBYQA : nlopt::LN_SBPLX, unsigned(n));
         opt.set_lower_bounds(std::vector<double>(n, 0.0));
         opt.set_upper_bounds(std::vector<double>(n, 1.0));
@@ -1068,7 +1153,7 @@ FitResult fit(const ParameterSet &params, const TuningTable &table, const FitSet
         opt.set_xtol_rel(1e-7);
         // In the objective's units, weighted squares of cents: scaling every weight scales the
         // objective, its stopping value and this alike, and the search is the same.
-        opt.set_ftol_abs(1e-8 * totalWeight);
+        opt.set_ftol_abs(1e-8 * m_targets.totalWeight);
         // A twentieth of each range to begin with, but no more than the start's distance from
         // its bound: BOBYQA moves a start that is nearer a bound than its first step, and the
         // search would begin away from the instrument as it stands. Below a fiftieth the step
@@ -1080,18 +1165,17 @@ FitResult fit(const ParameterSet &params, const TuningTable &table, const FitSet
             steps[i] = room <= 0 || room >= 0.05 ? 0.05 : std::max(room, 0.02);
         }
         opt.set_initial_step(steps);
-        opt.set_stopval(totalWeight * stopRms * stopRms);
+        opt.set_stopval(stopValue());
         struct Objective
         {
-            const decltype(evaluateAt) &evaluate;
+            Search &search;
             nlopt::opt &opt;
-            const bool &cancelled;
-        } objective { evaluateAt, opt, context.cancelled };
+        } objective { *this, opt };
         opt.set_min_objective(
             [](const std::vector<double> &x, std::vector<double> &, void *data) {
                 auto &o = *static_cast<Objective *>(data);
-                const double value = o.evaluate(x).objective;
-                if (o.cancelled)
+                const double value = o.search.evaluateAt(x).objective;
+                if (o.search.m_cancelled)
                     o.opt.force_stop();
                 return value;
             },
@@ -1107,67 +1191,111 @@ FitResult fit(const ParameterSet &params, const TuningTable &table, const FitSet
         }
         // The best design tried: BOBYQA stopped by its evaluation limit before its first model
         // is built gives back the last one.
-        if (!context.bestU.empty())
-            u = context.bestU;
+        if (!m_bestU.empty())
+            u = m_bestU;
         return code;
-    };
+    }
+
     // The first stage, least squares on the rows' deviations: when it reaches the targets the
     // search is done, and otherwise BOBYQA goes on from the best design it found.
-    const auto leastSquares = [&](std::vector<double> &u, int evaluations) {
+    LeastSquaresEnd leastSquares(std::vector<double> &u, int evaluations)
+    {
         std::vector<double> weights;
-        for (const TuningRow &row : targets.rows)
+        for (const TuningRow &row : m_targets.table.rows)
             weights.push_back(row.weight);
-        const LeastSquaresEnd end = leastSquaresSearch(u, weights, totalWeight * stopRms * stopRms,
-            evaluations, [&](const std::vector<double> &x) -> std::optional<std::vector<double>> {
+        const LeastSquaresEnd end = leastSquaresSearch(u, weights, stopValue(), evaluations,
+            [&](const std::vector<double> &x) -> std::optional<std::vector<double>> {
                 std::vector<double> cents = evaluateAt(x).cents;
-                if (context.cancelled)
+                if (m_cancelled)
                     return std::nullopt;
                 return cents;
             });
-        if (!context.bestU.empty())
-            u = context.bestU;
+        if (!m_bestU.empty())
+            u = m_bestU;
         return end;
-    };
+    }
 
-    std::vector<double> u = design.start();
-    // A start on its targets already stays as it is: the search would not begin exactly there,
-    // since BOBYQA moves a start nearer to a bound than its first step onto the bound.
-    const bool onTargets = before.objective <= totalWeight * stopRms * stopRms;
-    nlopt::result code = nlopt::STOPVAL_REACHED;
-    if (!onTargets) {
-        // Least squares converge in a few steps from a start near a design on the targets, and
-        // crawl from a far one: after ten Jacobians' worth of evaluations BOBYQA searches from
-        // the start instead, and the best design of both is the result.
-        const int leastSquaresEvaluations = std::min(settings.maxEvaluations, 10 * (int(n) + 1));
-        switch (leastSquares(u, leastSquaresEvaluations)) {
-        case LeastSquaresEnd::TargetsReached:
-            break;
-        case LeastSquaresEnd::Cancelled:
-            code = nlopt::FORCED_STOP;
-            break;
-        case LeastSquaresEnd::EvaluationLimit:
-        case LeastSquaresEnd::Stalled:
-            u = design.start();
-            tracked.restart();
-            code = context.evaluations < settings.maxEvaluations
-                ? search(u, settings.maxEvaluations - context.evaluations)
-                : nlopt::MAXEVAL_REACHED;
-            break;
-        }
+    Design &m_design;
+    const Targets &m_targets;
+    const FitSettings &m_settings;
+    ModelOptions m_options;
+    const std::function<void(const FitProgress &)> &m_progress;
+    const std::atomic<bool> *m_cancel;
+    Tracked m_tracked;
+    bool m_tracking = true; // false: every row swept from the bottom
+    int m_evaluations = 0;
+    double m_best = std::numeric_limits<double>::max();
+    double m_bestWorst;
+    std::vector<double> m_bestU; // the best design tried
+    bool m_cancelled = false;
+};
+
+// What the table will show: the design at `u` with its fields as written (and drilled);
+// never worse than the start. False when the drilling was cancelled (the result says so).
+bool conclude(Design &design, const std::vector<double> &u, const Targets &targets,
+    const TuningTable &table, const FitSettings &settings, ModelOptions options,
+    const std::function<void(const FitProgress &)> &progress, const std::atomic<bool> *cancel,
+    double startObjective, FitResult &result)
+{
+    result.changes = design.changes(u);
+    Instrument finished = design.at(u, true);
+    if (settings.drills.any() && settings.groups.diameters) {
+        result.continuous
+            = evaluate(finished, targets.table, options, settings.threadFactory).quality;
+        if (!drill(finished, design, targets.table, settings, options, progress, cancel, result))
+            return false;
+        for (auto &[offset, text] : result.changes)
+            text = finished.text(offset);
     }
-    // The tracked resonances are the sweep's unless one appeared below a tracked one: checked
-    // at the end, and where they are not, the search goes on from there with every row swept
-    // from the bottom.
-    if (code != nlopt::FORCED_STOP && context.evaluations < settings.maxEvaluations) {
-        const ParameterSet &at = design.at(u, false);
-        const std::vector<double> swept
-            = evaluate(at, targets, options, settings.threadFactory).cents;
-        if (tracked(at).cents != swept) {
-            context.tracked = nullptr;
-            code = search(u, settings.maxEvaluations - context.evaluations);
-        }
+    const Evaluation after = evaluate(finished, targets.table, options, settings.threadFactory);
+    result.after = after.quality;
+    if (!(after.objective <= startObjective)) {
+        result.worse = true;
+        result.changes.clear();
     }
-    result.evaluations = context.evaluations;
+    for (std::size_t i = 0; i < after.cents.size(); ++i)
+        if (std::fabs(after.cents[i]) > settings.offCents)
+            result.rowsOff.emplace_back(targets.rowIndex[i], after.cents[i]);
+    if (!result.worse) {
+        result.atBounds = design.atBounds(finished);
+        result.lockedHolding = lockedHolding(finished, table, result.rowsOff, settings, options);
+    }
+    return true;
+}
+
+} // namespace
+
+FitResult fit(const ParameterSet &params, const TuningTable &table, const FitSettings &settings,
+    ModelOptions options, const std::function<void(const FitProgress &)> &progress,
+    const std::atomic<bool> *cancel)
+{
+    const Targets targets = targetRows(table);
+    if (targets.table.rows.empty())
+        throw FitError(FitError::Kind::NoTargets);
+    if (!settings.groups.any())
+        throw FitError(FitError::Kind::NoGroups);
+    Design design(params, settings);
+    if (design.size() == 0)
+        throw FitError(FitError::Kind::NothingToVary);
+    FitResult result;
+    if (!design.violations().empty()) {
+        if (!settings.bringInside)
+            throw FitError(design.violations());
+        result.broughtInside = true;
+    }
+
+    // The start: the instrument as it stands, or the design inside the bounds nearest to it.
+    const Evaluation before = result.broughtInside
+        ? evaluate(design.at(design.start(), false), targets.table, options, settings.threadFactory)
+        : evaluate(params, targets.table, options, settings.threadFactory);
+    if (before.fault)
+        throw FloatFault(*before.fault);
+    result.before = before.quality;
+
+    Search search(design, targets, settings, options, progress, cancel, before.quality.worst);
+    std::vector<double> u;
+    const nlopt::result code = search.run(before.objective, u);
+    result.evaluations = search.evaluations();
     result.stop = stopOf(code);
     if (code == nlopt::FORCED_STOP || (cancel && cancel->load())) {
         result.cancelled = true;
@@ -1175,30 +1303,8 @@ FitResult fit(const ParameterSet &params, const TuningTable &table, const FitSet
         result.after = result.before;
         return result;
     }
-    // What the table will show: the design with its fields as written; never worse than the
-    // start.
-    result.changes = design.changes(u);
-    Instrument finished = design.at(u, true);
-    if (settings.drills.any() && settings.groups.diameters) {
-        result.continuous = evaluate(finished, targets, options, settings.threadFactory).quality;
-        if (!drill(finished, design, targets, settings, options, progress, cancel, result))
-            return result;
-        for (auto &[offset, text] : result.changes)
-            text = finished.text(offset);
-    }
-    const Evaluation after = evaluate(finished, targets, options, settings.threadFactory);
-    result.after = after.quality;
-    if (!(after.objective <= before.objective)) {
-        result.worse = true;
-        result.changes.clear();
-    }
-    for (std::size_t i = 0; i < after.cents.size(); ++i)
-        if (std::fabs(after.cents[i]) > settings.offCents)
-            result.rowsOff.emplace_back(rowIndex[i], after.cents[i]);
-    if (!result.worse) {
-        result.atBounds = design.atBounds(finished);
-        result.lockedHolding = lockedHolding(finished, table, result.rowsOff, settings, options);
-    }
+    conclude(
+        design, u, targets, table, settings, options, progress, cancel, before.objective, result);
     return result;
 }
 
