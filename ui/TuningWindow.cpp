@@ -47,6 +47,27 @@ TuningWindow::TuningWindow(
 {
     setWindowTitle(QT_TR_NOOP("Строй"));
     setObjectName("TuningWindow");
+    createReferenceControls();
+    createTable();
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(createReferenceRow());
+    layout->addWidget(m_table);
+    layout->addLayout(createRowButtons());
+    layout->addWidget(m_fit);
+    layout->addWidget(m_workshop);
+    // Room for the default eleven rows above the fit's settings.
+    resize(640, 34 * (fontMetrics().height() + 6));
+
+    connectWork();
+    connectEdits();
+    connectFigures();
+    restorePlace();
+    m_texts.adopt(this);
+}
+
+// A4, the register, the temperament, its tonic and its own cents.
+void TuningWindow::createReferenceControls()
+{
     m_a4->setObjectName("a4");
     m_a4->setRange(300, 600);
     m_a4->setDecimals(1); // more while the table's A4 has more
@@ -65,6 +86,10 @@ TuningWindow::TuningWindow(
     m_cents->setToolTip(
         QT_TR_NOOP("Свой строй: центы двенадцати ступеней от тоники, через пробел"));
     m_cents->hide();
+}
+
+void TuningWindow::createTable()
+{
     m_table->setObjectName("table");
     m_table->setModel(m_model);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -77,7 +102,10 @@ TuningWindow::TuningWindow(
     m_table->setToolTip(
         QT_TR_NOOP("Аппликатура: o открыто, c закрыто, x нет отверстия; цель: нота (A4, "
                    "F#4, Bb3) или частота в Гц"));
+}
 
+QHBoxLayout *TuningWindow::createReferenceRow()
+{
     auto *top = new QHBoxLayout;
     top->addWidget(new QLabel("A4:", this));
     top->addWidget(m_a4);
@@ -91,15 +119,20 @@ TuningWindow::TuningWindow(
     top->addWidget(m_tonic);
     top->addWidget(m_cents, 1);
     top->addStretch();
+    return top;
+}
+
+// The buttons that edit the rows, and the scale played.
+QHBoxLayout *TuningWindow::createRowButtons()
+{
     auto *buttons = new QHBoxLayout;
-    std::vector<QPushButton *> rowButtons;
     auto button = [&](const char *text, const char *name,
                       const std::function<void(std::vector<TuningRow> &, int &)> &edit) {
         auto *b = new QPushButton(QString::fromUtf8(text), this);
         b->setObjectName(name);
         connect(b, &QPushButton::clicked, this, [this, edit] { editRows(edit); });
         buttons->addWidget(b);
-        rowButtons.push_back(b);
+        m_rowButtons.push_back(b);
     };
     button(QT_TR_NOOP("Добавить"), "add", [this](std::vector<TuningRow> &rows, int &current) {
         const TuningRow row { fingeringText(m_document.state().fingering()), "", 1 };
@@ -128,7 +161,7 @@ TuningWindow::TuningWindow(
     auto *scalePlay = new QPushButton(QT_TR_NOOP("Играть гамму"), this);
     scalePlay->setObjectName("playScale");
     buttons->addWidget(scalePlay);
-    rowButtons.push_back(scalePlay);
+    m_rowButtons.push_back(scalePlay);
     connect(scalePlay, &QPushButton::clicked, this, [this] {
         std::vector<ovrin::Fingering> fingerings;
         for (const TuningRow &row : m_model->table().rows) {
@@ -140,22 +173,17 @@ TuningWindow::TuningWindow(
             m_listening->play(fingerings);
     });
     buttons->addStretch();
+    return buttons;
+}
 
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addWidget(m_table);
-    layout->addLayout(buttons);
-    layout->addWidget(m_fit);
-    layout->addWidget(m_workshop);
-    // Room for the default eleven rows above the fit's settings.
-    resize(640, 34 * (fontMetrics().height() + 6));
-
+void TuningWindow::connectWork()
+{
     // While a fit runs, the table it fits to stays as it is.
-    const auto busy = [this, rowButtons](bool on) {
+    const auto busy = [this](bool on) {
         for (QWidget *w : std::initializer_list<QWidget *> {
                  m_table, m_a4, m_register, m_temperament, m_tonic, m_cents })
             w->setEnabled(!on);
-        for (QPushButton *b : rowButtons)
+        for (QPushButton *b : m_rowButtons)
             b->setEnabled(!on);
     };
     connect(m_fit, &FitPanel::fittingChanged, this, [this, busy](bool fitting) {
@@ -167,6 +195,12 @@ TuningWindow::TuningWindow(
         busy(working);
         m_fit->setEnabled(!working);
     });
+}
+
+// The reference's controls and the table's cells edit the document's table; a row chosen sets
+// the window's holes.
+void TuningWindow::connectEdits()
+{
     connect(m_a4, &QDoubleSpinBox::valueChanged, this, [this] { referenceChanged(m_a4); });
     for (QComboBox *box : { m_register, m_temperament, m_tonic })
         connect(box, &QComboBox::currentIndexChanged, this, [this, box] { referenceChanged(box); });
@@ -184,6 +218,11 @@ TuningWindow::TuningWindow(
             = parseFingering(m_model->table().rows[std::size_t(index.row())].fingering, problem))
             m_listening->play({ *f });
     });
+}
+
+// The analysis's figures and the document's table shown as they change.
+void TuningWindow::connectFigures()
+{
     showPlayerColumns();
     connect(&m_document, &InstrumentDocument::changed, this, &TuningWindow::showPlayerColumns);
     connect(&m_analysis, &InstrumentAnalysis::figurePending, this, &TuningWindow::figurePending);
@@ -193,6 +232,10 @@ TuningWindow::TuningWindow(
         if (isVisible())
             reload();
     });
+}
+
+void TuningWindow::restorePlace()
+{
     // Where the user left it while that is wholly on a screen today, clear of the main
     // window's menu bar; else placed afresh beside the main window.
     const QRect saved = QSettings().value("tuningWindow/place").toRect();
@@ -200,7 +243,6 @@ TuningWindow::TuningWindow(
         setGeometry(saved);
     if (!saved.isValid() || !wellPlaced())
         place();
-    m_texts.adopt(this);
 }
 
 void TuningWindow::changeEvent(QEvent *event)

@@ -19,6 +19,8 @@
 #include <vector>
 
 class QComboBox;
+class QHBoxLayout;
+class QPushButton;
 class QLineEdit;
 class QDoubleSpinBox;
 class QTableView;
@@ -59,6 +61,15 @@ protected:
     void keyPressEvent(QKeyEvent *event) override; // Escape closes it
 
 private:
+    // The window built, then connected.
+    void createReferenceControls();
+    void createTable();
+    QHBoxLayout *createReferenceRow();
+    QHBoxLayout *createRowButtons();
+    void connectWork(); // while a fit or the bench works, the table stays as it is
+    void connectEdits();
+    void connectFigures();
+    void restorePlace();
     // Its place: wholly on a screen and clear of the main window's menu bar, or placed anew
     // beside the main window (or over its plot where there is no room beside it).
     QRect menuBarArea() const;
@@ -89,6 +100,7 @@ private:
     QTableView *m_table;
     FitPanel *m_fit;
     WorkshopPanel *m_workshop;
+    std::vector<QPushButton *> m_rowButtons; // disabled while a fit or the bench works
     bool m_updating = false; // the table is being set, not edited or chosen
     int m_generation = 0;
     // The notes the rows play, with the player enabled.
