@@ -35,6 +35,30 @@ FitPanel::FitPanel(InstrumentDocument &document, InstrumentAnalysis &analysis, Q
     , m_document(document)
     , m_analysis(analysis)
 {
+    QHBoxLayout *fitRow = createFitRow();
+    QHBoxLayout *progressRow = createProgressRow();
+    QGridLayout *bounds = createBounds();
+    QHBoxLayout *lockedRow = createLockedRow();
+    m_report = new QLabel(this);
+    m_report->setObjectName("report");
+    m_report->setWordWrap(true);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(fitRow);
+    layout->addLayout(progressRow);
+    layout->addLayout(bounds);
+    layout->addLayout(lockedRow);
+    layout->addWidget(m_report);
+
+    connectSettings();
+    connectWork();
+    m_texts.adopt(this);
+}
+
+// The groups to fit and the fit's buttons.
+QHBoxLayout *FitPanel::createFitRow()
+{
     auto *fitRow = new QHBoxLayout;
     const char *groupNames[] = { QT_TR_NOOP("положения"), QT_TR_NOOP("диаметры"),
         QT_TR_NOOP("длина"), QT_TR_NOOP("трость") };
@@ -63,14 +87,24 @@ FitPanel::FitPanel(InstrumentDocument &document, InstrumentAnalysis &analysis, Q
     fitRow->addWidget(m_fit);
     fitRow->addWidget(m_continue);
     fitRow->addStretch();
+    return fitRow;
+}
+
+QHBoxLayout *FitPanel::createProgressRow()
+{
     auto *progressRow = new QHBoxLayout;
     progressRow->addWidget(m_progress, 1);
     progressRow->addWidget(m_cancel);
-    // The bounds of the fit with their defaults, and a maker's own, two to a line so that the
-    // window can be narrow.
+    return progressRow;
+}
+
+// The bounds of the fit with their defaults, and a maker's own, two to a line so that the
+// window can be narrow.
+QGridLayout *FitPanel::createBounds()
+{
     auto *boundsGrid = new QGridLayout;
     int placed = 0;
-    auto addBound = [&](const QString &label, QWidget *box) {
+    const auto addBound = [&](const QString &label, QWidget *box) {
         const int row = placed / 2, column = 2 * (placed % 2);
         boundsGrid->addWidget(new QLabel(label, this), row, column);
         boundsGrid->addWidget(box, row, column + 1);
@@ -125,6 +159,12 @@ FitPanel::FitPanel(InstrumentDocument &document, InstrumentAnalysis &analysis, Q
                    "них"));
     addBound(QT_TR_NOOP("свёрла, мм:"), m_drills);
     boundsGrid->setColumnStretch(4, 1);
+    return boundsGrid;
+}
+
+// The holes already drilled.
+QHBoxLayout *FitPanel::createLockedRow()
+{
     auto *makerRow = new QHBoxLayout;
     m_maker[2]->setSpecialValueText(QT_TR_NOOP("нет")); // 0: the fingers' reach is not limited
     makerRow->addWidget(new QLabel(QT_TR_NOOP("закреплены:"), this));
@@ -136,20 +176,12 @@ FitPanel::FitPanel(InstrumentDocument &document, InstrumentAnalysis &analysis, Q
         makerRow->addWidget(m_locked[k]);
     }
     makerRow->addStretch();
-    m_report = new QLabel(this);
-    m_report->setObjectName("report");
-    m_report->setWordWrap(true);
+    return makerRow;
+}
 
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addLayout(fitRow);
-    layout->addLayout(progressRow);
-    layout->addLayout(boundsGrid);
-    layout->addLayout(makerRow);
-    layout->addWidget(m_report);
-
-    connect(m_fit, &QPushButton::clicked, this, [this] { start(); });
-    // The settings are the instrument's: saved with it, undone, and loaded from its file.
+// The settings are the instrument's: saved with it, undone, and loaded from its file.
+void FitPanel::connectSettings()
+{
     load(stored());
     for (QCheckBox *box : m_groups) {
         connect(box, &QCheckBox::toggled, this, [this, box] { chosen(box); });
@@ -171,6 +203,11 @@ FitPanel::FitPanel(InstrumentDocument &document, InstrumentAnalysis &analysis, Q
     m_settings.push_back(m_evaluations);
     connect(m_drills, &QLineEdit::editingFinished, this, [this] { chosen(m_drills); });
     m_settings.push_back(m_drills);
+}
+
+void FitPanel::connectWork()
+{
+    connect(m_fit, &QPushButton::clicked, this, [this] { start(); });
     connect(&m_document, &InstrumentDocument::fitSettingsChanged, this, [this] { load(stored()); });
     connect(m_continue, &QPushButton::clicked, this, [this] { start(); }); // from where it stopped
     // A report is about the instrument it was made for: once that changes, by an edit, undo
@@ -180,7 +217,6 @@ FitPanel::FitPanel(InstrumentDocument &document, InstrumentAnalysis &analysis, Q
     connect(&m_document, &InstrumentDocument::changed, this, &FitPanel::showExistingHoles);
     showExistingHoles();
     connect(m_cancel, &QPushButton::clicked, this, &FitPanel::stop);
-    m_texts.adopt(this);
 }
 
 void FitPanel::changeEvent(QEvent *event)
@@ -356,6 +392,41 @@ void FitPanel::start(bool bringInside)
         [this](FitOutcome outcome, JobEnd end) { finished(outcome, end); });
 }
 
+// The rows still off their targets, and what holds them there.
+QString FitPanel::rowsOffText(const FitResult &r) const
+{
+    QString report;
+    QStringList off;
+    bool allClosedOff = false;
+    for (const auto &[row, cents] : r.rowsOff) {
+        const TuningRow &offRow = m_table.rows[std::size_t(row)];
+        // Rows named by their target: «D4 (ccccccccco)».
+        off << tr("%1 (%2) %3 ц")
+                   .arg(QString::fromStdString(offRow.target),
+                       QString::fromStdString(offRow.fingering), centsText(cents));
+        allClosedOff = allClosedOff || offRow.fingering.find('o') == std::string::npos;
+    }
+    report += tr(" Цель не достигнута: ") + off.join(", ") + ".";
+    // The note with every hole closed hangs on the overall length and the reed alone.
+    if (allClosedOff && !stored().groups.length && !stored().groups.reed)
+        report += tr(" Ноту со всеми закрытыми отверстиями двигают только «длина» и «трость».");
+    // What holds the design back: the fields standing at their bounds.
+    if (!r.atBounds.empty()) {
+        QStringList held;
+        for (const BoundViolation &v : r.atBounds)
+            held << boundReachedText(v);
+        report += tr(" Упирается в границы: ") + held.join(", ") + ".";
+    }
+    // Holes the maker locked that hold the rows off.
+    for (const auto &[hole, rows] : r.lockedHolding) {
+        QStringList held;
+        for (const int row : rows)
+            held << QString::fromStdString(m_table.rows[std::size_t(row)].fingering);
+        report += tr(" Закреплённое отверстие %1 держит %2.").arg(hole).arg(held.join(", "));
+    }
+    return report;
+}
+
 void FitPanel::finished(const FitOutcome &outcome, JobEnd end)
 {
     setFitting(false);
@@ -404,36 +475,8 @@ void FitPanel::finished(const FitOutcome &outcome, JobEnd end)
         report += tr(" Без свёрл было бы: худшее %1 ц, СКО %2 ц.")
                       .arg(QString::fromStdString(formatFixed1(r.continuous->worst)),
                           QString::fromStdString(formatFixed1(r.continuous->rms)));
-    if (!r.rowsOff.empty()) {
-        QStringList off;
-        bool allClosedOff = false;
-        for (const auto &[row, cents] : r.rowsOff) {
-            const TuningRow &offRow = m_table.rows[std::size_t(row)];
-            // Rows named by their target: «D4 (ccccccccco)».
-            off << tr("%1 (%2) %3 ц")
-                       .arg(QString::fromStdString(offRow.target),
-                           QString::fromStdString(offRow.fingering), centsText(cents));
-            allClosedOff = allClosedOff || offRow.fingering.find('o') == std::string::npos;
-        }
-        report += tr(" Цель не достигнута: ") + off.join(", ") + ".";
-        // The note with every hole closed hangs on the overall length and the reed alone.
-        if (allClosedOff && !stored().groups.length && !stored().groups.reed)
-            report += tr(" Ноту со всеми закрытыми отверстиями двигают только «длина» и «трость».");
-        // What holds the design back: the fields standing at their bounds.
-        if (!r.atBounds.empty()) {
-            QStringList held;
-            for (const BoundViolation &v : r.atBounds)
-                held << boundReachedText(v);
-            report += tr(" Упирается в границы: ") + held.join(", ") + ".";
-        }
-        // Holes the maker locked that hold the rows off.
-        for (const auto &[hole, rows] : r.lockedHolding) {
-            QStringList held;
-            for (const int row : rows)
-                held << QString::fromStdString(m_table.rows[std::size_t(row)].fingering);
-            report += tr(" Закреплённое отверстие %1 держит %2.").arg(hole).arg(held.join(", "));
-        }
-    }
+    if (!r.rowsOff.empty())
+        report += rowsOffText(r);
     if (r.broughtInside)
         report = tr("Начало введено в границы. ") + report;
     if (r.worse) {

@@ -19,6 +19,8 @@
 
 class QCheckBox;
 class QDoubleSpinBox;
+class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -54,9 +56,17 @@ protected:
     void changeEvent(QEvent *event) override; // the language: the texts again
 
 private:
+    // The panel built, then connected.
+    QHBoxLayout *createFitRow();
+    QHBoxLayout *createProgressRow();
+    QGridLayout *createBounds();
+    QHBoxLayout *createLockedRow();
+    void connectSettings();
+    void connectWork();
     // "Подогнать"; `bringInside`: the user chose to bring a start outside the bounds inside.
     void start(bool bringInside = false);
     void finished(const FitOutcome &outcome, JobEnd end);
+    QString rowsOffText(const FitResult &result) const;
     void setFitting(bool fitting);
     FitSettings stored() const; // as the instrument holds them, or the panel's defaults
     void load(const FitSettings &settings);

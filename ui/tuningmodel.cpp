@@ -193,103 +193,131 @@ QVariant TuningModel::data(const QModelIndex &index, int role) const
     const int row = index.row();
     const int column = index.column();
     const TuningRow &text = m_table.rows[std::size_t(row)];
-    if (column <= Weight && !text.verbatim.empty()) {
-        // A row of the file that could not be read: its text, as it will be saved.
-        if (column != Fingering)
-            return {};
-        if (role == Qt::DisplayRole || role == Qt::EditRole)
-            return QString::fromStdString(text.verbatim);
-        if (role == Qt::BackgroundRole)
-            return QBrush(invalidColour);
-        if (role == Qt::ToolTipRole)
-            return tr("Строка файла не прочитана и сохранится как есть, пока её не "
-                      "исправят или не удалят");
-        return {};
-    }
-    if (column == Play) {
-        if (role == Qt::DisplayRole)
-            return QString("▶");
-        if (role == Qt::ToolTipRole)
-            return tr("Послушать строку");
-        if (role == Qt::TextAlignmentRole)
-            return int(Qt::AlignCenter);
-        return {};
-    }
-    if (column == Played || column == Threshold) {
-        if (std::size_t(row) >= m_played.size() || !m_played[std::size_t(row)].computed)
-            return {};
-        const PlayedRow &p = m_played[std::size_t(row)];
-        if (role == Qt::ForegroundRole && m_playedPending)
-            return QBrush(QApplication::palette().color(QPalette::Disabled, QPalette::Text));
-        if (role == Qt::DisplayRole) {
-            if (column == Threshold)
-                return QString::fromStdString(formatFixed4(p.gamma));
-            return p.hz > 0 ? QString::fromStdString(formatFixed2(p.hz)) : tr("не звучит");
-        }
-        if (role == Qt::ToolTipRole && column == Played) {
-            // The simulated note and the linear analysis's, each with its note and its cents
-            // from F1 and from the target.
-            const std::optional<double> target = std::size_t(row) < m_results.size()
-                ? m_results[std::size_t(row)].targetHz
-                : std::nullopt;
-            const auto described = [&](double f) {
-                QString words = tr("%1 Гц, %2; от F1 %3 ц")
-                                    .arg(QString::fromStdString(formatFixed2(f)),
-                                        QString::fromStdString(temperedNoteName(f, m_table)),
-                                        centsText(1200 * std::log2(f / p.f1)));
-                if (target)
-                    words += tr(", от цели %1 ц").arg(centsText(1200 * std::log2(f / *target)));
-                return words;
-            };
-            QString tip = p.hz > 0 ? tr("Звучит: ") + described(p.hz) : tr("Не звучит");
-            if (p.thresholdHz > 0)
-                tip += tr("\nПо линейной теории, у порога: ") + described(p.thresholdHz);
-            return tip;
-        }
-        if (role == Qt::ToolTipRole && column == Threshold)
-            return tr("Наименьшее давление во рту (в долях давления, закрывающего трость), "
-                      "при котором нота звучит: чем меньше, тем легче она берётся");
-        return {};
-    }
-    if (column == Measured) {
-        if (!text.verbatim.empty())
-            return {};
-        if (role == Qt::DisplayRole || role == Qt::EditRole)
-            return QString::fromStdString(text.measured);
-        if (std::size_t(row) >= m_results.size())
-            return {};
-        const RowResult &r = m_results[std::size_t(row)];
-        if (role == Qt::BackgroundRole && r.measuredInvalid)
-            return QBrush(invalidColour);
-        if (role == Qt::ToolTipRole) {
-            if (r.measuredInvalid)
-                return tableProblemText(r.measuredInvalid);
-            if (r.measuredDeviation)
-                return tr("Модель: %1 ц от замера").arg(centsText(r.measuredDeviation));
-            return tr("Частота, измеренная на готовом инструменте, Гц");
-        }
-        return {};
-    }
-    if (column <= Weight) {
-        if (role == Qt::DisplayRole || role == Qt::EditRole) {
-            if (column == Fingering)
-                return QString::fromStdString(text.fingering);
-            if (column == Target)
-                return QString::fromStdString(text.target);
-            return QString::number(text.weight);
-        }
-        // A fingering or target that is no such thing: the cell in red, the reason as its tip.
-        if (column == Weight || std::size_t(row) >= m_results.size())
-            return {};
-        const TableProblem &invalid = m_results[std::size_t(row)].invalid;
-        const bool here = invalid && (column == Fingering) == invalid.inFingering();
-        if (role == Qt::BackgroundRole && here)
-            return QBrush(invalidColour);
-        if (role == Qt::ToolTipRole && here)
-            return tableProblemText(invalid);
-        return {};
-    }
+    if (column <= Weight && !text.verbatim.empty())
+        return verbatimData(text, column, role);
+    if (column == Play)
+        return playData(role);
+    if (column == Played || column == Threshold)
+        return playedData(row, column, role);
+    if (column == Measured)
+        return measuredData(text, row, role);
+    if (column <= Weight)
+        return rowTextData(text, row, column, role);
+    return figureData(row, column, role);
+}
 
+// A row of the file that could not be read: its text, as it will be saved.
+QVariant TuningModel::verbatimData(const TuningRow &text, int column, int role) const
+{
+    if (column != Fingering)
+        return {};
+    if (role == Qt::DisplayRole || role == Qt::EditRole)
+        return QString::fromStdString(text.verbatim);
+    if (role == Qt::BackgroundRole)
+        return QBrush(invalidColour);
+    if (role == Qt::ToolTipRole)
+        return tr("Строка файла не прочитана и сохранится как есть, пока её не "
+                  "исправят или не удалят");
+    return {};
+}
+
+QVariant TuningModel::playData(int role) const
+{
+    if (role == Qt::DisplayRole)
+        return QString("▶");
+    if (role == Qt::ToolTipRole)
+        return tr("Послушать строку");
+    if (role == Qt::TextAlignmentRole)
+        return int(Qt::AlignCenter);
+    return {};
+}
+
+// The note the row plays with the player, and the mouth pressure it needs.
+QVariant TuningModel::playedData(int row, int column, int role) const
+{
+    if (std::size_t(row) >= m_played.size() || !m_played[std::size_t(row)].computed)
+        return {};
+    const PlayedRow &p = m_played[std::size_t(row)];
+    if (role == Qt::ForegroundRole && m_playedPending)
+        return QBrush(QApplication::palette().color(QPalette::Disabled, QPalette::Text));
+    if (role == Qt::DisplayRole) {
+        if (column == Threshold)
+            return QString::fromStdString(formatFixed4(p.gamma));
+        return p.hz > 0 ? QString::fromStdString(formatFixed2(p.hz)) : tr("не звучит");
+    }
+    if (role == Qt::ToolTipRole && column == Played) {
+        // The simulated note and the linear analysis's, each with its note and its cents
+        // from F1 and from the target.
+        const std::optional<double> target = std::size_t(row) < m_results.size()
+            ? m_results[std::size_t(row)].targetHz
+            : std::nullopt;
+        const auto described = [&](double f) {
+            QString words = tr("%1 Гц, %2; от F1 %3 ц")
+                                .arg(QString::fromStdString(formatFixed2(f)),
+                                    QString::fromStdString(temperedNoteName(f, m_table)),
+                                    centsText(1200 * std::log2(f / p.f1)));
+            if (target)
+                words += tr(", от цели %1 ц").arg(centsText(1200 * std::log2(f / *target)));
+            return words;
+        };
+        QString tip = p.hz > 0 ? tr("Звучит: ") + described(p.hz) : tr("Не звучит");
+        if (p.thresholdHz > 0)
+            tip += tr("\nПо линейной теории, у порога: ") + described(p.thresholdHz);
+        return tip;
+    }
+    if (role == Qt::ToolTipRole && column == Threshold)
+        return tr("Наименьшее давление во рту (в долях давления, закрывающего трость), "
+                  "при котором нота звучит: чем меньше, тем легче она берётся");
+    return {};
+}
+
+QVariant TuningModel::measuredData(const TuningRow &text, int row, int role) const
+{
+    if (!text.verbatim.empty())
+        return {};
+    if (role == Qt::DisplayRole || role == Qt::EditRole)
+        return QString::fromStdString(text.measured);
+    if (std::size_t(row) >= m_results.size())
+        return {};
+    const RowResult &r = m_results[std::size_t(row)];
+    if (role == Qt::BackgroundRole && r.measuredInvalid)
+        return QBrush(invalidColour);
+    if (role == Qt::ToolTipRole) {
+        if (r.measuredInvalid)
+            return tableProblemText(r.measuredInvalid);
+        if (r.measuredDeviation)
+            return tr("Модель: %1 ц от замера").arg(centsText(r.measuredDeviation));
+        return tr("Частота, измеренная на готовом инструменте, Гц");
+    }
+    return {};
+}
+
+// The fingering, the target and the weight as typed.
+QVariant TuningModel::rowTextData(const TuningRow &text, int row, int column, int role) const
+{
+    if (role == Qt::DisplayRole || role == Qt::EditRole) {
+        if (column == Fingering)
+            return QString::fromStdString(text.fingering);
+        if (column == Target)
+            return QString::fromStdString(text.target);
+        return QString::number(text.weight);
+    }
+    // A fingering or target that is no such thing: the cell in red, the reason as its tip.
+    if (column == Weight || std::size_t(row) >= m_results.size())
+        return {};
+    const TableProblem &invalid = m_results[std::size_t(row)].invalid;
+    const bool here = invalid && (column == Fingering) == invalid.inFingering();
+    if (role == Qt::BackgroundRole && here)
+        return QBrush(invalidColour);
+    if (role == Qt::ToolTipRole && here)
+        return tableProblemText(invalid);
+    return {};
+}
+
+// F1, its note and deviation, F2 and the register: greyed while recomputed, none when the
+// instrument does not compute.
+QVariant TuningModel::figureData(int row, int column, int role) const
+{
     if (role == Qt::FontRole && isCurrent(row)) {
         QFont font;
         font.setBold(true);

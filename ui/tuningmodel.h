@@ -79,6 +79,13 @@ signals:
     void edited(const TuningTable &table);
 
 private:
+    // data() by column.
+    QVariant verbatimData(const TuningRow &text, int column, int role) const;
+    QVariant playData(int role) const;
+    QVariant playedData(int row, int column, int role) const;
+    QVariant measuredData(const TuningRow &text, int row, int role) const;
+    QVariant rowTextData(const TuningRow &text, int row, int column, int role) const;
+    QVariant figureData(int row, int column, int role) const;
     void figuresChanged(); // the computed columns of every row, and the row marks
     void editableChanged(const TuningTable &old, const std::vector<RowResult> &oldResults);
     bool isCurrent(int row) const;

@@ -157,6 +157,28 @@ WorkshopPanel::WorkshopPanel(
     , m_model(new SensitivityModel(this))
     , m_analysis(analysis)
 {
+    nameWidgets();
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(new QLabel(QT_TR_NOOP("Мастерская:"), this));
+    buttons->addWidget(m_showSensitivity);
+    buttons->addWidget(m_calibrate);
+    buttons->addWidget(m_speed);
+    buttons->addWidget(m_finish);
+    buttons->addWidget(m_apply);
+    buttons->addStretch();
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(buttons);
+    layout->addWidget(m_view);
+    layout->addWidget(m_report);
+
+    connectWork();
+    connectFigures();
+    m_texts.adopt(this);
+}
+
+void WorkshopPanel::nameWidgets()
+{
     m_showSensitivity->setObjectName("showSensitivity");
     m_showSensitivity->setCheckable(true);
     m_showSensitivity->setToolTip(
@@ -181,21 +203,11 @@ WorkshopPanel::WorkshopPanel(
     m_view->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_view->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     m_view->hide();
+}
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(new QLabel(QT_TR_NOOP("Мастерская:"), this));
-    buttons->addWidget(m_showSensitivity);
-    buttons->addWidget(m_calibrate);
-    buttons->addWidget(m_speed);
-    buttons->addWidget(m_finish);
-    buttons->addWidget(m_apply);
-    buttons->addStretch();
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addLayout(buttons);
-    layout->addWidget(m_view);
-    layout->addWidget(m_report);
-
+// The buttons start the bench's work; the steps found are for their instrument alone.
+void WorkshopPanel::connectWork()
+{
     connect(m_showSensitivity, &QPushButton::toggled, this, [this](bool shown) {
         m_view->setVisible(shown);
         m_analysis.want(InstrumentAnalysis::Figure::Sensitivity, shown);
@@ -213,6 +225,11 @@ WorkshopPanel::WorkshopPanel(
                 m_report->setEnabled(false);
         }
     });
+}
+
+// The sensitivity as the analysis computes it.
+void WorkshopPanel::connectFigures()
+{
     using Figure = InstrumentAnalysis::Figure;
     connect(&m_analysis, &InstrumentAnalysis::figurePending, this, [this](Figure figure) {
         if (figure == Figure::Sensitivity)
@@ -227,7 +244,6 @@ WorkshopPanel::WorkshopPanel(
         if (figure == Figure::Sensitivity)
             m_model->setPending(true);
     });
-    m_texts.adopt(this);
 }
 
 void WorkshopPanel::changeEvent(QEvent *event)

@@ -81,6 +81,10 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
+    // The panel built, then connected.
+    void nameWidgets();
+    void connectWork();
+    void connectFigures();
     // «Калибровать» or «Доводка», off the window's thread on a copy of the document's value.
     void start(bool calibrating);
     void applySteps();
