@@ -241,13 +241,28 @@ void drawTable(QPainter &painter, double x, double y, const std::vector<TextRow>
     }
 }
 
-void paintBore(QPainter &painter, const DrawingContent &content, const Layout &at)
+// A joint is drawn, and its diameter written, only where the bore changes there: its taper
+// before and after differ (a step, or a cone's start or end); and at both ends.
+bool jointChanges(const BoreDrawing &bore, int j)
+{
+    if (j == 0 || j + 1 == offsets::joints)
+        return true;
+    const auto taper = [&](int segment) {
+        const std::size_t s = std::size_t(segment);
+        return (bore.jointDiameter[s + 1] - bore.jointDiameter[s])
+            / (bore.jointFromTop[s + 1] - bore.jointFromTop[s]);
+    };
+    return taper(j - 1) != taper(j);
+}
+
+// The section: both walls through every joint, the ends closed, each joint a thin line.
+void paintSection(QPainter &painter, const DrawingContent &content, const Layout &at)
 {
     const BoreDrawing &bore = content.bore;
-    const double x0 = at.left, cy = at.centre, length = bore.length();
+    const double x0 = at.left;
+    const double cy = at.centre;
+    const double length = bore.length();
     const auto xOf = [&](double fromTop) { return x0 + fromTop; };
-
-    // The section: both walls through every joint, the ends closed, each joint a thin line.
     QPolygonF upper, lower;
     for (int j = 0; j < offsets::joints; ++j) {
         const double x = xOf(bore.jointFromTop[std::size_t(j)]);
@@ -260,27 +275,22 @@ void paintBore(QPainter &painter, const DrawingContent &content, const Layout &a
     painter.drawPolyline(lower);
     painter.drawLine(upper.front(), lower.front());
     painter.drawLine(upper.back(), lower.back());
-    // A joint is drawn, and its diameter written, only where the bore changes there: its
-    // taper before and after differ (a step, or a cone's start or end); and at both ends.
-    const auto changes = [&](int j) {
-        if (j == 0 || j + 1 == offsets::joints)
-            return true;
-        const auto taper = [&](int segment) {
-            const std::size_t s = std::size_t(segment);
-            return (bore.jointDiameter[s + 1] - bore.jointDiameter[s])
-                / (bore.jointFromTop[s + 1] - bore.jointFromTop[s]);
-        };
-        return taper(j - 1) != taper(j);
-    };
     setPen(painter, 0.1);
     for (int j = 1; j + 1 < offsets::joints; ++j)
-        if (changes(j))
+        if (jointChanges(bore, j))
             painter.drawLine(upper[j], lower[j]);
     setPen(painter, 0.18, Qt::DashDotLine);
     painter.drawLine(QPointF(x0 - 6, cy), QPointF(xOf(length) + 6, cy));
+}
 
-    // The holes: the chimney cut through the upper wall, and the hole in plan on the centre
-    // line, where a maker marks it before drilling.
+// The holes: the chimney cut through the upper wall, and the hole in plan on the centre
+// line, where a maker marks it before drilling.
+void paintHoles(QPainter &painter, const DrawingContent &content, const Layout &at)
+{
+    const BoreDrawing &bore = content.bore;
+    const double x0 = at.left;
+    const double cy = at.centre;
+    const auto xOf = [&](double fromTop) { return x0 + fromTop; };
     for (const DrawnHole &hole : bore.holes) {
         const double x = xOf(hole.fromTop);
         const double r = std::abs(hole.diameter) / 2;
@@ -305,17 +315,30 @@ void paintBore(QPainter &painter, const DrawingContent &content, const Layout &a
                     QString::fromStdString(formatFixed2(hole.chimney))),
             true);
     }
+}
 
-    // The joints' diameters under the bore.
+// The joints' diameters under the bore.
+void paintJointDiameters(QPainter &painter, const DrawingContent &content, const Layout &at)
+{
+    const BoreDrawing &bore = content.bore;
+    const double x0 = at.left;
+    const auto xOf = [&](double fromTop) { return x0 + fromTop; };
     setFont(painter, smallFont);
     for (int j = 0; j < offsets::joints; ++j)
-        if (changes(j))
+        if (jointChanges(bore, j))
             verticalText(painter, xOf(bore.jointFromTop[std::size_t(j)]), at.jointLabels,
                 "Ø" + QString::fromStdString(formatFixed2(bore.jointDiameter[std::size_t(j)])),
                 false);
+}
 
-    // Chained dimensions: from the top above, with the gaps between neighbours written on the
-    // line, and from the bottom end below.
+// Chained dimensions: from the top above, with the gaps between neighbours written on the
+// line, and from the bottom end below.
+void paintChainedDimensions(QPainter &painter, const DrawingContent &content, const Layout &at)
+{
+    const BoreDrawing &bore = content.bore;
+    const double x0 = at.left;
+    const double length = bore.length();
+    const auto xOf = [&](double fromTop) { return x0 + fromTop; };
     std::vector<double> marks { 0 };
     for (const DrawnHole &hole : bore.holes)
         marks.push_back(hole.fromTop);
@@ -341,8 +364,15 @@ void paintBore(QPainter &painter, const DrawingContent &content, const Layout &a
                     xOf(std::min(marks[i], marks[i - 1])), at.fromTop + 0.5, room, smallFont * 1.4),
                 Qt::AlignHCenter | Qt::AlignTop, gap);
     }
+}
 
-    // The overall length, with arrows at both ends.
+// The overall length, with arrows at both ends.
+void paintOverallLength(QPainter &painter, const DrawingContent &content, const Layout &at)
+{
+    const BoreDrawing &bore = content.bore;
+    const double x0 = at.left;
+    const double length = bore.length();
+    const auto xOf = [&](double fromTop) { return x0 + fromTop; };
     setPen(painter, 0.18);
     painter.drawLine(QPointF(x0, at.overall), QPointF(xOf(length), at.overall));
     for (const auto &[x, dir] : { std::pair { x0, 1.0 }, std::pair { xOf(length), -1.0 } }) {
@@ -353,14 +383,29 @@ void paintBore(QPainter &painter, const DrawingContent &content, const Layout &a
     setFont(painter, textFont);
     text(painter, QRectF(x0, at.overall - 5, std::max(length, 20.0), 4.5),
         Qt::AlignHCenter | Qt::AlignBottom, mm(length));
+}
 
-    // The reed, drawn apart: its effective length is no part of the bore a maker turns.
+// The reed, drawn apart: its effective length is no part of the bore a maker turns.
+void paintReed(QPainter &painter, const DrawingContent &content, const Layout &at)
+{
+    const BoreDrawing &bore = content.bore;
+    const double x0 = at.left;
     text(painter, QPointF(x0, at.reed),
         Drawing::tr("Трость, эффективная длина %1 мм (в длину ствола не входит)")
             .arg(mm(bore.reedLength)));
     setPen(painter, 0.25, Qt::DashLine);
     painter.drawRect(QRectF(x0, at.reed + 2, std::abs(bore.reedLength),
         std::max(std::abs(bore.jointDiameter[0]), 0.5)));
+}
+
+void paintBore(QPainter &painter, const DrawingContent &content, const Layout &at)
+{
+    paintSection(painter, content, at);
+    paintHoles(painter, content, at);
+    paintJointDiameters(painter, content, at);
+    paintChainedDimensions(painter, content, at);
+    paintOverallLength(painter, content, at);
+    paintReed(painter, content, at);
 }
 
 void paintTexts(QPainter &painter, const DrawingContent &content, const Layout &at)
