@@ -123,7 +123,11 @@ private:
     void createRightColumn(QWidget *central);
     void createSlider(QWidget *central);
     void createMenus();
+    void createFileMenu(QMenu *file);
     void createEditMenu(QMenu *edit);
+    void createViewMenu(QMenu *view);
+    void createModelMenu(QMenu *model);
+    void createHelpMenu(QMenu *help);
     void setKeyboardOrder();
 
     // The window's logic addresses the parameter set by offsets; these convert to and from the

@@ -290,7 +290,15 @@ void TForm1::createSlider(QWidget *central)
 
 void TForm1::createMenus()
 {
-    QMenu *file = textMenu(m_texts, menuBar(), QT_TR_NOOP("&Файл"));
+    createFileMenu(textMenu(m_texts, menuBar(), QT_TR_NOOP("&Файл")));
+    createEditMenu(textMenu(m_texts, menuBar(), QT_TR_NOOP("&Правка")));
+    createViewMenu(textMenu(m_texts, menuBar(), QT_TR_NOOP("&Вид")));
+    createModelMenu(textMenu(m_texts, menuBar(), QT_TR_NOOP("&Модель")));
+    createHelpMenu(textMenu(m_texts, menuBar(), QT_TR_NOOP("&Справка")));
+}
+
+void TForm1::createFileMenu(QMenu *file)
+{
     QAction *open = textAction(m_texts, file, QT_TR_NOOP("Открыть..."));
     open->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     connect(open, &QAction::triggered, this, &TForm1::N7Click);
@@ -324,8 +332,10 @@ void TForm1::createMenus()
     QAction *exit = textAction(m_texts, file, QT_TR_NOOP("Выход"));
     exit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     connect(exit, &QAction::triggered, this, &TForm1::N10Click);
-    createEditMenu(textMenu(m_texts, menuBar(), QT_TR_NOOP("&Правка")));
-    QMenu *view = textMenu(m_texts, menuBar(), QT_TR_NOOP("&Вид"));
+}
+
+void TForm1::createViewMenu(QMenu *view)
+{
     ReferenceCurve *reference = m_reference.get();
     connect(textAction(m_texts, view, QT_TR_NOOP("Запомнить как эталон")), &QAction::triggered,
         this, [reference] { reference->keep(); });
@@ -341,7 +351,11 @@ void TForm1::createMenus()
     connect(listen, &QAction::triggered, m_listening, &Listening::playCurrent);
     view->addSeparator();
     view->addMenu(new LanguageMenu(view));
-    QMenu *model = textMenu(m_texts, menuBar(), QT_TR_NOOP("&Модель"));
+}
+
+// The air, the model's options, the player and the tuning table.
+void TForm1::createModelMenu(QMenu *model)
+{
     QAction *air = textAction(m_texts, model, QT_TR_NOOP("Воздух…"));
     air->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A));
     connect(air, &QAction::triggered, this, &TForm1::airClick);
@@ -401,7 +415,10 @@ void TForm1::createMenus()
     QAction *scale = textAction(m_texts, model, QT_TR_NOOP("Строй"));
     scale->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
     connect(scale, &QAction::triggered, this, &TForm1::tuningClick);
-    QMenu *help = textMenu(m_texts, menuBar(), QT_TR_NOOP("&Справка"));
+}
+
+void TForm1::createHelpMenu(QMenu *help)
+{
     QAction *manual = textAction(m_texts, help, QT_TR_NOOP("Руководство"));
     manual->setShortcut(QKeySequence::HelpContents);
     connect(manual, &QAction::triggered, this, &TForm1::manualClick);
