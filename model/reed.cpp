@@ -210,6 +210,102 @@ Threshold threshold(const ParameterSet &params, ModelOptions options, const Play
     return t;
 }
 
+namespace {
+
+// The mouth pressure at sample t (in units of the closing pressure): γ, raised over the attack
+// and lowered over the last 30 ms by a raised cosine.
+double mouthPressure(const Player &player, double t, double attack, double release, double samples)
+{
+    double gamma = player.gamma;
+    if (t < attack)
+        gamma *= 0.5 * (1 - std::cos(std::numbers::pi * t / attack));
+    if (t > samples - release)
+        gamma *= 0.5 * (1 - std::cos(std::numbers::pi * (samples - t) / release));
+    return gamma;
+}
+
+// A massless reed: the pressure p where its flow F(p) meets the bore's line u = a·p + b.
+// g(p) = F(p) − a·p − b: F rises no faster than ζ ≤ 1 while a is near 1, so g falls and has one
+// root; Newton's steps inside a shrinking bracket, bisection where a step would leave it, to
+// the last bit.
+double quasiStaticPressure(double gamma, double zeta, double a, double b)
+{
+    const auto g = [&](double q, double &slope) {
+        const double open = 1 - gamma + q, d = gamma - q;
+        if (open <= 0) {
+            slope = -a;
+            return -a * q - b;
+        }
+        const double root = std::sqrt(std::fabs(d));
+        if (root == 0) {
+            slope = -1e300; // the flow's slope is −∞ where p = γ
+            return -a * q - b;
+        }
+        const double sign = d >= 0 ? 1 : -1;
+        slope = zeta * (sign * root - open / (2 * root)) - a;
+        return sign * zeta * open * root - a * q - b;
+    };
+    double lo = std::min(gamma - 1, -b / a) - 1, hi = std::max(gamma, -b / a) + 1;
+    double p = 0.5 * (lo + hi);
+    for (int i = 0; i < 100; ++i) {
+        double slope = 0;
+        const double value = g(p, slope);
+        if (value == 0)
+            break;
+        (value > 0 ? lo : hi) = p;
+        double next = slope < 0 ? p - value / slope : 0.5 * (lo + hi);
+        if (!(next > lo && next < hi))
+            next = 0.5 * (lo + hi);
+        if (next == p || hi - lo <= 1e-15 * std::max(1.0, std::fabs(p)))
+            break;
+        p = next;
+    }
+    return p;
+}
+
+// A reed with mass: x'' + q_r ω_r x' + ω_r² x = ω_r² (p − γ) by centred differences
+// (Guillemain et al. 2005, eq. 14): explicit, stable while ω_r/44100 < 2. Each step gives the
+// pressure and flow at the opening the reed has now, then moves the reed.
+class MovingReed
+{
+public:
+    explicit MovingReed(const Player &player)
+        : m_zeta(player.zeta)
+        , m_wr(twoPi * player.reedHz)
+        , m_damping(player.reedDamping)
+        , m_lead(1 / (T * T) + m_wr * player.reedDamping / (2 * T))
+    {
+    }
+
+    void step(double gamma, double a, double b, double &p, double &u)
+    {
+        const double opening = std::max(0.0, 1 + m_x);
+        const double c = a * gamma + b;
+        const double k = m_zeta * opening;
+        if (c >= 0) { // p ≤ γ: a X² + k X − c = 0, X = √(γ − p)
+            const double X = (-k + std::sqrt(k * k + 4 * a * c)) / (2 * a);
+            p = gamma - X * X;
+            u = k * X;
+        } else { // p > γ: a X² + k X + c = 0, X = √(p − γ)
+            const double X = (-k + std::sqrt(k * k - 4 * a * c)) / (2 * a);
+            p = gamma + X * X;
+            u = -k * X;
+        }
+        const double next = (m_wr * m_wr * (p - gamma) - m_wr * m_wr * m_x + 2 * m_x / (T * T)
+                                - m_xPrevious / (T * T) + m_wr * m_damping * m_xPrevious / (2 * T))
+            / m_lead;
+        m_xPrevious = m_x;
+        m_x = next;
+    }
+
+private:
+    static constexpr double T = 1.0 / sampleRate;
+    double m_zeta, m_wr, m_damping, m_lead;
+    double m_x = 0, m_xPrevious = 0;
+};
+
+} // namespace
+
 std::vector<double> playNote(
     const std::vector<double> &reflection, const Player &player, const std::atomic<bool> *cancel)
 {
@@ -225,83 +321,22 @@ std::vector<double> playNote(
     std::vector<double> outgoing(taps + samples, 0.0);
     const double r0 = reflection.front();
     const double a = (1 - r0) / (1 + r0);
-    const double zeta = player.zeta;
-    // The reed's oscillator x'' + q_r ω_r x' + ω_r² x = ω_r² (p − γ) by centred differences
-    // (Guillemain et al. 2005, eq. 14): explicit, stable while ω_r/44100 < 2.
-    const bool moving = player.reedHz > 0;
-    const double T = 1.0 / sampleRate, wr = twoPi * player.reedHz;
-    const double lead = 1 / (T * T) + wr * player.reedDamping / (2 * T);
-    double x = 0, xPrevious = 0;
+    MovingReed reed(player);
     const double attack = std::max(player.attack, 0.0) * sampleRate;
     const double release = std::min(0.03 * sampleRate, double(samples) / 4);
     for (std::size_t n = 0; n < samples; ++n) {
         if (cancel && (n & 1023) == 0 && cancel->load())
             break;
-        // The mouth pressure: a raised cosine up over the attack, and down over the last 30 ms.
-        const double t = double(n);
-        double gamma = player.gamma;
-        if (t < attack)
-            gamma *= 0.5 * (1 - std::cos(std::numbers::pi * t / attack));
-        if (t > double(samples) - release)
-            gamma *= 0.5 * (1 - std::cos(std::numbers::pi * (double(samples) - t) / release));
+        const double gamma = mouthPressure(player, double(n), attack, release, double(samples));
         // The waves returning now, from the outgoing ones before.
         const double h = dot(reversed.data(), outgoing.data() + n + 1, taps - 1);
         // The bore: u = a·p + b.
         const double b = -2 * h / (1 + r0);
         double p, u;
-        if (moving) {
-            const double opening = std::max(0.0, 1 + x);
-            const double c = a * gamma + b;
-            const double k = zeta * opening;
-            if (c >= 0) { // p ≤ γ: a X² + k X − c = 0, X = √(γ − p)
-                const double X = (-k + std::sqrt(k * k + 4 * a * c)) / (2 * a);
-                p = gamma - X * X;
-                u = k * X;
-            } else { // p > γ: a X² + k X + c = 0, X = √(p − γ)
-                const double X = (-k + std::sqrt(k * k - 4 * a * c)) / (2 * a);
-                p = gamma + X * X;
-                u = -k * X;
-            }
-            const double next
-                = (wr * wr * (p - gamma) - wr * wr * x + 2 * x / (T * T) - xPrevious / (T * T)
-                      + wr * player.reedDamping * xPrevious / (2 * T))
-                / lead;
-            xPrevious = x;
-            x = next;
-        } else {
-            // g(p) = F(p) − a·p − b: F rises no faster than ζ ≤ 1 while a is near 1, so g
-            // falls and has one root; Newton's steps inside a shrinking bracket, bisection
-            // where a step would leave it, to the last bit.
-            const auto g = [&](double q, double &slope) {
-                const double open = 1 - gamma + q, d = gamma - q;
-                if (open <= 0) {
-                    slope = -a;
-                    return -a * q - b;
-                }
-                const double root = std::sqrt(std::fabs(d));
-                if (root == 0) {
-                    slope = -1e300; // the flow's slope is −∞ where p = γ
-                    return -a * q - b;
-                }
-                const double sign = d >= 0 ? 1 : -1;
-                slope = zeta * (sign * root - open / (2 * root)) - a;
-                return sign * zeta * open * root - a * q - b;
-            };
-            double lo = std::min(gamma - 1, -b / a) - 1, hi = std::max(gamma, -b / a) + 1;
-            p = 0.5 * (lo + hi);
-            for (int i = 0; i < 100; ++i) {
-                double slope = 0;
-                const double value = g(p, slope);
-                if (value == 0)
-                    break;
-                (value > 0 ? lo : hi) = p;
-                double next = slope < 0 ? p - value / slope : 0.5 * (lo + hi);
-                if (!(next > lo && next < hi))
-                    next = 0.5 * (lo + hi);
-                if (next == p || hi - lo <= 1e-15 * std::max(1.0, std::fabs(p)))
-                    break;
-                p = next;
-            }
+        if (player.reedHz > 0)
+            reed.step(gamma, a, b, p, u);
+        else {
+            p = quasiStaticPressure(gamma, player.zeta, a, b);
             u = a * p + b;
         }
         outgoing[taps + n] = 0.5 * (p + u);

@@ -145,35 +145,15 @@ std::optional<long> rowNumber(const std::string &key)
 
 } // namespace
 
-std::optional<TuningTable> readTuning(const Profile &ini,
-    std::vector<std::pair<std::string, TableProblem>> &problems,
-    std::vector<std::pair<std::string, TableProblem>> *uncomputable)
+namespace {
+
+using Problems = std::vector<std::pair<std::string, TableProblem>>;
+const std::string missingKey = "\x01";
+
+// Cents=: twelve numbers of cents from the tonic, each within two octaves.
+void readCents(const Profile &ini, TuningTable &table, Problems &problems)
 {
-    if (!ini.hasSection("Tuning"))
-        return std::nullopt;
-    TuningTable table;
-    const std::string a4 = ini.read("Tuning", "A4", "440");
-    const std::optional<double> pitch = exactNumber(a4); // "442,5" is no 442
-    if (pitch && *pitch >= 300 && *pitch <= 600)
-        table.a4 = *pitch;
-    else
-        problems.push_back({ "A4", { TableProblem::Kind::Pitch, -1, a4 } });
-    const std::string missing = "\x01";
-    const std::string temperament = ini.read("Tuning", "Temperament", missing);
-    if (temperament != missing) {
-        if (const std::optional<Temperament> t = temperamentFromName(trimBlanks(temperament)))
-            table.temperament = *t;
-        else
-            problems.push_back(
-                { "Temperament", { TableProblem::Kind::TemperamentName, -1, temperament } });
-    }
-    const std::string tonic = ini.read("Tuning", "Tonic", missing);
-    if (tonic != missing) {
-        if (const std::optional<int> tonicClass = pitchClass(tonic))
-            table.tonic = *tonicClass;
-        else
-            problems.push_back({ "Tonic", { TableProblem::Kind::TonicName, -1, tonic } });
-    }
+    const std::string missing = missingKey;
     const std::string cents = ini.read("Tuning", "Cents", missing);
     if (cents != missing) {
         std::array<double, 12> values {};
@@ -198,11 +178,44 @@ std::optional<TuningTable> readTuning(const Profile &ini,
         problems.push_back({ "Cents", { TableProblem::Kind::CentsList, -1, {} } });
         table.temperament = Temperament::Equal;
     }
+}
+
+// A4, the temperament with its tonic and cents, and the register.
+void readReference(const Profile &ini, TuningTable &table, Problems &problems)
+{
+    const std::string a4 = ini.read("Tuning", "A4", "440");
+    const std::optional<double> pitch = exactNumber(a4); // "442,5" is no 442
+    if (pitch && *pitch >= 300 && *pitch <= 600)
+        table.a4 = *pitch;
+    else
+        problems.push_back({ "A4", { TableProblem::Kind::Pitch, -1, a4 } });
+    const std::string missing = missingKey;
+    const std::string temperament = ini.read("Tuning", "Temperament", missing);
+    if (temperament != missing) {
+        if (const std::optional<Temperament> t = temperamentFromName(trimBlanks(temperament)))
+            table.temperament = *t;
+        else
+            problems.push_back(
+                { "Temperament", { TableProblem::Kind::TemperamentName, -1, temperament } });
+    }
+    const std::string tonic = ini.read("Tuning", "Tonic", missing);
+    if (tonic != missing) {
+        if (const std::optional<int> tonicClass = pitchClass(tonic))
+            table.tonic = *tonicClass;
+        else
+            problems.push_back({ "Tonic", { TableProblem::Kind::TonicName, -1, tonic } });
+    }
+    readCents(ini, table, problems);
     const std::string reg = ini.read("Tuning", "Register", "twelfth");
     if (reg == "octave" || reg == "twelfth")
         table.octave = reg == "octave";
     else
         problems.push_back({ "Register", { TableProblem::Kind::Register, -1, reg } });
+}
+
+// The RowN entries, each a row, or kept as the file has it when it is none.
+void readRows(const Profile &ini, TuningTable &table, Problems &problems, Problems *uncomputable)
+{
     // The RowN entries in the order of N, in one pass; a repeated N keeps its place after the
     // first, so that no row of the file is lost, and is reported.
     struct Entry
@@ -245,6 +258,19 @@ std::optional<TuningTable> readTuning(const Profile &ini,
         if (i > 0 && rows[i - 1].n == entry.n)
             problems.push_back({ entry.key, { TableProblem::Kind::DuplicateRow, -1, {} } });
     }
+}
+
+} // namespace
+
+std::optional<TuningTable> readTuning(const Profile &ini,
+    std::vector<std::pair<std::string, TableProblem>> &problems,
+    std::vector<std::pair<std::string, TableProblem>> *uncomputable)
+{
+    if (!ini.hasSection("Tuning"))
+        return std::nullopt;
+    TuningTable table;
+    readReference(ini, table, problems);
+    readRows(ini, table, problems, uncomputable);
     return table;
 }
 
