@@ -434,6 +434,27 @@ std::string readTextFile(const std::string &path, bool missingIsEmpty)
     return content;
 }
 
+namespace {
+
+// All of `content` into an open descriptor; false with errno set when it cannot.
+bool writeAll(int fd, const std::string &content)
+{
+    for (std::size_t done = 0; done < content.size();) {
+        const ssize_t n = ::write(fd, content.data() + done, content.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = EIO;
+            return false;
+        }
+        done += std::size_t(n);
+    }
+    return true;
+}
+
+} // namespace
+
 void writeFileAtomically(const std::string &path, const std::string &content)
 {
     const auto fail = [&](int error) { throw FileError(path, FileOperation::Write, error); };
@@ -451,6 +472,23 @@ void writeFileAtomically(const std::string &path, const std::string &content)
     const fs::file_status status = fs::status(target, ec);
     if (status.type() == fs::file_type::directory)
         fail(EISDIR);
+    // A FIFO or a character device (a terminal, /dev/null) is written into, as a shell's
+    // redirection would: replaced by a file, it would stop being what every other program
+    // finds there. Any other file that is not a regular one (a socket, a block device) is
+    // refused.
+    if (status.type() == fs::file_type::fifo || status.type() == fs::file_type::character) {
+        const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+        if (fd < 0)
+            fail(errno);
+        const bool written = writeAll(fd, content);
+        const int error = errno;
+        ::close(fd);
+        if (!written)
+            fail(error);
+        return;
+    }
+    if (status.type() != fs::file_type::not_found && status.type() != fs::file_type::regular)
+        throw FileError(path, FileOperation::Write, FileProblem::NotRegularFile);
     const bool exists = status.type() != fs::file_type::not_found;
     const fs::perms anyWrite
         = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
@@ -480,14 +518,8 @@ void writeFileAtomically(const std::string &path, const std::string &content)
         ::unlink(temporary.c_str());
         fail(error);
     };
-    for (std::size_t done = 0; done < content.size();) {
-        const ssize_t n = ::write(fd, content.data() + done, content.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            abandon(n < 0 ? errno : EIO);
-        done += std::size_t(n);
-    }
+    if (!writeAll(fd, content))
+        abandon(errno);
     if (exists && ::fchmod(fd, mode_t(status.permissions())) != 0)
         abandon(errno);
     // Durable before it replaces anything: a power cut leaves the old file or the new one.

@@ -111,7 +111,9 @@ Profile readProfileFile(const std::string &path);
 
 // Replaces the file's content as a whole: written to a temporary file in the same folder, then
 // renamed over it, so a failure never leaves a half-written file. A file without any write
-// permission is not replaced.
+// permission is not replaced. A FIFO or a character device is written into (blocking, as a
+// shell's redirection does, until a FIFO has a reader); any other file that is not a regular
+// one is refused with FileProblem::NotRegularFile.
 void writeFileAtomically(const std::string &path, const std::string &content);
 
 } // namespace ovrin

@@ -656,3 +656,21 @@ TEST(Cli, KeepsAndReportsThePlayer)
         EXPECT_NE(again.out.find("played\t"), std::string::npos) << again.out;
     }
 }
+
+// Outputs go where they belong: into a FIFO that a reader holds open, as a shell's redirection
+// would, leaving it a FIFO.
+TEST(Cli, WritesIntoAFifo)
+{
+    fs::create_directories(scratch);
+    const fs::path fifo = scratch / "plot-pipe", copy = scratch / "plot-copy.png";
+    fs::remove(fifo);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const CliRun r = shell("cat " + fifo.string() + " >" + copy.string() + " & " + OVRIN_CLI
+            + " --png " + fifo.string() + " " + root + "/Ovrin.ini 2>" + (scratch / "err").string()
+            + "; status=$?; wait; exit $status",
+        scratch / "err");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    EXPECT_EQ(slurp(copy).substr(0, 8), "\x89PNG\r\n\x1a\n");
+    fs::remove(fifo);
+}

@@ -11,6 +11,8 @@
 #include <thread>
 
 #include <sys/mount.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -194,6 +196,41 @@ TEST(ProfileFile, SavesThroughLinksAndNeverFollowsAPlantedName)
     for (const auto &entry : fs::directory_iterator(dir))
         leftovers += entry.path().string().ends_with(".saving") && !fs::is_symlink(entry.path());
     EXPECT_EQ(leftovers, 0);
+    fs::remove_all(dir);
+}
+
+// An output is written where it belongs: a FIFO is written into, as a shell's redirection
+// would, and stays a FIFO; a socket is refused and stays a socket; neither is ever replaced by
+// a file.
+TEST(ProfileFile, WritesIntoAFifoAndRefusesOtherSpecialFiles)
+{
+    const fs::path dir = fs::temp_directory_path() / ("ovrin-special-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path fifo = dir / "pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::string received;
+    std::thread reader([&] { received = ovrin::testing::slurp(fifo); });
+    const std::string content(200000, 'x'); // more than a pipe holds at once
+    writeFileAtomically(fifo.string(), content);
+    reader.join();
+    EXPECT_EQ(received, content);
+    EXPECT_TRUE(fs::is_fifo(fifo));
+
+    const fs::path socketPath = dir / "socket";
+    const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, socketPath.c_str(), sizeof address.sun_path - 1);
+    ASSERT_EQ(::bind(sock, reinterpret_cast<const sockaddr *>(&address), sizeof address), 0);
+    try {
+        writeFileAtomically(socketPath.string(), "content\n");
+        ADD_FAILURE() << "a socket was written";
+    } catch (const FileError &e) {
+        EXPECT_EQ(e.problem(), FileProblem::NotRegularFile);
+    }
+    EXPECT_TRUE(fs::is_socket(socketPath));
+    ::close(sock);
     fs::remove_all(dir);
 }
 
