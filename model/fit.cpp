@@ -860,6 +860,9 @@ std::string drillsText(const Drills &drills)
     std::string text;
     for (const double drill : drills.sizes)
         text += (text.empty() ? "" : " ") + shortNumber(drill);
+    // One figure alone reads as a step: a list of one drill says its figure twice.
+    if (drills.sizes.size() == 1)
+        text += " " + text;
     return text;
 }
 

@@ -71,8 +71,8 @@ struct Drills
     std::optional<double> above(double d, double low, double high) const;
     bool operator==(const Drills &) const = default;
 };
-// "0.5" (one figure: a step) or "3 3.5 4 4.2 5" (a list); empty is none. False and the reason
-// when the text is neither: figures from 0.1 to 50 mm.
+// "0.5" (one figure: a step) or "3 3.5 4 4.2 5" (a list, "6 6" a list of one); empty is none.
+// False and the reason when the text is neither: figures from 0.1 to 50 mm.
 bool parseDrills(std::string_view text, Drills &drills, std::string &reason);
 std::string drillsText(const Drills &drills);
 

@@ -78,6 +78,9 @@ std::string describe(const TableProblem &problem)
         return "\"" + problem.text + "\" is no pitch class (C, C#, Db ... B)";
     case Kind::CentsList:
         return "\"" + problem.text + "\" is not twelve numbers of cents";
+    case Kind::CustomCents:
+        return "\"" + problem.text
+            + "\" is not twelve numbers of cents, so equal temperament is used";
     case Kind::TooLong:
         return "longer than 255 characters";
     case Kind::Measured:
@@ -254,9 +257,15 @@ const char *temperamentName(Temperament temperament)
 
 std::optional<Temperament> temperamentFromName(std::string_view name)
 {
-    for (int t = 0; t <= int(Temperament::Custom); ++t)
-        if (name == temperamentName(Temperament(t)))
+    // Matched regardless of case, as the file's section and key names and [Model]'s values are.
+    const auto lower = [](char ch) { return ch >= 'A' && ch <= 'Z' ? char(ch - 'A' + 'a') : ch; };
+    for (int t = 0; t <= int(Temperament::Custom); ++t) {
+        const std::string_view known = temperamentName(Temperament(t));
+        if (name.size() == known.size()
+            && std::equal(name.begin(), name.end(), known.begin(),
+                [&](char a, char b) { return lower(a) == lower(b); }))
             return Temperament(t);
+    }
     return std::nullopt;
 }
 

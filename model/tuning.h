@@ -36,6 +36,7 @@ struct TableProblem
         TemperamentName, // `text` is none of the temperaments
         TonicName, // `text` is no pitch class
         CentsList, // `text` is not twelve numbers
+        CustomCents, // a custom temperament's cents `text` are not twelve numbers: equal is used
         TooLong, // longer than a profile reader returns of a value
         Measured, // `text` is not a measured frequency from minTargetHz to maxTargetHz
     };

@@ -150,7 +150,9 @@ namespace {
 using Problems = std::vector<std::pair<std::string, TableProblem>>;
 const std::string missingKey = "\x01";
 
-// Cents=: twelve numbers of cents from the tonic, each within two octaves.
+// Cents=: twelve numbers of cents from the tonic, each within two octaves, separated by blanks
+// or tabs (as a spreadsheet writes them). A custom temperament without twelve such figures is
+// equal temperament, reported: never twelve zeros that put every note on A.
 void readCents(const Profile &ini, TuningTable &table, Problems &problems)
 {
     const std::string missing = missingKey;
@@ -161,7 +163,7 @@ void readCents(const Profile &ini, TuningTable &table, Problems &problems)
         std::string_view rest = trimBlanks(cents);
         bool valid = true;
         while (valid && !rest.empty()) {
-            const std::size_t blank = rest.find(' ');
+            const std::size_t blank = rest.find_first_of(" \t");
             const std::optional<double> value = exactNumber(rest.substr(0, blank));
             valid = value && count < 12 && std::fabs(*value) <= 2400;
             if (valid)
@@ -171,11 +173,14 @@ void readCents(const Profile &ini, TuningTable &table, Problems &problems)
         }
         if (valid && count == 12)
             table.customCents = values;
-        else
+        else if (table.temperament == Temperament::Custom) {
+            problems.push_back({ "Cents", { TableProblem::Kind::CustomCents, -1, cents } });
+            table.temperament = Temperament::Equal;
+        } else
             problems.push_back({ "Cents", { TableProblem::Kind::CentsList, -1, cents } });
     }
     if (table.temperament == Temperament::Custom && cents == missing) {
-        problems.push_back({ "Cents", { TableProblem::Kind::CentsList, -1, {} } });
+        problems.push_back({ "Cents", { TableProblem::Kind::CustomCents, -1, {} } });
         table.temperament = Temperament::Equal;
     }
 }

@@ -964,6 +964,10 @@ D. H. Keefe, JASA 75, 1984; tone holes — A. Lefebvre &amp; G. P. Scavone, JASA
 2012, and C. J. Nederveen et al., Acustica 84, 1998; radiation — F. Silva et al.,
 JASA 125(5), 2009.</translation>
     </message>
+    <message>
+        <source>%1 — не двенадцать чисел центов; взят равномерный строй</source>
+        <translation>%1 is not twelve numbers of cents; equal temperament is used</translation>
+    </message>
 </context>
 <context>
     <name>ovrin::ReferenceCurve</name>

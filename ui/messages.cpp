@@ -98,6 +98,8 @@ QString tableProblemText(const TableProblem &problem)
         return Messages::tr("%1 — не название ступени (C, C#, Db … B)").arg(text);
     case Kind::CentsList:
         return Messages::tr("%1 — не двенадцать чисел центов").arg(text);
+    case Kind::CustomCents:
+        return Messages::tr("%1 — не двенадцать чисел центов; взят равномерный строй").arg(text);
     case Kind::TooLong:
         return Messages::tr("длиннее 255 знаков");
     case Kind::Measured:

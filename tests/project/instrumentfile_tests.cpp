@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -590,6 +592,43 @@ TEST_F(TempDir, TemperamentRoundTrip)
     EXPECT_EQ(extras.tuning->temperament, Temperament::Equal);
 }
 
+// A custom temperament whose cents cannot be read is equal temperament, reported as such:
+// never twelve zeros that put every note on A. Cents may be separated by tabs, as a
+// spreadsheet writes them; a temperament's name matches regardless of case.
+TEST(TuningSection, TemperamentsAsAMakerWritesThem)
+{
+    const std::string twelve = "0 100 200 300 400 500 600 700 800 900 1000 1100";
+    std::string tabbed = twelve;
+    std::replace(tabbed.begin(), tabbed.end(), ' ', '\t');
+    const std::string eleven = twelve.substr(0, twelve.rfind(' '));
+    using Kind = TableProblem::Kind;
+    const struct
+    {
+        std::string section;
+        Temperament temperament;
+        Kind problem;
+    } cases[] = {
+        { "Temperament=Custom\nCents=" + eleven, Temperament::Equal, Kind::CustomCents },
+        { "Temperament=Custom\nCents=" + tabbed, Temperament::Custom, Kind::None },
+        { "Temperament=Custom", Temperament::Equal, Kind::CustomCents },
+        { "Temperament=just", Temperament::Just, Kind::None },
+        { "Temperament=KIRNBERGERIII", Temperament::KirnbergerIII, Kind::None },
+        { "Temperament=Meantone\nCents=" + eleven, Temperament::Meantone, Kind::CentsList },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.section);
+        std::vector<std::pair<std::string, TableProblem>> problems;
+        const std::optional<TuningTable> table
+            = readTuning(Profile("[Tuning]\n" + c.section + "\nRow1=cccccccccc C3 1\n"), problems);
+        ASSERT_TRUE(table);
+        EXPECT_EQ(table->temperament, c.temperament);
+        EXPECT_EQ(problems.empty() ? Kind::None : problems.front().second.kind, c.problem);
+        TableProblem reason;
+        // C3 is where equal (or the chosen) temperament puts it, not on A.
+        EXPECT_NEAR(*targetFrequency("C3", *table, reason), 130.81, 2.0);
+    }
+}
+
 // [Fit]: the maker's settings written only where they are not the defaults, and read back;
 // a bad value is reported with its key and the default used.
 TEST(FitSection, SettingsRoundTrip)
@@ -639,7 +678,7 @@ TEST(FitSection, SettingsRoundTrip)
 // list is reported and no drills are used.
 TEST(FitSection, DrillsRoundTrip)
 {
-    for (const char *drills : { "0.5", "3 3.5 4 4.2 5" }) {
+    for (const char *drills : { "0.5", "3 3.5 4 4.2 5", "6 6" }) {
         SCOPED_TRACE(drills);
         FitSettings settings;
         std::string reason;
