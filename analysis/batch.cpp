@@ -277,6 +277,18 @@ void printResponse(Run &run, const InstrumentState &state, ResponsePlot &plot)
     }
 }
 
+// A bore with no resonance in the sweep has no note and no threshold: "-", never a figure that
+// reads as a note that speaks with no breath at all.
+std::string playedText(const HeardNote &note)
+{
+    return hasResonance(note) ? formatFixed2(note.playedHz) : "-";
+}
+
+std::string thresholdText(const HeardNote &note)
+{
+    return hasResonance(note) ? formatFixed4(note.thresholdGamma) : "-";
+}
+
 // --player's line and --wav: the note of the instrument's fingering.
 void printNote(Run &run, const InstrumentState &state, const std::optional<Player> &player)
 {
@@ -289,10 +301,15 @@ void printNote(Run &run, const InstrumentState &state, const std::optional<Playe
         return;
     }
     if (player)
-        run.out << "played\t" << formatFixed2(note.playedHz) << "\tthreshold\t"
-                << formatFixed4(note.thresholdGamma) << '\n';
-    if (!run.settings.wav.empty())
-        writeOutput(run, run.settings.wav, wavBytes(note.pressure));
+        run.out << "played\t" << playedText(note) << "\tthreshold\t" << thresholdText(note) << '\n';
+    if (run.settings.wav.empty())
+        return;
+    if (!hasResonance(note)) {
+        run.error() << "--wav: the bore has no resonance below 7040 Hz, so it plays no note\n";
+        run.fail(2);
+        return;
+    }
+    writeOutput(run, run.settings.wav, wavBytes(note.pressure));
 }
 
 // --sensitivity's lines: per row and hole, then per row for the bottom.
@@ -334,8 +351,7 @@ void printTuning(Run &run, const InstrumentState &state, const std::optional<Pla
             if (fingering && results[i].computed()) {
                 const HeardNote note = hearNote(state, *fingering, *player);
                 if (note.fault.empty())
-                    run.out << '\t' << formatFixed2(note.playedHz) << '\t'
-                            << formatFixed4(note.thresholdGamma);
+                    run.out << '\t' << playedText(note) << '\t' << thresholdText(note);
             }
             run.out << '\n';
         }

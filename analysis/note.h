@@ -28,6 +28,13 @@ struct HeardNote
 // early and is to be dropped.
 HeardNote hearNote(const InstrumentState &instrument, const Fingering &fingering,
     const Player &player, const std::atomic<bool> *cancel = nullptr);
+// Whether the bore has a first resonance in the sweep: without one there is no note to play
+// and no threshold.
+inline bool hasResonance(const HeardNote &note)
+{
+    return note.fault.empty() && note.f1 > 0;
+}
+
 // The instrument's own fingering, by its own player or the default one.
 HeardNote hearNote(const InstrumentState &instrument);
 

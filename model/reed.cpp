@@ -230,6 +230,10 @@ double mouthPressure(const Player &player, double t, double attack, double relea
 // the last bit.
 double quasiStaticPressure(double gamma, double zeta, double a, double b)
 {
+    // The root where the flow's slope is infinite (p = γ: no pressure across the reed, as
+    // before the breath starts) is found exactly: Newton's steps only circle it there.
+    if (-a * gamma - b == 0)
+        return gamma;
     const auto g = [&](double q, double &slope) {
         const double open = 1 - gamma + q, d = gamma - q;
         if (open <= 0) {
@@ -467,10 +471,13 @@ sf_count_t memoryTell(void *user)
 
 std::string wavBytes(const std::vector<double> &pressure)
 {
+    // A note that speaks is scaled to 90 % of full scale; one that does not is written as it
+    // is, the closing pressure at 90 %, so that the little it moves stays as quiet as it is.
     double peak = 0;
     for (const double p : pressure)
         peak = std::max(peak, std::fabs(p));
-    const double scale = peak > 0 ? 0.9 * 32767 / peak : 0;
+    const bool speaks = playedFrequency(pressure) > 0;
+    const double scale = speaks && peak > 0 ? 0.9 * 32767 / peak : 0.9 * 32767;
     std::vector<short> samples(pressure.size());
     for (std::size_t n = 0; n < pressure.size(); ++n)
         samples[n] = short(std::lround(std::clamp(pressure[n] * scale, -32767.0, 32767.0)));

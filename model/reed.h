@@ -77,8 +77,9 @@ double playedFrequency(const std::vector<double> &pressure);
 // half, before the release), by Goertzel's recurrence: the note's spectrum as a maker reads it.
 std::vector<double> harmonics(const std::vector<double> &pressure, double hz, int count);
 
-// 16-bit PCM WAV of the pressure, scaled to 90 % of full scale (silence stays silence), as
-// libsndfile writes it.
+// 16-bit PCM WAV of the pressure, as libsndfile writes it: a note that speaks scaled to 90 % of
+// full scale; one that does not (playedFrequency 0) not scaled up, the closing pressure at
+// 90 %, so that silence stays silence and no start of a breath becomes a click.
 std::string wavBytes(const std::vector<double> &pressure);
 
 } // namespace ovrin

@@ -383,6 +383,10 @@
         <source>Печать чертежа…</source>
         <translation>Printing the drawing…</translation>
     </message>
+    <message>
+        <source>У канала нет резонанса ниже 7040 Гц: ноты нет, звук не записан</source>
+        <translation>The bore has no resonance below 7040 Hz: there is no note, and no sound was written</translation>
+    </message>
 </context>
 <context>
     <name>ovrin::FieldTips</name>
@@ -727,6 +731,10 @@ No audio device: the sound can be saved with “File → Export → Sound (WAV)�
     <message>
         <source>длительность, с:</source>
         <translation>duration, s:</translation>
+    </message>
+    <message>
+        <source>не звучит: у канала нет резонанса ниже 7040 Гц. Порога нет.</source>
+        <translation>does not speak: the bore has no resonance below 7040 Hz. No threshold.</translation>
     </message>
 </context>
 <context>
@@ -1421,6 +1429,10 @@ By linear theory, at the threshold: </translation>
     <message>
         <source>Порог γ</source>
         <translation>Threshold γ</translation>
+    </message>
+    <message>
+        <source>нет</source>
+        <translation>none</translation>
     </message>
 </context>
 <context>

@@ -106,9 +106,14 @@ void Exports::sound()
     exportTo(
         Exports::tr("Звук *.wav (*.wav)"), Exports::tr("звук"), "wav", [this](const QString &) {
             const InstrumentState &state = m_document.state();
-            // A bore that does not compute raises its fault, which the export reports.
-            return wavBytes(playNote(
-                reflectionFunction(state, state.options), state.player.value_or(defaultPlayer)));
+            // A bore that does not compute raises its fault, which the export reports; one
+            // with no resonance plays no note, and nothing is written.
+            const Player player = state.player.value_or(defaultPlayer);
+            if (!(threshold(state, state.options, player).f1 > 0))
+                throw std::runtime_error(Exports::tr("У канала нет резонанса ниже 7040 Гц: "
+                                                     "ноты нет, звук не записан")
+                                             .toStdString());
+            return wavBytes(playNote(reflectionFunction(state, state.options), player));
         });
 }
 

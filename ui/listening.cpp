@@ -167,6 +167,8 @@ void Listening::ready(const HeardNote &note)
     QString caption = QString::fromStdString(fingeringText(note.fingering)) + ": ";
     if (!note.fault.empty())
         caption += tr("не считается: ") + QString::fromStdString(note.fault) + ".";
+    else if (!analysis::hasResonance(note))
+        caption += tr("не звучит: у канала нет резонанса ниже 7040 Гц. Порога нет.");
     else {
         const TuningTable table = m_document.state().table();
         caption += note.playedHz > 0

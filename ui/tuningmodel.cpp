@@ -241,6 +241,8 @@ QVariant TuningModel::playedData(int row, int column, int role) const
     if (role == Qt::ForegroundRole && m_playedPending)
         return QBrush(QApplication::palette().color(QPalette::Disabled, QPalette::Text));
     if (role == Qt::DisplayRole) {
+        if (!(p.f1 > 0)) // no resonance: no note and no threshold
+            return tr("нет");
         if (column == Threshold)
             return QString::fromStdString(formatFixed4(p.gamma));
         return p.hz > 0 ? QString::fromStdString(formatFixed2(p.hz)) : tr("не звучит");

@@ -1,5 +1,6 @@
 #include "model/number.h"
 #include "model/parameters.h"
+#include "model/reed.h"
 #include "model/tuning.h"
 #include "project/instrumentfile.h"
 #include "project/instrumentstate.h"
@@ -673,4 +674,54 @@ TEST(Cli, WritesIntoAFifo)
     EXPECT_TRUE(fs::is_fifo(fifo));
     EXPECT_EQ(slurp(copy).substr(0, 8), "\x89PNG\r\n\x1a\n");
     fs::remove(fifo);
+}
+
+// Silence is silent: a note with no breath, or below its threshold, is written as quiet as it
+// is, with no click; a bore with no resonance has no note and no threshold ("-"), and --wav
+// refuses it.
+TEST(Cli, SilenceAndNoResonance)
+{
+    fs::create_directories(scratch);
+    const fs::path wav = scratch / "quiet.wav";
+    const auto samples = [&] {
+        const std::string bytes = slurp(wav);
+        std::vector<int> values;
+        for (std::size_t i = 44; i + 1 < bytes.size(); i += 2)
+            values.push_back(std::int16_t(
+                std::uint16_t(std::uint8_t(bytes[i]) | std::uint8_t(bytes[i + 1]) << 8)));
+        return values;
+    };
+    struct Case
+    {
+        const char *player;
+        int loudest; // of the samples, out of 32767
+    };
+    for (const Case &c : { Case { "0,0.3", 0 }, Case { "0.2,0.3", 2000 } }) {
+        SCOPED_TRACE(c.player);
+        fs::remove(wav);
+        const CliRun r = run(std::string("--holes ccccccccco --player ") + c.player + " --wav "
+            + wav.string() + " " + root + "/Ovrin.ini");
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.out.find("played\t0.00\t"), std::string::npos) << r.out;
+        const std::vector<int> v = samples();
+        ASSERT_EQ(v.size(), std::size_t(sampleRate));
+        int loudest = 0, step = 0;
+        for (std::size_t i = 0; i < v.size(); ++i) {
+            loudest = std::max(loudest, std::abs(v[i]));
+            if (i > 0)
+                step = std::max(step, std::abs(v[i] - v[i - 1]));
+        }
+        EXPECT_LE(loudest, c.loudest);
+        EXPECT_LE(step, 50); // no click
+    }
+
+    const fs::path pipe = scratch / "pipe5.ini";
+    std::ofstream(pipe) << "[Segment 0]\nD=5\nL=5\n[Segments]\nD= 5 5 5 5 5 5 5 5 5 5\n"
+                           "L= 1 1 1 1 1 1 1 1 1 1\ndr= 1 1 1 1 1 1 1 1 1 1\nDo=5\n";
+    fs::remove(wav);
+    const CliRun none = run("--player 0.45,0.3 --wav " + wav.string() + " " + pipe.string());
+    EXPECT_EQ(none.status, 2);
+    EXPECT_NE(none.out.find("played\t-\tthreshold\t-\n"), std::string::npos) << none.out;
+    EXPECT_NE(none.err.find("no resonance below 7040 Hz"), std::string::npos) << none.err;
+    EXPECT_FALSE(fs::exists(wav));
 }
