@@ -210,7 +210,14 @@ bool finishInstrument(Run &run, InstrumentState &state)
         run.out << ", c " << state.text(offsets::speedOfSound) << " -> "
                 << calibrated.text(offsets::speedOfSound) << " m/s";
     run.out << "; " << calibration.residuals.size() << " measured rows, RMS "
-            << formatFixed1(residualRms(calibration)) << " cents\n";
+            << formatFixed1(calibration.rms()) << " cents\n";
+    if (!calibration.explains()) {
+        run.error() << "the calibration cannot explain the measured notes (RMS "
+                    << formatFixed1(calibration.rms())
+                    << " cents, more than half a semitone): are they of this instrument, each "
+                       "in its octave?\n";
+        return false;
+    }
     const Finishing finishing = finish(calibrated, fitSettings(run.settings, state));
     reportFinishing(run, state, finishing);
     apply(state, calibration.fit);

@@ -33,8 +33,11 @@ FitResult fit(const InstrumentState &state, const FitSettings &settings, const P
 Calibration calibrate(const InstrumentState &state, bool speedToo, const Progress &progress,
     const std::atomic<bool> *cancel)
 {
+    // The reed within the maker's bound of [Fit], as a fit's.
     const InstrumentState built = state.withExistingHoles();
-    return ovrin::calibrate(built, state.table(), state.options, speedToo, progress, cancel);
+    const double maxReed = state.fit ? state.fit->bounds.maxReed : FitBounds {}.maxReed;
+    return ovrin::calibrate(
+        built, state.table(), state.options, speedToo, maxReed, progress, cancel);
 }
 
 Finishing finish(
@@ -54,16 +57,6 @@ void apply(InstrumentState &state, const FitResult &result)
 {
     for (const auto &[offset, text] : result.changes)
         state.setText(offset, text);
-}
-
-double residualRms(const Calibration &calibration)
-{
-    if (calibration.residuals.empty())
-        return 0;
-    double squares = 0;
-    for (const auto &[row, cents] : calibration.residuals)
-        squares += cents * cents;
-    return std::sqrt(squares / double(calibration.residuals.size()));
 }
 
 } // namespace ovrin::analysis

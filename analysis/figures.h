@@ -38,7 +38,5 @@ Finishing finish(const InstrumentState &state, const FitSettings &settings,
 
 // `state` with a fit's changes written into it.
 void apply(InstrumentState &state, const FitResult &result);
-// The RMS of the calibration's residuals in cents (0 with none).
-double residualRms(const Calibration &calibration);
 
 } // namespace ovrin::analysis

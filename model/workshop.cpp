@@ -25,8 +25,25 @@ void applyChanges(Instrument &instrument, const std::vector<std::pair<int, std::
 
 } // namespace
 
+double Calibration::rms() const
+{
+    if (residuals.empty())
+        return 0;
+    double squares = 0;
+    for (const auto &[row, cents] : residuals)
+        squares += cents * cents;
+    return std::sqrt(squares / double(residuals.size()));
+}
+
 Calibration calibrate(const ParameterSet &params, const TuningTable &table, ModelOptions options,
     bool speedToo, const std::function<void(const FitProgress &)> &progress,
+    const std::atomic<bool> *cancel)
+{
+    return calibrate(params, table, options, speedToo, FitBounds {}.maxReed, progress, cancel);
+}
+
+Calibration calibrate(const ParameterSet &params, const TuningTable &table, ModelOptions options,
+    bool speedToo, double maxReed, const std::function<void(const FitProgress &)> &progress,
     const std::atomic<bool> *cancel)
 {
     TuningTable measured = table;
@@ -46,6 +63,7 @@ Calibration calibrate(const ParameterSet &params, const TuningTable &table, Mode
     FitSettings settings;
     settings.groups.reed = true;
     settings.groups.speed = speedToo;
+    settings.bounds.maxReed = maxReed;
     settings.bringInside = true;
     Calibration calibration;
     calibration.fit = fit(params, measured, settings, options, progress, cancel);

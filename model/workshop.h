@@ -21,16 +21,25 @@ namespace ovrin {
 // The calibration of a built instrument: the rows with a measured frequency as targets, the
 // effective reed length (and the speed of sound when chosen) fitted so that the model's F1
 // plays them, with the bore as built. Raises FitError(NoTargets) when no row has a measured
-// frequency.
+// frequency. The reed stays within `maxReed` (mm), the maker's bound.
 struct Calibration
 {
     FitResult fit; // its changes: L[-1] (and c)
     // Per row with a measured frequency: the row's index and the model's F1 after the
     // calibration against it, in cents.
     std::vector<std::pair<int, double>> residuals;
+    double rms() const; // of the residuals, cents (0 with none)
+    // Whether the calibrated model plays the measured notes: within half a semitone, RMS. A
+    // note further off is another note (measured in another octave, or of another fingering),
+    // which no reed length explains.
+    bool explains() const { return rms() <= unexplainedCents; }
+    static constexpr double unexplainedCents = 50;
 };
 Calibration calibrate(const ParameterSet &params, const TuningTable &table, ModelOptions options,
     bool speedToo, const std::function<void(const FitProgress &)> &progress = {},
+    const std::atomic<bool> *cancel = nullptr);
+Calibration calibrate(const ParameterSet &params, const TuningTable &table, ModelOptions options,
+    bool speedToo, double maxReed, const std::function<void(const FitProgress &)> &progress = {},
     const std::atomic<bool> *cancel = nullptr);
 
 // One step of the finishing, in the order a maker does them: the bottom first, then the holes

@@ -1634,5 +1634,11 @@ Model against the measurements: </translation>
         <source>Считается…</source>
         <translation>Computing…</translation>
     </message>
+    <message>
+        <source>
+Замеры не объясняются: СКО %1 ц — больше половины полутона. Они этого инструмента и каждый в своей октаве? Инструмент не изменён.</source>
+        <translation>
+The measurements are not explained: RMS %1 cents, more than half a semitone. Are they of this instrument, each in its octave? The instrument is unchanged.</translation>
+    </message>
 </context>
 </TS>

@@ -380,8 +380,17 @@ void WorkshopPanel::reportCalibration(const Calibration &c)
     QStringList rows;
     for (const auto &[row, deviation] : c.residuals)
         rows << tr("%1 %2 ц").arg(rowName(row), cents(deviation));
-    m_report->setText(tr("Калибровка. ") + lines.join("; ") + tr(".\nМодель от замеров: ")
-        + rows.join(", ") + ".");
+    const QString report = tr("Калибровка. ") + lines.join("; ") + tr(".\nМодель от замеров: ")
+        + rows.join(", ") + ".";
+    // Notes no reed length explains (of another octave, another fingering) are no calibration.
+    if (!c.explains()) {
+        m_report->setText(report
+            + tr("\nЗамеры не объясняются: СКО %1 ц — больше половины полутона. Они этого "
+                 "инструмента и каждый в своей октаве? Инструмент не изменён.")
+                  .arg(QString::fromStdString(formatFixed1(c.rms()))));
+        return;
+    }
+    m_report->setText(report);
     m_document.applyFit(c.fit.changes, m_revision, tr("Калибровка"));
 }
 

@@ -498,7 +498,10 @@ namespace {
 // --finish: the reed calibrated from the notes measured on a built instrument, the steps in a
 // maker's order, and the finished instrument saved; no hole smaller or moved, the bottom not
 // longer. --sensitivity gives a line per row and hole, then one per row for the bottom.
-TEST(Cli, FinishABuiltInstrument)
+// The default instrument as built with 7.6 mm holes, its reed playing 3 mm longer: its file
+// with the rows' targets and the notes measured on it (times `octaves` of 2), and `fit` in
+// its [Fit] section.
+std::string builtInstrumentFile(int octaves = 0, const std::string &fit = "Drills=0.1\n")
 {
     const Instrument design; // the default instrument, every row on its target
     TuningTable table;
@@ -515,17 +518,51 @@ TEST(Cli, FinishABuiltInstrument)
             "t= 2.0 2.0 2.0 2.0 2.0 2.0 2.0 2.0 2.0 2.0\n"
             "D= 16.0 16.0 16.0 16.0 16.0 16.0 16.0 16.0 16.0 16.0\n"
             "L= 60.0 60.0 60.0 60.0 60.0 60.0 60.0 60.0 60.0 60.0\nDo=16.0\n"
-            "[Model]\nLosses=1\nToneHoles=LefebvreScavone2012\nEnd=Unflanged\n[Fit]\nDrills=0.1\n"
-            "[Tuning]\n";
+            "[Model]\nLosses=1\nToneHoles=LefebvreScavone2012\nEnd=Unflanged\n[Fit]\n"
+         << fit << "[Tuning]\n";
     for (std::size_t i = 0; i < table.rows.size(); ++i) {
         char row[128];
         std::snprintf(row, sizeof row, "Row%zu=%s %.6f 1 %.6f\n", i + 1,
-            table.rows[i].fingering.c_str(), targets[i].F[0], heard[i].F[0]);
+            table.rows[i].fingering.c_str(), targets[i].F[0], heard[i].F[0] * std::exp2(octaves));
         file << row;
     }
+    return file.str();
+}
+
+// A calibration keeps the maker's [Fit] ReedMax; one that cannot explain its notes (measured an
+// octave high) is no success: exit 2, nothing written.
+TEST(Cli, CalibrationWithinItsBoundsAndItsNotes)
+{
+    fs::create_directories(scratch);
+    const struct
+    {
+        const char *name;
+        int octaves;
+        std::string fit;
+        int status;
+        const char *out, *err;
+    } cases[] = {
+        { "reed bound", 0, "ReedMax=41\n", 0, "calibration: reed 40.0 -> 41.00", "" },
+        { "an octave high", 1, "", 2, "calibration: reed", "cannot explain the measured notes" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path built = scratch / "calibrated.ini", finished = scratch / "finished2.ini";
+        std::ofstream(built) << builtInstrumentFile(c.octaves, c.fit);
+        fs::remove(finished);
+        const CliRun r = run("--finish --save " + finished.string() + " " + built.string());
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_NE(r.out.find(c.out), std::string::npos) << r.out;
+        EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+        EXPECT_EQ(fs::exists(finished), c.status == 0);
+    }
+}
+
+TEST(Cli, FinishABuiltInstrument)
+{
     fs::create_directories(scratch);
     const fs::path built = scratch / "built.ini", finished = scratch / "finished.ini";
-    std::ofstream(built) << file.str();
+    std::ofstream(built) << builtInstrumentFile();
     fs::remove(finished);
     const CliRun r = run("--finish --save " + finished.string() + " " + built.string());
     ASSERT_EQ(r.status, 0) << r.err;
