@@ -325,8 +325,14 @@ void printSensitivity(Run &run, const InstrumentState &state)
     const TuningTable table = state.table();
     const std::vector<RowSensitivity> rows = sensitivity(state);
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (!rows[i].computed)
+        if (!rows[i].computed) {
+            // Said, not left out silently: a row with no F1 has no figures to move.
+            const TuningRow &row = table.rows[i];
+            run.error() << "--sensitivity: row " << i + 1 << " ("
+                        << (row.verbatim.empty() ? row.fingering : row.verbatim)
+                        << ") has no F1 to move, so no figures\n";
             continue;
+        }
         for (const HoleEffect &effect : rows[i].holes)
             run.out << table.rows[i].fingering << "\t" << effect.hole << "\t"
                     << formatFixed2(effect.perDiameter) << "\t" << formatFixed2(effect.perPosition)
@@ -334,8 +340,8 @@ void printSensitivity(Run &run, const InstrumentState &state)
     }
     for (std::size_t i = 0; i < rows.size(); ++i)
         if (rows[i].computed)
-            run.out << table.rows[i].fingering << "\tend\t" << formatFixed2(rows[i].perShortening)
-                    << "\n";
+            run.out << table.rows[i].fingering << "\tend\t"
+                    << (rows[i].perShortening ? formatFixed2(*rows[i].perShortening) : "-") << "\n";
 }
 
 // --tuning's lines (each with its played note after it when there is a player) and

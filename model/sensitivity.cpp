@@ -94,7 +94,10 @@ std::vector<RowSensitivity> sensitivity(const ParameterSet &params, const Tuning
         if (k + 1 < offsets::segments)
             changes.push_back({ k, false });
     }
-    changes.push_back({ -1, false });
+    // The bottom, where it has a millimetre to give: never a negative length.
+    const bool shortenable = valueOf(params, offsets::length(10)) >= sensitivityPositionStep;
+    if (shortenable)
+        changes.push_back({ -1, false });
     std::vector<std::vector<double>> moved(changes.size());
     std::atomic<std::size_t> next = 0;
     model::runShared(std::max(1, std::min(threads, int(changes.size()))),
@@ -141,7 +144,8 @@ std::vector<RowSensitivity> sensitivity(const ParameterSet &params, const Tuning
                 effect.perPosition = cents(n++);
             row.holes.push_back(effect);
         }
-        row.perShortening = cents(n);
+        if (shortenable)
+            row.perShortening = cents(n);
     }
     return result;
 }

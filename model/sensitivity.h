@@ -6,6 +6,7 @@
 #include "model/tuning.h"
 
 #include <atomic>
+#include <optional>
 #include <vector>
 
 namespace ovrin {
@@ -23,7 +24,8 @@ struct RowSensitivity
 {
     bool computed = false; // the row has an F1 and each change computes
     std::vector<HoleEffect> holes; // every hole that exists in the instrument, in order
-    double perShortening = 0; // cents per −1 mm of L[10]
+    // Cents per −1 mm of L[10]; none where the bottom is shorter than that millimetre.
+    std::optional<double> perShortening;
 };
 constexpr double sensitivityDiameterStep = 0.1; // mm
 constexpr double sensitivityPositionStep = 1; // mm

@@ -762,3 +762,25 @@ TEST(Cli, SilenceAndNoResonance)
     EXPECT_NE(none.err.find("no resonance below 7040 Hz"), std::string::npos) << none.err;
     EXPECT_FALSE(fs::exists(wav));
 }
+
+// --sensitivity says which rows have no figures, and gives no figure for a bottom with no
+// millimetre to take off.
+TEST(Cli, SensitivityNamesWhatItCannotCompute)
+{
+    fs::create_directories(scratch);
+    const fs::path shortBottom = scratch / "short-bottom.ini", noNote = scratch / "no-note.ini";
+    std::string instrument = slurp(root + "/Ovrin.ini");
+    instrument.replace(instrument.find("L= 60.0 60.0 60.0 60.0 60.0 60.0 60.0 60.0 60.0 60.0"), 51,
+        "L= 60.0 60.0 60.0 60.0 60.0 60.0 60.0 60.0 60.0 0.5");
+    std::ofstream(shortBottom) << instrument;
+    const CliRun bottom = run("--sensitivity " + shortBottom.string());
+    ASSERT_EQ(bottom.status, 0) << bottom.err;
+    EXPECT_NE(bottom.out.find("\nccccccccco\tend\t-\n"), std::string::npos) << bottom.out;
+
+    std::ofstream(noNote) << "[Segment 0]\nD=5\nL=1\n[Segments]\nD= 5 5 5 5 5 5 5 5 5 5\n"
+                             "L= 0.2 0.2 0.2 0.2 0.2 0.2 0.2 0.2 0.2 0.2\nDo=5\n"
+                             "[Tuning]\nRow1=cccccccccc - 1\n";
+    const CliRun none = run("--sensitivity " + noNote.string());
+    EXPECT_EQ(none.status, 0) << none.err;
+    EXPECT_NE(none.err.find("row 1 (cccccccccc) has no F1"), std::string::npos) << none.err;
+}

@@ -142,7 +142,8 @@ TEST(Workshop, SensitivityIsTheSweepsDifference)
     EXPECT_GT(rows[0].perShortening, 1);
     Instrument shorter = instrument;
     shorter.setText(offsets::length(10), "59");
-    EXPECT_NEAR(rows[0].perShortening, 1200 * std::log2(f1(shorter, 0) / f1(instrument, 0)), 1e-6);
+    EXPECT_NEAR(rows[0].perShortening.value_or(0),
+        1200 * std::log2(f1(shorter, 0) / f1(instrument, 0)), 1e-6);
 
     // Only holes that exist; a row that does not compute has none.
     Instrument fewer = instrument;
