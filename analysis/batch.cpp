@@ -182,6 +182,10 @@ void reportFinishing(Run &run, const InstrumentState &state, const Finishing &fi
     }
     if (finishing.steps.empty())
         out << "nothing to do\n";
+    for (const int k : finishing.keptHoles)
+        out << "hole " << k << ": kept at "
+            << formatFixed2(parseNumber(state.text(offsets::holeDiameter(k))))
+            << " mm: no drill within its bounds\n";
     for (const Unreachable &u : finishing.unreachable)
         out << "out of reach: " << fingeringOf(state, u.row) << " " << signedCents(u.cents)
             << " cents ("

@@ -221,7 +221,9 @@ public:
     {
         if (joint < 1 || joint > offsets::holes || !present(joint - 1))
             return 0.0;
-        return m_groups.diameters && !locked(joint - 1)
+        // On a built instrument the holes are as they are: a size a hole might be enlarged to
+        // bounds no segment the maker cannot lengthen.
+        return m_groups.diameters && !locked(joint - 1) && !m_bounds.onlyRemove
             ? largestHole(joint - 1)
             : value(m_params, offsets::holeDiameter(joint - 1));
     }
@@ -321,7 +323,10 @@ public:
     void addLength(const ParameterSet &params, const FitBounds &bounds, const Bounds &holes)
     {
         const double length10 = value(params, offsets::length(10));
-        const double lo = holes.leastLength(10);
+        // A built bottom already shorter than the least length stays possible: it can only be
+        // shortened, and a bound it cannot meet would refuse the whole finishing.
+        const double lo
+            = bounds.onlyRemove ? std::min(holes.leastLength(10), length10) : holes.leastLength(10);
         // On a built instrument the bottom can only be shortened.
         add(offsets::length(10), lo,
             bounds.onlyRemove ? std::max(lo, length10)

@@ -88,7 +88,19 @@ Finishing finish(const ParameterSet &params, const TuningTable &table, FitSettin
     // hole or a longer bore.
     settings.bringInside = false;
     Finishing finishing;
-    finishing.fit = fit(params, table, settings, options, progress, cancel);
+    // A hole no drill fits is kept as it is, and the rest finished around it.
+    for (;;) {
+        try {
+            finishing.fit = fit(params, table, settings, options, progress, cancel);
+            break;
+        } catch (const FitError &e) {
+            const std::size_t k = std::size_t(e.first());
+            if (e.kind() != FitError::Kind::NoDrill || settings.bounds.locked[k])
+                throw;
+            settings.bounds.locked[k] = true;
+            finishing.keptHoles.push_back(e.first());
+        }
+    }
     if (finishing.fit.cancelled)
         return finishing;
     Instrument design = Instrument::copyOf(params);

@@ -68,6 +68,9 @@ struct Finishing
     FitResult fit; // the diameters and L[10] to write
     std::vector<FinishStep> steps;
     std::vector<Unreachable> unreachable;
+    // Holes kept as they are: no drill of the maker's lies within their bounds (a hole already
+    // larger than every drill it may take).
+    std::vector<int> keptHoles;
 };
 // From a calibrated instrument, the steps that bring the rows to their targets: the diameters
 // (only larger, up to the largest hole and to the drills when given) and L[10] (only shorter)

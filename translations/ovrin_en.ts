@@ -1640,5 +1640,9 @@ Model against the measurements: </translation>
         <translation>
 The measurements are not explained: RMS %1 cents, more than half a semitone. Are they of this instrument, each in its octave? The instrument is unchanged.</translation>
     </message>
+    <message>
+        <source>Отверстие %1 оставлено как есть (%2 мм): ни одно сверло не в его границах.</source>
+        <translation>Hole %1 is kept as it is (%2 mm): no drill lies within its bounds.</translation>
+    </message>
 </context>
 </TS>

@@ -414,6 +414,11 @@ void WorkshopPanel::reportFinishing(const Finishing &f)
     }
     if (lines.isEmpty())
         lines << tr("Делать нечего.");
+    for (const int k : f.keptHoles)
+        lines << tr("Отверстие %1 оставлено как есть (%2 мм): ни одно сверло не в его границах.")
+                     .arg(k)
+                     .arg(millimetres(
+                         parseNumber(m_document.state().text(offsets::holeDiameter(k)))));
     for (const Unreachable &u : f.unreachable)
         lines << tr("Не достичь: %1 %2 ц — %3")
                      .arg(rowName(u.row), cents(u.cents),

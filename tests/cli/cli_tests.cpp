@@ -784,3 +784,52 @@ TEST(Cli, SensitivityNamesWhatItCannotCompute)
     EXPECT_EQ(none.status, 0) << none.err;
     EXPECT_NE(none.err.find("row 1 (cccccccccc) has no F1"), std::string::npos) << none.err;
 }
+
+// Finishing a built instrument as it is: a hole already larger than every drill it may take is
+// kept and named while the rest are finished; a bottom shorter than the bore is wide is no
+// bound the maker cannot meet.
+TEST(Cli, FinishingKeepsWhatItCannotChange)
+{
+    fs::create_directories(scratch);
+    std::string oversized = builtInstrumentFile(0, "Drills=3 4 5 6 7\n");
+    oversized.replace(oversized.find("dr= 7.6 7.6"), 11, "dr= 7.6 7.0");
+    // A 14 mm bore whose last hole is 12 mm from its open end, its notes measured as the model
+    // plays them and each target a little above.
+    const std::string bore = "[Segment -1]\nL=40.0\n[Segment 0]\nD=14.0\nL=20.0\n[Segments]\n"
+                             "dr= 8 8 8 8 8 8 8 8 8 8\nt= 2 2 2 2 2 2 2 2 2 2\n"
+                             "D= 14 14 14 14 14 14 14 14 14 14\n"
+                             "L= 60 60 60 60 60 60 60 60 60 12\nDo=14\n"
+                             "[Model]\nLosses=1\nToneHoles=LefebvreScavone2012\nEnd=Unflanged\n";
+    const fs::path plain = scratch / "short-bottom-plain.ini";
+    std::ofstream(plain) << bore;
+    std::istringstream rows(run("--tuning " + plain.string()).out);
+    std::string shortBottom = bore + "[Tuning]\n", line;
+    std::getline(rows, line); // the readouts
+    for (int n = 1; std::getline(rows, line); ++n) {
+        std::istringstream fields(line);
+        std::string fingering;
+        double f1 = 0;
+        fields >> fingering >> f1;
+        shortBottom += "Row" + std::to_string(n) + "=" + fingering + " "
+            + std::to_string(f1 * 1.003) + " 1 " + std::to_string(f1) + "\n";
+    }
+    const struct
+    {
+        const char *name;
+        std::string file;
+        const char *out;
+    } cases[] = {
+        { "a hole larger than every drill", oversized,
+            "hole 0: kept at 7.60 mm: no drill within its bounds\n" },
+        { "a bottom shorter than the bore is wide", shortBottom, "calibration: reed" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path built = scratch / "to-finish.ini";
+        std::ofstream(built) << c.file;
+        const CliRun r = run("--finish " + built.string());
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.out.find(c.out), std::string::npos) << r.out;
+        EXPECT_EQ(r.err.find("not in ["), std::string::npos) << r.err;
+    }
+}
