@@ -200,6 +200,86 @@ TEST_F(StateFile, ASavedInstrumentReopensAsItWas)
     }
 }
 
+// Random instruments with every section a file holds (the player, drills as steps and lists
+// of one or more, measured notes, absent holes, the air, temperaments and their cents, the fit's
+// settings), saved and reopened in a fresh value: each section reads back as it was, and a
+// second save writes the same bytes.
+TEST_F(StateFile, EverySectionReopensAsItWas)
+{
+    std::mt19937 random(45);
+    const auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+    const auto figure = [&](double low, double high, double step) {
+        return low + step * double(pick(int((high - low) / step) + 1));
+    };
+    const fs::path file = dir / "sections.ini", again = dir / "sections-again.ini";
+    for (int trial = 0; trial < 80; ++trial) {
+        SCOPED_TRACE(trial);
+        InstrumentState state;
+        // Absent holes: none a row uses.
+        for (int k = 0; k < 3; ++k)
+            if (pick(3) == 0)
+                state.holes[std::size_t(k)] = HoleState::None;
+        Player player;
+        player.gamma = figure(0, 2, 0.05);
+        player.zeta = figure(0.05, 1, 0.05);
+        player.reedHz = pick(2) ? 0 : figure(500, 3000, 50);
+        player.reedDamping = figure(0, 5, 0.1);
+        player.attack = figure(0, 1, 0.01);
+        player.length = figure(0.05, 10, 0.05);
+        if (pick(2))
+            state.player = player;
+        FitSettings fit;
+        fit.groups = { bool(pick(2)), bool(pick(2)), bool(pick(2)), true };
+        fit.bounds.minHole = figure(1, 5, 0.5);
+        fit.bounds.maxReed = figure(100, 300, 10);
+        fit.bounds.maxHole = figure(0, 12, 0.5);
+        fit.bounds.minSpacing = figure(0, 30, 1);
+        fit.bounds.locked[std::size_t(pick(10))] = pick(2);
+        fit.maxEvaluations = 100 * (1 + pick(50));
+        std::string reason;
+        const char *drills[] = { "", "0.5", "6 6", "3 3.5 4 4.2 5", "7.25" };
+        parseDrills(drills[pick(5)], fit.drills, reason);
+        if (pick(3))
+            state.fit = fit;
+        state.customRows = pick(4) != 0;
+        if (state.customRows) {
+            TuningTable &table = state.tuning;
+            table.a4 = figure(430, 450, 0.5);
+            table.octave = pick(2);
+            table.temperament = Temperament(pick(int(Temperament::Custom) + 1));
+            if (table.temperament != Temperament::Equal) // equal temperament has no tonic
+                table.tonic = pick(12);
+            if (table.temperament == Temperament::Custom)
+                for (std::size_t i = 0; i < 12; ++i)
+                    table.customCents[i] = 100.0 * double(i) + figure(-20, 20, 0.5);
+            const char *targets[] = { "D4", "Fis4", "", "293.66 Hz", "Bb3" };
+            for (int row = 0; row < 1 + pick(6); ++row) {
+                std::string fingering = pick(2) ? "ccccccccco" : "cccccccccc";
+                for (std::size_t k = 0; k < 3; ++k)
+                    if (state.holes[k] == HoleState::None)
+                        fingering[k] = 'x';
+                TuningRow r { fingering, targets[pick(5)], figure(0, 3, 0.5) };
+                if (pick(2))
+                    r.measured = std::to_string(120 + pick(200)) + "." + std::to_string(pick(10));
+                table.rows.push_back(r);
+            }
+        }
+        fs::remove(file);
+        save(state, file.string());
+        InstrumentState back;
+        load(back, file.string());
+        EXPECT_EQ(back.holes, state.holes) << slurp(file);
+        EXPECT_EQ(back.player, state.player) << slurp(file);
+        EXPECT_EQ(back.fit, state.fit) << slurp(file);
+        EXPECT_EQ(back.tuning, state.tuning) << slurp(file);
+        EXPECT_EQ(back.customRows, state.customRows);
+        EXPECT_TRUE(back.unread.empty()) << slurp(file);
+        fs::copy_file(file, again, fs::copy_options::overwrite_existing);
+        save(back, again.string());
+        EXPECT_EQ(slurp(again), slurp(file));
+    }
+}
+
 // Files the fuzzer found: a line break inside a list's last item, a value cut by the reader
 // just after a blank, a speed of sound beyond single precision, an empty speed of sound (saved
 // in [Air] as "c=", which must not read back as the default). Each saves, reopens as it was
