@@ -50,6 +50,12 @@ bool writeOutput(Run &run, const std::string &path, const std::string &bytes)
     }
 }
 
+std::string defaultUsed(const ReadProblem &problem)
+{
+    return problem.fallback.empty() ? "the default is used"
+                                    : "the default " + problem.fallback + " is used";
+}
+
 // What the file held that could not be read, one line each; the next save keeps it.
 void reportProblems(Run &run, const FileExtras &extras)
 {
@@ -64,10 +70,10 @@ void reportProblems(Run &run, const FileExtras &extras)
             run.err << describe(p.table) << " (not computed)\n";
             break;
         case ReadProblem::Kind::BadValue:
-            run.err << quoted << " is not valid (the default is used)\n";
+            run.err << quoted << " is not valid (" << defaultUsed(p) << ")\n";
             break;
         case ReadProblem::Kind::UnknownChoice:
-            run.err << quoted << " is none of its choices (the default is used)\n";
+            run.err << quoted << " is none of its choices (" << defaultUsed(p) << ")\n";
             break;
         case ReadProblem::Kind::BadHoleList:
             run.err << quoted << " names no holes 0..9 (kept as it is)\n";

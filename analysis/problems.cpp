@@ -11,8 +11,16 @@ std::vector<ReadProblem> readProblems(const FileExtras &extras)
     for (const auto &[key, problem] : extras.uncomputable)
         list.push_back({ Kind::Uncomputable, "Tuning", key, {}, problem });
     const auto add = [&list](Kind kind, const char *section, const auto &keys) {
-        for (const auto &[key, value] : keys)
-            list.push_back({ kind, section, key, value, {} });
+        for (const auto &[key, value] : keys) {
+            ReadProblem problem {};
+            problem.kind = kind;
+            problem.section = section;
+            problem.key = key;
+            problem.value = value;
+            if (kind == Kind::BadValue || kind == Kind::UnknownChoice)
+                problem.fallback = defaultValueText(section, key);
+            list.push_back(std::move(problem));
+        }
     };
     add(Kind::BadValue, "Fit", extras.badFitKeys);
     add(Kind::UnknownChoice, "Model", extras.unknownOptions);

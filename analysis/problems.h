@@ -23,6 +23,7 @@ struct ReadProblem
     Kind kind;
     std::string section, key, value;
     TableProblem table {}; // for Unread and Uncomputable: what is wrong with it
+    std::string fallback {}; // for BadValue and UnknownChoice: the default used instead
     bool operator==(const ReadProblem &) const = default;
 };
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <tuple>
@@ -570,6 +571,39 @@ void storePlayerSection(const Player &player, Profile &ini)
             return false;
         },
         keys);
+}
+
+std::string defaultValueText(std::string_view section, std::string_view key)
+{
+    const auto same = [](std::string_view a, std::string_view b) {
+        return a.size() == b.size()
+            && std::equal(a.begin(), a.end(), b.begin(),
+                [](char x, char y) { return std::tolower(x) == std::tolower(y); });
+    };
+    if (same(section, "Player")) {
+        for (const PlayerKey &k : playerKeys)
+            if (same(key, k.key))
+                return shortText(defaultPlayer.*k.field);
+    } else if (same(section, "Model")) {
+        if (same(key, "ToneHoles"))
+            return toneHolesName(ToneHoles::Basic);
+        if (same(key, "End"))
+            return openEndName(OpenEnd::Mass);
+    } else if (same(section, "Fit")) {
+        const FitSettings defaults;
+        const FitBounds &b = defaults.bounds;
+        const std::pair<const char *, double> numbers[]
+            = { { "SegmentMin", b.minSegment }, { "HoleMin", b.minHole }, { "HoleMax", b.maxHole },
+                  { "SpacingMin", b.minSpacing }, { "SpacingMax", b.maxSpacing },
+                  { "ReedMax", b.maxReed }, { "LengthFactor", b.maxLengthFactor },
+                  { "MaxEvaluations", double(defaults.maxEvaluations) } };
+        for (const auto &[name, value] : numbers)
+            if (same(key, name))
+                return shortText(value);
+        if (same(key, "Groups") || same(key, "Locked") || same(key, "Drills"))
+            return "none";
+    }
+    return {};
 }
 
 void storeFitSection(const FitSettings &settings, Profile &ini)

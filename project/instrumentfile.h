@@ -25,6 +25,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -160,6 +161,10 @@ struct FileExtras;
 std::optional<FitSettings> readFitSection(
     const Profile &ini, std::vector<std::pair<std::string, std::string>> &problems);
 void storeFitSection(const FitSettings &settings, Profile &ini);
+
+// The text of the default a bad value of [Fit], [Model] or [Player] gives way to ("0.3",
+// "Basic", "none"); empty for a key that has none.
+std::string defaultValueText(std::string_view section, std::string_view key);
 
 // [Player]: the reed and the player of the instrument's note. Keys: Gamma, Zeta, ReedHz (0: a
 // massless reed), ReedDamping, Attack and Length (s); all written. A bad value is reported as

@@ -284,6 +284,8 @@ void InstrumentDocument::reportProblems(const FileExtras &extras, bool deferred)
             lines += kind == Kind::Unread || kind == Kind::Uncomputable
                 ? tableProblemText(p.table)
                 : "«" + QString::fromStdString(p.value) + "»";
+            if (!p.fallback.empty()) // the default used instead
+                lines += " → " + QString::fromStdString(p.fallback);
         }
         if (lines.isEmpty())
             return;

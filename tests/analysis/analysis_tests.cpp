@@ -63,6 +63,11 @@ TEST(ReadProblems, OneListInTheSectionsOrder)
         EXPECT_EQ(problems[i].key, expected[i].key);
         EXPECT_EQ(problems[i].value, expected[i].value);
     }
+    // The default each bad value gives way to is named.
+    EXPECT_EQ(problems[2].fallback, "0");
+    EXPECT_EQ(problems[3].fallback, "Mass");
+    EXPECT_EQ(problems[6].fallback, "0.3");
+    EXPECT_EQ(problems[4].fallback, ""); // [Holes] keeps the holes as they were
     EXPECT_NE(problems[0].table.kind, TableProblem::Kind::None);
     EXPECT_NE(problems[1].table.kind, TableProblem::Kind::None);
 }

@@ -682,7 +682,7 @@ TEST(Cli, KeepsAndReportsThePlayer)
         const CliRun r
             = run(std::string(c.options) + " --save " + saved.string() + " " + file.string());
         EXPECT_EQ(r.status, 0) << r.err;
-        EXPECT_NE(r.err.find("[Player] Zeta: \"5\" is not valid (the default is used)"),
+        EXPECT_NE(r.err.find("[Player] Zeta: \"5\" is not valid (the default 0.3 is used)"),
             std::string::npos)
             << r.err;
         const std::string text = slurp(saved);

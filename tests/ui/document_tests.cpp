@@ -307,10 +307,10 @@ private slots:
         f.document.openFile(file);
         QCOMPARE(f.boxes.size(), 1);
         const QString &text = f.boxes[0];
-        for (const char *expected : { "[Fit]", "HoleMax: «abc»", "[Model]", "End: «Horn»",
-                 "[Holes]", "Absent: «q»", "[Air]", "Temperature: «warm»",
+        for (const char *expected : { "[Fit]", "HoleMax: «abc» → 0", "[Model]",
+                 "End: «Horn» → Mass", "[Holes]", "Absent: «q»", "[Air]", "Temperature: «warm»",
                  "В разделе [Player] неверные значения; взято по умолчанию, в файле сохранится "
-                 "как есть:\nGamma: «nan»\nZeta: «5»" })
+                 "как есть:\nGamma: «nan» → 0.45\nZeta: «5» → 0.3" })
             QVERIFY2(text.contains(QString::fromUtf8(expected)), qPrintable(text));
         QVERIFY(!text.contains("ReedHz"));
         Player expected;
