@@ -1,6 +1,7 @@
 // Loading and saving an instrument whose [Tuning] section fills the file size limit: about
 // 170,000 rows in 4 MB, read and written in one pass each.
 #include "project/instrumentfile.h"
+#include "project/instrumentio.h"
 #include "project/profile.h"
 
 #include <benchmark/benchmark.h>

@@ -1,4 +1,5 @@
 #include "project/instrumentfile.h"
+#include "project/instrumentio.h"
 
 #include "model/air.h"
 #include "model/number.h"

@@ -31,10 +31,6 @@
 
 namespace ovrin {
 
-// Reads the file into the fields: missing keys take their
-// defaults, list items that read as 0 become "0.0" (or "1.0" for a diameter). A file that does
-// not exist reads as empty; one that exists but cannot be read raises FileError before any
-// field changes. Returns what the file holds beyond the bore's fields.
 // The air an instrument was tuned in: the texts of the room's temperature, humidity and CO2 as
 // "Воздух…" took them (empty when the speed and density were typed by hand), and the texts of
 // the speed-of-sound and density fields.
@@ -103,11 +99,6 @@ std::array<bool, offsets::holes> existingHoles(
     const ParameterSet &params, const std::vector<TuningRow> &rows);
 // Writes the absent holes, when some hole is, or over a file that has the key.
 void storeHoleLayout(const std::array<bool, offsets::holes> &absent, Profile &ini);
-// With `instrumentOnly`, a file with none of the sections above (a picture, a spreadsheet) is
-// refused with FileProblem::NotInstrument before any field changes; the start-up file is read
-// without it, as it always was.
-FileExtras LoadFromIni(
-    ParameterSet &params, const std::string &inifile, bool instrumentOnly = false);
 // Whether a profile holds at least one of an instrument's sections.
 bool isInstrumentProfile(const Profile &ini);
 void loadProfile(ParameterSet &params, const Profile &ini);
@@ -172,17 +163,5 @@ std::string defaultValueText(std::string_view section, std::string_view key);
 std::optional<Player> readPlayerSection(
     const Profile &ini, std::vector<std::pair<std::string, std::string>> &problems);
 void storePlayerSection(const Player &player, Profile &ini);
-
-// Save As: the file's other sections and lines stay; the file is replaced atomically.
-// Raises FileError with the reason when the file cannot be read or written, and, before
-// anything is written, when a key would not read back whole (a value beyond the 255
-// characters a profile reader returns): FileProblem::ValueTooLong, naming the field.
-// The speed and density are written (in [Air]) whenever their values are not the defaults,
-// so that a saved file computes as the instrument did. `unread` is written back last. A file
-// larger than a reader takes (maxFileSize) is refused with FileProblem::TooLarge.
-void saveInstrument(const ParameterSet &params, const std::string &path,
-    const ModelOptions &options = {}, const TuningTable *tuning = nullptr,
-    bool customTuning = false, const AirSection *air = nullptr, const FitSettings *fit = nullptr,
-    const std::vector<UnreadEntry> *unread = nullptr, const Player *player = nullptr);
 
 } // namespace ovrin

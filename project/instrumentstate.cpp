@@ -1,4 +1,5 @@
 #include "project/instrumentstate.h"
+#include "project/instrumentio.h"
 
 namespace ovrin {
 

@@ -3,6 +3,7 @@
 #include "model/reed.h"
 #include "model/tuning.h"
 #include "project/instrumentfile.h"
+#include "project/instrumentio.h"
 #include "project/instrumentstate.h"
 #include "tests/support/support.h"
 

@@ -1,5 +1,6 @@
 #include "model/number.h"
 #include "project/instrumentfile.h"
+#include "project/instrumentio.h"
 #include "tests/support/support.h"
 
 #include <gtest/gtest.h>

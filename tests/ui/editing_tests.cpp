@@ -5,6 +5,7 @@
 
 #include "model/fault.h"
 #include "project/instrumentfile.h"
+#include "project/instrumentio.h"
 
 #include <QMimeData>
 #include <QUndoStack>

@@ -9,6 +9,7 @@
 #include "model/fault.h"
 #include "model/number.h"
 #include "project/instrumentfile.h"
+#include "project/instrumentio.h"
 
 #include <QMenuBar>
 #include <QProcess>

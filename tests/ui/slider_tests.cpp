@@ -2,6 +2,7 @@
 #include "tests/support/window.h"
 
 #include "project/instrumentfile.h"
+#include "project/instrumentio.h"
 
 #include <QFileInfo>
 #include <QMenuBar>
