@@ -122,6 +122,27 @@ private slots:
         model.setTable(other);
         QCOMPARE(editor->text(), QString("F#3"));
     }
+
+    // The rows' played notes: a figure where the row speaks, «не звучит» where it does not, and
+    // «нет» for both where the bore has no resonance (no note, no threshold), never 0.0000.
+    void playedNotesAndTheirThresholds()
+    {
+        TuningModel model;
+        model.setTable(threeRows());
+        model.setResults(results());
+        model.setPlayed({ { 145.5, 0.4, 146.0, 145.8, true }, { 0, 0.7, 160.0, 159.0, true },
+            { 0, 0, 0, 0, true } });
+        const struct
+        {
+            int row;
+            const char *played, *threshold;
+        } cases[]
+            = { { 0, "145.50", "0.4000" }, { 1, "не звучит", "0.7000" }, { 2, "нет", "нет" } };
+        for (const auto &c : cases) {
+            QCOMPARE(at(model, c.row, TuningModel::Played).toString(), QString(c.played));
+            QCOMPARE(at(model, c.row, TuningModel::Threshold).toString(), QString(c.threshold));
+        }
+    }
 };
 
 QTEST_MAIN(TuningModelTests)
