@@ -70,9 +70,11 @@ Options:
                over a FILE's [Player] section. After the readouts line, one line
                "played<TAB>HZ<TAB>threshold<TAB>GAMMA": the frequency the simulated note
                settles on (0.00 when it does not speak) and the least GAMMA at which it
-               speaks, from the linear analysis; with --tuning, both for every row
+               speaks, from the linear analysis ("-" for both where the bore has no
+               resonance below 7040 Hz); with --tuning, both for every row
   --wav PATH   write the note of --holes as 16-bit WAV at 44.1 kHz (the FILE's player, or
-               the default one)
+               the default one): a note that speaks at 90 % of full scale, one that does
+               not as quiet as it is; a bore with no resonance is an error (exit 2)
   --tuning     after the readouts line, one line per row of the FILE's tuning table (its
                [Tuning] section, or the eleven default fingerings, holes absent by --holes
                staying absent), tab-separated: the fingering; F1, F2, F3 in Hz with two
