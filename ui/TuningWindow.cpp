@@ -368,10 +368,20 @@ void TuningWindow::reload()
         m_cents->setText(values.join(' '));
         m_cents->setVisible(table.temperament == Temperament::Custom);
     }
-    const int selected = m_table->currentIndex().row();
+    // The cell being worked in stays current, its column too, and an open editor stays open:
+    // a table reloaded under the typing never moves the next keystroke into another cell.
+    const QModelIndex current = m_table->currentIndex();
     m_model->setTable(table);
-    if (selected >= 0 && selected < m_model->rowCount())
-        m_table->selectRow(selected);
+    if (current.row() >= 0 && current.row() < m_model->rowCount()) {
+        const QModelIndex keep = m_model->index(current.row(), std::max(current.column(), 0));
+        QItemSelectionModel *selection = m_table->selectionModel();
+        if (m_table->currentIndex() != keep)
+            selection->setCurrentIndex(
+                keep, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        else if (!selection->isRowSelected(keep.row()))
+            selection->select(
+                keep, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
     m_updating = false;
     recompute();
 }

@@ -297,6 +297,41 @@ private slots:
         QVERIFY(started.form->isVisible());
     }
 
+    // Typing targets down a column as in a spreadsheet: the default rows become rows of their
+    // own, and every keystroke lands in the cell shown, never in a fingering; undo takes the
+    // targets back, one step each, and each row chosen on the way.
+    void typingTargetsDownAColumn()
+    {
+        Window w;
+        TuningWindow *scale = openScale(w);
+        QVERIFY(scale);
+        QTableView *table = tableOf(scale);
+        const QStringList fingerings = { cell(scale, 0, TuningWindow::Fingering),
+            cell(scale, 1, TuningWindow::Fingering), cell(scale, 2, TuningWindow::Fingering) };
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+            table->visualRect(at(scale, 0, TuningWindow::Target)).center());
+        const QStringList notes = { "C3", "D3", "E3" };
+        for (int row = 0; row < 3; ++row) {
+            QCOMPARE(table->currentIndex(), at(scale, row, TuningWindow::Target));
+            // Typing starts the edit; each key goes where the focus is, as a person's does.
+            for (const QChar ch : notes[row])
+                QTest::keyClicks(QApplication::focusWidget(), QString(ch));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QTRY_COMPARE(cell(scale, row, TuningWindow::Target), notes[row]);
+            QCOMPARE(table->currentIndex().column(), int(TuningWindow::Target));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        }
+        for (int row = 0; row < 3; ++row)
+            QCOMPARE(cell(scale, row, TuningWindow::Fingering), fingerings[row]);
+        // Undo takes back each target whole, and each row chosen on the way down.
+        for (int step = 0; step < 6; ++step)
+            w.form->document().undo();
+        for (int row = 0; row < 3; ++row)
+            QTRY_COMPARE(cell(scale, row, TuningWindow::Target), QString());
+        for (int row = 0; row < 3; ++row)
+            QCOMPARE(cell(scale, row, TuningWindow::Fingering), fingerings[row]);
+    }
+
     // The table recomputes after every recomputation of the main window; closing it stops the
     // work; the table goes into the file.
     void liveClosedAndSaved()
