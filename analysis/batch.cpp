@@ -223,9 +223,9 @@ bool finishInstrument(Run &run, InstrumentState &state)
             << formatFixed1(calibration.rms()) << " cents\n";
     if (!calibration.explains()) {
         run.error() << "the calibration cannot explain the measured notes (RMS "
-                    << formatFixed1(calibration.rms())
-                    << " cents, more than half a semitone): are they of this instrument, each "
-                       "in its octave?\n";
+                    << formatFixed1(calibration.rms()) << " cents"
+                    << (calibration.atBound ? ", ended on a bound of its range" : "")
+                    << "): are they of this instrument, each in its octave?\n";
         return false;
     }
     const Finishing finishing = finish(calibrated, fitSettings(run.settings, state));

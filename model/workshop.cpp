@@ -69,6 +69,12 @@ Calibration calibrate(const ParameterSet &params, const TuningTable &table, Mode
     calibration.fit = fit(params, measured, settings, options, progress, cancel);
     Instrument calibrated = Instrument::copyOf(params);
     applyChanges(calibrated, calibration.fit.changes);
+    const auto onBound = [&](int offset, double low, double high) {
+        const double v = valueOf(calibrated, offset);
+        return v <= low + 0.005 || v >= high - 0.005; // the written hundredths
+    };
+    calibration.atBound = onBound(offsets::reedLength, 0, maxReed)
+        || (speedToo && onBound(offsets::speedOfSound, 300, 400));
     const std::vector<RowResult> rows = computeTable(calibrated, measured, options, 2, cancel, 1);
     for (std::size_t i = 0; i < rows.size(); ++i)
         if (rows[i].deviation)
@@ -103,47 +109,71 @@ Finishing finish(const ParameterSet &params, const TuningTable &table, FitSettin
     }
     if (finishing.fit.cancelled)
         return finishing;
-    Instrument design = Instrument::copyOf(params);
+    const Instrument start = Instrument::copyOf(params);
     const auto f1s = [&](const ParameterSet &at) {
         std::vector<double> f1;
         for (const RowResult &r : computeTable(at, table, options, 2, cancel, 1))
             f1.push_back(r.computed() ? r.F[0] : 0.0);
         return f1;
     };
-    std::vector<double> before = f1s(design);
-    const Instrument finished = [&] {
-        Instrument copy = design;
-        applyChanges(copy, finishing.fit.changes);
-        return copy;
-    }();
+    Instrument finished = start;
+    applyChanges(finished, finishing.fit.changes);
     // The bottom first: the lowest notes are set by the length, and every hole above moves
     // them less. Then the holes from the bottom up, each moving its own note and those above.
     std::vector<FinishStep> steps;
-    const double lengthFrom = valueOf(design, offsets::length(10));
+    const double lengthFrom = valueOf(start, offsets::length(10));
     const double lengthTo = valueOf(finished, offsets::length(10));
     if (lengthTo < lengthFrom - 0.005)
         steps.push_back({ FinishStep::Kind::Shorten, -1, lengthFrom, lengthTo, {} });
     for (int k = offsets::holes - 1; k >= 0; --k) {
-        const double from = valueOf(design, offsets::holeDiameter(k));
+        const double from = valueOf(start, offsets::holeDiameter(k));
         const double to = valueOf(finished, offsets::holeDiameter(k));
         if (to > from + 0.005)
             steps.push_back({ FinishStep::Kind::Enlarge, k, from, to, {} });
     }
-    for (FinishStep &step : steps) {
-        if (cancel && cancel->load())
-            return finishing;
-        const int offset = step.kind == FinishStep::Kind::Shorten
-            ? offsets::length(10)
-            : offsets::holeDiameter(step.hole);
-        design.setText(offset, finished.text(offset));
-        const std::vector<double> after = f1s(design);
-        for (std::size_t i = 0; i < after.size(); ++i)
-            if (before[i] > 0 && after[i] > 0) {
-                const double cents = 1200 * std::log2(after[i] / before[i]);
-                if (std::fabs(cents) >= 0.05)
-                    step.moves.emplace_back(int(i), cents);
+    const auto offsetOf = [](const FinishStep &step) {
+        return step.kind == FinishStep::Kind::Shorten ? offsets::length(10)
+                                                      : offsets::holeDiameter(step.hole);
+    };
+    // Each step's moves of the rows, made in order from the start.
+    const auto measure = [&] {
+        Instrument design = start;
+        std::vector<double> before = f1s(design);
+        for (FinishStep &step : steps) {
+            if (cancel && cancel->load())
+                return false;
+            step.moves.clear();
+            design.setText(offsetOf(step), finished.text(offsetOf(step)));
+            const std::vector<double> after = f1s(design);
+            for (std::size_t i = 0; i < after.size(); ++i)
+                if (before[i] > 0 && after[i] > 0) {
+                    const double cents = 1200 * std::log2(after[i] / before[i]);
+                    if (std::fabs(cents) >= 0.05)
+                        step.moves.emplace_back(int(i), cents);
+                }
+            before = after;
+        }
+        return true;
+    };
+    if (!measure())
+        return finishing;
+    // A step that moves no row by half a cent is no step a maker would take: it is left out,
+    // its field kept as it is, and the others measured again without it.
+    const auto idle = [](const FinishStep &step) {
+        return std::none_of(step.moves.begin(), step.moves.end(),
+            [](const auto &move) { return std::fabs(move.second) >= minStepCents; });
+    };
+    if (std::any_of(steps.begin(), steps.end(), idle)) {
+        for (const FinishStep &step : steps)
+            if (idle(step)) {
+                const int offset = offsetOf(step);
+                finished.setText(offset, start.text(offset));
+                std::erase_if(finishing.fit.changes,
+                    [offset](const auto &change) { return change.first == offset; });
             }
-        before = after;
+        std::erase_if(steps, idle);
+        if (!measure())
+            return finishing;
     }
     finishing.steps = std::move(steps);
     const std::vector<RowResult> rows = computeTable(finished, table, options, 2, cancel, 1);

@@ -28,12 +28,13 @@ struct Calibration
     // Per row with a measured frequency: the row's index and the model's F1 after the
     // calibration against it, in cents.
     std::vector<std::pair<int, double>> residuals;
+    bool atBound = false; // the reed (or the speed of sound) ended on a bound of its range
     double rms() const; // of the residuals, cents (0 with none)
-    // Whether the calibrated model plays the measured notes: within half a semitone, RMS. A
-    // note further off is another note (measured in another octave, or of another fingering),
-    // which no reed length explains.
-    bool explains() const { return rms() <= unexplainedCents; }
-    static constexpr double unexplainedCents = 50;
+    // Whether the calibrated model plays the measured notes: within a quarter of a semitone
+    // RMS, and not pressed against a bound. Notes further off are other notes (measured in
+    // another octave, or of another fingering), which no reed length explains.
+    bool explains() const { return rms() <= unexplainedCents && !atBound; }
+    static constexpr double unexplainedCents = 25;
 };
 Calibration calibrate(const ParameterSet &params, const TuningTable &table, ModelOptions options,
     bool speedToo, const std::function<void(const FitProgress &)> &progress = {},
@@ -50,7 +51,8 @@ struct FinishStep
     Kind kind;
     int hole = -1; // for Enlarge
     double from, to; // mm: L[10], or the hole's diameter
-    // The rows this step moves by a twentieth of a cent or more: index and cents.
+    // The rows this step moves by a twentieth of a cent or more: index and cents. Some row
+    // moves by minStepCents or more.
     std::vector<std::pair<int, double>> moves;
 };
 struct Unreachable
@@ -63,6 +65,9 @@ struct Unreachable
     double cents; // after the finishing
     Reason reason;
 };
+// The least move of some row, cents, that makes a finishing step worth taking.
+constexpr double minStepCents = 0.5;
+
 struct Finishing
 {
     FitResult fit; // the diameters and L[10] to write

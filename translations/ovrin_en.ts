@@ -1635,14 +1635,18 @@ Model against the measurements: </translation>
         <translation>Computing…</translation>
     </message>
     <message>
-        <source>
-Замеры не объясняются: СКО %1 ц — больше половины полутона. Они этого инструмента и каждый в своей октаве? Инструмент не изменён.</source>
-        <translation>
-The measurements are not explained: RMS %1 cents, more than half a semitone. Are they of this instrument, each in its octave? The instrument is unchanged.</translation>
-    </message>
-    <message>
         <source>Отверстие %1 оставлено как есть (%2 мм): ни одно сверло не в его границах.</source>
         <translation>Hole %1 is kept as it is (%2 mm): no drill lies within its bounds.</translation>
+    </message>
+    <message>
+        <source>
+Замеры не объясняются: СКО %1 ц%2. Они этого инструмента и каждый в своей октаве? Инструмент не изменён.</source>
+        <translation>
+The measurements are not explained: RMS %1 cents%2. Are they of this instrument, each in its octave? The instrument is unchanged.</translation>
+    </message>
+    <message>
+        <source>, калибровка упёрлась в границу</source>
+        <translation>, and the calibration ended on a bound</translation>
     </message>
 </context>
 </TS>

@@ -385,9 +385,10 @@ void WorkshopPanel::reportCalibration(const Calibration &c)
     // Notes no reed length explains (of another octave, another fingering) are no calibration.
     if (!c.explains()) {
         m_report->setText(report
-            + tr("\nЗамеры не объясняются: СКО %1 ц — больше половины полутона. Они этого "
-                 "инструмента и каждый в своей октаве? Инструмент не изменён.")
-                  .arg(QString::fromStdString(formatFixed1(c.rms()))));
+            + tr("\nЗамеры не объясняются: СКО %1 ц%2. Они этого инструмента и каждый в своей "
+                 "октаве? Инструмент не изменён.")
+                  .arg(QString::fromStdString(formatFixed1(c.rms())),
+                      c.atBound ? tr(", калибровка упёрлась в границу") : QString()));
         return;
     }
     m_report->setText(report);

@@ -531,7 +531,8 @@ std::string builtInstrumentFile(int octaves = 0, const std::string &fit = "Drill
 }
 
 // A calibration keeps the maker's [Fit] ReedMax; one that cannot explain its notes (measured an
-// octave high) is no success: exit 2, nothing written.
+// octave high, or wanting a reed beyond the maker's bound) is no success: exit 2, nothing
+// written.
 TEST(Cli, CalibrationWithinItsBoundsAndItsNotes)
 {
     fs::create_directories(scratch);
@@ -543,7 +544,9 @@ TEST(Cli, CalibrationWithinItsBoundsAndItsNotes)
         int status;
         const char *out, *err;
     } cases[] = {
-        { "reed bound", 0, "ReedMax=41\n", 0, "calibration: reed 40.0 -> 41.00", "" },
+        { "within its bound", 0, "ReedMax=45\n", 0, "calibration: reed 40.0 -> 43.00", "" },
+        { "on its bound", 0, "ReedMax=41\n", 2, "calibration: reed 40.0 -> 41.00",
+            "ended on a bound of its range" },
         { "an octave high", 1, "", 2, "calibration: reed", "cannot explain the measured notes" },
     };
     for (const auto &c : cases) {
@@ -832,5 +835,45 @@ TEST(Cli, FinishingKeepsWhatItCannotChange)
         EXPECT_EQ(r.status, 0) << r.err;
         EXPECT_NE(r.out.find(c.out), std::string::npos) << r.out;
         EXPECT_EQ(r.err.find("not in ["), std::string::npos) << r.err;
+    }
+}
+
+// Finishing proposes no step that moves no row by half a cent: the default instrument, built as
+// drawn, plays its notes 0.4 cents below their targets, and nothing is worth doing to it.
+TEST(Cli, FinishingStepsMoveARow)
+{
+    fs::create_directories(scratch);
+    const std::string design = slurp(root + "/Ovrin.ini")
+        + "[Model]\nLosses=1\nToneHoles=LefebvreScavone2012\nEnd=Unflanged\n";
+    const fs::path plain = scratch / "design.ini", built = scratch / "flat.ini";
+    std::ofstream(plain) << design;
+    std::istringstream rows(run("--tuning " + plain.string()).out);
+    std::string file = design + "[Tuning]\n", line;
+    std::getline(rows, line); // the readouts
+    for (int n = 1; std::getline(rows, line); ++n) {
+        std::istringstream fields(line);
+        std::string fingering;
+        double f1 = 0;
+        fields >> fingering >> f1;
+        file += "Row" + std::to_string(n) + "=" + fingering + " "
+            + std::to_string(f1 * std::exp2(0.4 / 1200)) + " 1 " + std::to_string(f1) + "\n";
+    }
+    std::ofstream(built) << file;
+    const CliRun r = run("--finish " + built.string());
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("\nnothing to do\n"), std::string::npos) << r.out;
+    std::istringstream out(r.out);
+    while (std::getline(out, line)) {
+        if (line.empty() || !std::isdigit(static_cast<unsigned char>(line[0])))
+            continue; // the calibration, "nothing to do", the rows out of reach
+        double largest = 0;
+        for (std::size_t at = line.find(" +"); at != std::string::npos;
+             at = line.find(" +", at + 1))
+            largest = std::max(largest, std::fabs(std::stod(line.substr(at + 1))));
+        for (std::size_t at = line.find(" -"); at != std::string::npos;
+             at = line.find(" -", at + 1))
+            if (std::isdigit(static_cast<unsigned char>(line[at + 2])))
+                largest = std::max(largest, std::fabs(std::stod(line.substr(at + 1))));
+        EXPECT_GE(largest, 0.5) << line;
     }
 }
