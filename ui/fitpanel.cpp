@@ -263,6 +263,10 @@ void FitPanel::setFitting(bool fitting)
     m_report->setEnabled(true);
     m_reportRevision = -1;
     m_progress->setVisible(fitting);
+    // The focus that Cancel held goes back to the fit's button, never on to a bound's box,
+    // where the next keystroke would change the bound.
+    if (!fitting && m_cancel->hasFocus())
+        m_fit->setFocus();
     m_cancel->setVisible(fitting);
     emit fittingChanged(fitting);
 }

@@ -383,6 +383,21 @@ private slots:
         QVERIFY(!w.form->analysis().wanted(InstrumentAnalysis::Figure::Rows));
     }
 
+    // When a fit ends, the focus is on «Подогнать», not in a bound's box where the next keystroke
+    // would change a bound.
+    void theFocusAfterAFit()
+    {
+        Window w;
+        TuningWindow *scale = openScale(w);
+        auto *fitButton = scale->findChild<QPushButton *>("fit");
+        slowReedFit(w, scale);
+        QApplication::setActiveWindow(scale);
+        QTest::mouseClick(fitButton, Qt::LeftButton);
+        QVERIFY(scale->fitting());
+        QTRY_VERIFY_WITH_TIMEOUT(!scale->fitting(), 20000);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(fitButton));
+    }
+
     // "Подогнать" with the instrument's own notes as targets from a moved start: the fields
     // come back as one step; Cancel changes nothing; a bore that does not compute is an error.
     void fittingFromTheTable()
