@@ -290,10 +290,12 @@ void storeTuning(const TuningTable &table, bool write, Profile &ini)
     ini.write("Tuning", "Register", table.octave ? "octave" : "twelfth");
     // The temperament only when it is not equal, or the file has the keys already.
     const auto present = [&](const char *key) { return ini.read("Tuning", key, "\x01") != "\x01"; };
-    if (table.temperament != Temperament::Equal || present("Temperament")) {
+    // Each key on its own: a file that kept one of them (a bad value written back) gains no
+    // other at the next save.
+    if (table.temperament != Temperament::Equal || present("Temperament"))
         ini.write("Tuning", "Temperament", temperamentName(table.temperament));
+    if (table.temperament != Temperament::Equal || present("Tonic"))
         ini.write("Tuning", "Tonic", pitchClassName(table.tonic));
-    }
     if (table.temperament == Temperament::Custom || present("Cents")) {
         std::string cents;
         for (double c : table.customCents) {
@@ -303,6 +305,11 @@ void storeTuning(const TuningTable &table, bool write, Profile &ini)
         }
         ini.write("Tuning", "Cents", cents);
     }
+    placeRows(table, ini);
+}
+
+void placeRows(const TuningTable &table, Profile &ini)
+{
     std::vector<std::pair<std::string, std::string>> rows;
     rows.reserve(table.rows.size());
     for (std::size_t i = 0; i < table.rows.size(); ++i)
@@ -850,6 +857,10 @@ void saveInstrument(const ParameterSet &params, const std::string &path,
     storeHoleLayout(absent, ini);
     for (const UnreadEntry &entry : unread ? *unread : std::vector<UnreadEntry> {})
         ini.write(entry.section, entry.key, entry.value);
+    // The rows end their section, after any key written back, as the next save places them:
+    // so that a second save writes the same bytes.
+    if (tuning && ini.hasSection("Tuning"))
+        placeRows(*tuning, ini);
     const std::string text = ini.text();
     // What we write, a reader takes: never a file larger than it reads.
     if (text.size() > maxFileSize)

@@ -133,6 +133,8 @@ std::optional<TuningTable> readTuning(const Profile &ini,
     std::vector<std::pair<std::string, TableProblem>> &problems,
     std::vector<std::pair<std::string, TableProblem>> *uncomputable = nullptr);
 void storeTuning(const TuningTable &table, bool write, Profile &ini);
+// The table's rows as the last entries of [Tuning], replacing the section's RowN keys.
+void placeRows(const TuningTable &table, Profile &ini);
 
 // [Air]: read when the file has the section (its c and p, when present, then override
 // [Startup]'s in the fields); written when `air` is given: the conditions with the texts when

@@ -282,8 +282,8 @@ TEST_F(StateFile, EverySectionReopensAsItWas)
 
 // Files the fuzzer found: a line break inside a list's last item, a value cut by the reader
 // just after a blank, a speed of sound beyond single precision, an empty speed of sound (saved
-// in [Air] as "c=", which must not read back as the default). Each saves, reopens as it was
-// saved, and saves again to the same bytes.
+// in [Air] as "c=", which must not read back as the default), [Tuning] keys kept as the file had
+// them. Each saves, reopens as it was saved, and saves again to the same bytes.
 TEST_F(StateFile, ASecondSaveWritesTheSameBytes)
 {
     const std::string cut = "21111 " + std::string(249, '1');
@@ -293,6 +293,10 @@ TEST_F(StateFile, ASecondSaveWritesTheSameBytes)
         "[Startup]\nc=1e308\np=1e-320\n",
         "[STARTUP]\nC =\n",
         "[Startup]\np=\n",
+        // Kept keys of [Tuning] (a temperament that is none, cents that are not twelve): the
+        // rows stay after them, and no key joins them at the second save.
+        "[Tuning]\nTemperament=Pythagorean\nRow1=cccccccccc C3 1\n",
+        "[Tuning]\nTemperament=Custom\nCents=0 100 200\nRow1=cccccccccc C3 1\n",
     };
     const fs::path in = dir / "in.ini", out = dir / "out.ini";
     for (const std::string &text : files) {
