@@ -789,6 +789,26 @@ TEST(Cli, SensitivityNamesWhatItCannotCompute)
     EXPECT_NE(none.err.find("row 1 (cccccccccc) has no F1"), std::string::npos) << none.err;
 }
 
+// An instrument file with its default rows, each measured as the model plays it and aimed
+// `cents` above that.
+std::string playedAsModelled(const std::string &instrument, double cents)
+{
+    const fs::path plain = scratch / "as-modelled.ini";
+    std::ofstream(plain) << instrument;
+    std::istringstream rows(run("--tuning " + plain.string()).out);
+    std::string file = instrument + "[Tuning]\n", line;
+    std::getline(rows, line); // the readouts
+    for (int n = 1; std::getline(rows, line); ++n) {
+        std::istringstream fields(line);
+        std::string fingering;
+        double f1 = 0;
+        fields >> fingering >> f1;
+        file += "Row" + std::to_string(n) + "=" + fingering + " "
+            + std::to_string(f1 * std::exp2(cents / 1200)) + " 1 " + std::to_string(f1) + "\n";
+    }
+    return file;
+}
+
 // Finishing a built instrument as it is: a hole already larger than every drill it may take is
 // kept and named while the rest are finished; a bottom shorter than the bore is wide is no
 // bound the maker cannot meet.
@@ -804,19 +824,7 @@ TEST(Cli, FinishingKeepsWhatItCannotChange)
                              "D= 14 14 14 14 14 14 14 14 14 14\n"
                              "L= 60 60 60 60 60 60 60 60 60 12\nDo=14\n"
                              "[Model]\nLosses=1\nToneHoles=LefebvreScavone2012\nEnd=Unflanged\n";
-    const fs::path plain = scratch / "short-bottom-plain.ini";
-    std::ofstream(plain) << bore;
-    std::istringstream rows(run("--tuning " + plain.string()).out);
-    std::string shortBottom = bore + "[Tuning]\n", line;
-    std::getline(rows, line); // the readouts
-    for (int n = 1; std::getline(rows, line); ++n) {
-        std::istringstream fields(line);
-        std::string fingering;
-        double f1 = 0;
-        fields >> fingering >> f1;
-        shortBottom += "Row" + std::to_string(n) + "=" + fingering + " "
-            + std::to_string(f1 * 1.003) + " 1 " + std::to_string(f1) + "\n";
-    }
+    const std::string shortBottom = playedAsModelled(bore, 5.2);
     const struct
     {
         const char *name;
@@ -845,20 +853,9 @@ TEST(Cli, FinishingStepsMoveARow)
     fs::create_directories(scratch);
     const std::string design = slurp(root + "/Ovrin.ini")
         + "[Model]\nLosses=1\nToneHoles=LefebvreScavone2012\nEnd=Unflanged\n";
-    const fs::path plain = scratch / "design.ini", built = scratch / "flat.ini";
-    std::ofstream(plain) << design;
-    std::istringstream rows(run("--tuning " + plain.string()).out);
-    std::string file = design + "[Tuning]\n", line;
-    std::getline(rows, line); // the readouts
-    for (int n = 1; std::getline(rows, line); ++n) {
-        std::istringstream fields(line);
-        std::string fingering;
-        double f1 = 0;
-        fields >> fingering >> f1;
-        file += "Row" + std::to_string(n) + "=" + fingering + " "
-            + std::to_string(f1 * std::exp2(0.4 / 1200)) + " 1 " + std::to_string(f1) + "\n";
-    }
-    std::ofstream(built) << file;
+    const fs::path built = scratch / "flat.ini";
+    std::ofstream(built) << playedAsModelled(design, 0.4);
+    std::string line;
     const CliRun r = run("--finish " + built.string());
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("\nnothing to do\n"), std::string::npos) << r.out;
