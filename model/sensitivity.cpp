@@ -58,6 +58,28 @@ std::vector<int> holesPresent(const ParameterSet &params)
     return holes;
 }
 
+// One change of the design: a hole's diameter or place, or the bottom (hole -1).
+struct Change
+{
+    int hole;
+    bool diameter;
+};
+
+// Each hole's diameter and place (the last joint's hole has no segment below to give), then
+// the bottom where it can be shortened.
+std::vector<Change> changesOf(const std::vector<int> &holes, bool shortenable)
+{
+    std::vector<Change> changes;
+    for (const int k : holes) {
+        changes.push_back({ k, true });
+        if (k + 1 < offsets::segments)
+            changes.push_back({ k, false });
+    }
+    if (shortenable)
+        changes.push_back({ -1, false });
+    return changes;
+}
+
 } // namespace
 
 std::vector<RowSensitivity> sensitivity(const ParameterSet &params, const TuningTable &table,
@@ -82,22 +104,9 @@ std::vector<RowSensitivity> sensitivity(const ParameterSet &params, const Tuning
     }
     const std::vector<double> base = trackedRows(params, fingerings, options, hints);
 
-    // The changes: each hole's diameter and place, and the bottom.
-    struct Change
-    {
-        int hole; // -1: the bottom
-        bool diameter;
-    };
-    std::vector<Change> changes;
-    for (const int k : holes) {
-        changes.push_back({ k, true });
-        if (k + 1 < offsets::segments)
-            changes.push_back({ k, false });
-    }
     // The bottom, where it has a millimetre to give: never a negative length.
     const bool shortenable = valueOf(params, offsets::length(10)) >= sensitivityPositionStep;
-    if (shortenable)
-        changes.push_back({ -1, false });
+    const std::vector<Change> changes = changesOf(holes, shortenable);
     std::vector<std::vector<double>> moved(changes.size());
     std::atomic<std::size_t> next = 0;
     model::runShared(std::max(1, std::min(threads, int(changes.size()))),

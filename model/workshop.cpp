@@ -82,9 +82,12 @@ Calibration calibrate(const ParameterSet &params, const TuningTable &table, Mode
     return calibration;
 }
 
-Finishing finish(const ParameterSet &params, const TuningTable &table, FitSettings settings,
+namespace {
+
+// The fit of a finishing, with the holes no drill fits kept as they are (locked, and listed).
+FitResult finishingFit(const ParameterSet &params, const TuningTable &table, FitSettings settings,
     ModelOptions options, const std::function<void(const FitProgress &)> &progress,
-    const std::atomic<bool> *cancel)
+    const std::atomic<bool> *cancel, std::vector<int> &kept)
 {
     settings.groups = {};
     settings.groups.diameters = true;
@@ -93,33 +96,30 @@ Finishing finish(const ParameterSet &params, const TuningTable &table, FitSettin
     // A built instrument outside the bounds is not brought inside: that could mean a smaller
     // hole or a longer bore.
     settings.bringInside = false;
-    Finishing finishing;
-    // A hole no drill fits is kept as it is, and the rest finished around it.
     for (;;) {
         try {
-            finishing.fit = fit(params, table, settings, options, progress, cancel);
-            break;
+            return fit(params, table, settings, options, progress, cancel);
         } catch (const FitError &e) {
             const std::size_t k = std::size_t(e.first());
             if (e.kind() != FitError::Kind::NoDrill || settings.bounds.locked[k])
                 throw;
             settings.bounds.locked[k] = true;
-            finishing.keptHoles.push_back(e.first());
+            kept.push_back(e.first());
         }
     }
-    if (finishing.fit.cancelled)
-        return finishing;
-    const Instrument start = Instrument::copyOf(params);
-    const auto f1s = [&](const ParameterSet &at) {
-        std::vector<double> f1;
-        for (const RowResult &r : computeTable(at, table, options, 2, cancel, 1))
-            f1.push_back(r.computed() ? r.F[0] : 0.0);
-        return f1;
-    };
-    Instrument finished = start;
-    applyChanges(finished, finishing.fit.changes);
-    // The bottom first: the lowest notes are set by the length, and every hole above moves
-    // them less. Then the holes from the bottom up, each moving its own note and those above.
+}
+
+int offsetOf(const FinishStep &step)
+{
+    return step.kind == FinishStep::Kind::Shorten ? offsets::length(10)
+                                                  : offsets::holeDiameter(step.hole);
+}
+
+// The steps from `start` to `finished` in a maker's order: the bottom first, since the lowest
+// notes are set by the length and every hole above moves them less; then the holes from the
+// bottom up, each moving its own note and those above.
+std::vector<FinishStep> stepsBetween(const ParameterSet &start, const ParameterSet &finished)
+{
     std::vector<FinishStep> steps;
     const double lengthFrom = valueOf(start, offsets::length(10));
     const double lengthTo = valueOf(finished, offsets::length(10));
@@ -131,38 +131,64 @@ Finishing finish(const ParameterSet &params, const TuningTable &table, FitSettin
         if (to > from + 0.005)
             steps.push_back({ FinishStep::Kind::Enlarge, k, from, to, {} });
     }
-    const auto offsetOf = [](const FinishStep &step) {
-        return step.kind == FinishStep::Kind::Shorten ? offsets::length(10)
-                                                      : offsets::holeDiameter(step.hole);
+    return steps;
+}
+
+// Each step's moves of the rows, the steps made in order from `start`; false when cancelled.
+bool measureMoves(std::vector<FinishStep> &steps, const Instrument &start,
+    const ParameterSet &finished, const TuningTable &table, ModelOptions options,
+    const std::atomic<bool> *cancel)
+{
+    const auto f1s = [&](const ParameterSet &at) {
+        std::vector<double> f1;
+        for (const RowResult &r : computeTable(at, table, options, 2, cancel, 1))
+            f1.push_back(r.computed() ? r.F[0] : 0.0);
+        return f1;
     };
-    // Each step's moves of the rows, made in order from the start.
-    const auto measure = [&] {
-        Instrument design = start;
-        std::vector<double> before = f1s(design);
-        for (FinishStep &step : steps) {
-            if (cancel && cancel->load())
-                return false;
-            step.moves.clear();
-            design.setText(offsetOf(step), finished.text(offsetOf(step)));
-            const std::vector<double> after = f1s(design);
-            for (std::size_t i = 0; i < after.size(); ++i)
-                if (before[i] > 0 && after[i] > 0) {
-                    const double cents = 1200 * std::log2(after[i] / before[i]);
-                    if (std::fabs(cents) >= 0.05)
-                        step.moves.emplace_back(int(i), cents);
-                }
-            before = after;
-        }
-        return true;
-    };
-    if (!measure())
+    Instrument design = start;
+    std::vector<double> before = f1s(design);
+    for (FinishStep &step : steps) {
+        if (cancel && cancel->load())
+            return false;
+        step.moves.clear();
+        design.setText(offsetOf(step), finished.text(offsetOf(step)));
+        const std::vector<double> after = f1s(design);
+        for (std::size_t i = 0; i < after.size(); ++i)
+            if (before[i] > 0 && after[i] > 0) {
+                const double cents = 1200 * std::log2(after[i] / before[i]);
+                if (std::fabs(cents) >= 0.05)
+                    step.moves.emplace_back(int(i), cents);
+            }
+        before = after;
+    }
+    return true;
+}
+
+// A step that moves no row by half a cent is no step a maker would take.
+bool idle(const FinishStep &step)
+{
+    return std::none_of(step.moves.begin(), step.moves.end(),
+        [](const auto &move) { return std::fabs(move.second) >= minStepCents; });
+}
+
+} // namespace
+
+Finishing finish(const ParameterSet &params, const TuningTable &table, FitSettings settings,
+    ModelOptions options, const std::function<void(const FitProgress &)> &progress,
+    const std::atomic<bool> *cancel)
+{
+    Finishing finishing;
+    finishing.fit
+        = finishingFit(params, table, settings, options, progress, cancel, finishing.keptHoles);
+    if (finishing.fit.cancelled)
         return finishing;
-    // A step that moves no row by half a cent is no step a maker would take: it is left out,
-    // its field kept as it is, and the others measured again without it.
-    const auto idle = [](const FinishStep &step) {
-        return std::none_of(step.moves.begin(), step.moves.end(),
-            [](const auto &move) { return std::fabs(move.second) >= minStepCents; });
-    };
+    const Instrument start = Instrument::copyOf(params);
+    Instrument finished = start;
+    applyChanges(finished, finishing.fit.changes);
+    std::vector<FinishStep> steps = stepsBetween(start, finished);
+    if (!measureMoves(steps, start, finished, table, options, cancel))
+        return finishing;
+    // Idle steps are left out, their fields kept, and the others measured again without them.
     if (std::any_of(steps.begin(), steps.end(), idle)) {
         for (const FinishStep &step : steps)
             if (idle(step)) {
@@ -172,7 +198,7 @@ Finishing finish(const ParameterSet &params, const TuningTable &table, FitSettin
                     [offset](const auto &change) { return change.first == offset; });
             }
         std::erase_if(steps, idle);
-        if (!measure())
+        if (!measureMoves(steps, start, finished, table, options, cancel))
             return finishing;
     }
     finishing.steps = std::move(steps);

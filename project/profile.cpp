@@ -453,6 +453,24 @@ bool writeAll(int fd, const std::string &content)
     return true;
 }
 
+// A FIFO or a character device (a terminal, /dev/null) is written into, as a shell's
+// redirection would: replaced by a file, it would stop being what every other program finds
+// there. Any other file that is not a regular one (a socket, a block device) is refused.
+void writeIntoSpecialFile(
+    const std::string &path, const fs::path &target, fs::file_type type, const std::string &content)
+{
+    if (type != fs::file_type::fifo && type != fs::file_type::character)
+        throw FileError(path, FileOperation::Write, FileProblem::NotRegularFile);
+    const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        throw FileError(path, FileOperation::Write, errno);
+    const bool written = writeAll(fd, content);
+    const int error = errno;
+    ::close(fd);
+    if (!written)
+        throw FileError(path, FileOperation::Write, error);
+}
+
 } // namespace
 
 void writeFileAtomically(const std::string &path, const std::string &content)
@@ -472,23 +490,8 @@ void writeFileAtomically(const std::string &path, const std::string &content)
     const fs::file_status status = fs::status(target, ec);
     if (status.type() == fs::file_type::directory)
         fail(EISDIR);
-    // A FIFO or a character device (a terminal, /dev/null) is written into, as a shell's
-    // redirection would: replaced by a file, it would stop being what every other program
-    // finds there. Any other file that is not a regular one (a socket, a block device) is
-    // refused.
-    if (status.type() == fs::file_type::fifo || status.type() == fs::file_type::character) {
-        const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
-        if (fd < 0)
-            fail(errno);
-        const bool written = writeAll(fd, content);
-        const int error = errno;
-        ::close(fd);
-        if (!written)
-            fail(error);
-        return;
-    }
     if (status.type() != fs::file_type::not_found && status.type() != fs::file_type::regular)
-        throw FileError(path, FileOperation::Write, FileProblem::NotRegularFile);
+        return writeIntoSpecialFile(path, target, status.type(), content);
     const bool exists = status.type() != fs::file_type::not_found;
     const fs::perms anyWrite
         = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;

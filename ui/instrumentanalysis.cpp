@@ -78,62 +78,35 @@ void InstrumentAnalysis::recompute(Figure figure)
 
 void InstrumentAnalysis::start(Figure figure)
 {
-    Slot &slot = m_slots[index(figure)];
-    slot.job.cancel();
-    const InstrumentState &state = m_document.state();
-    const TuningTable table = state.table();
-    // A result is taken only from the job last started, for the value it was started for.
-    const auto taken = [this, figure, table](JobEnd end) {
-        if (end.cancelled || !end.current)
-            return false;
-        m_slots[index(figure)].table = table;
-        return true;
-    };
+    m_slots[index(figure)].job.cancel();
     switch (figure) {
     case Figure::Rows:
-        emit figurePending(figure);
-        slot.job = run<std::vector<RowResult>>(
-            this,
+        // The table shows F1 and F2: each row's walk stops at its second resonance. The
+        // bore's columns are the response's, when it made them for this value.
+        startFigure<std::vector<RowResult>>(
+            figure,
             [columns = columns()](const InstrumentState &s, const analysis::CancelToken &token) {
-                // The table shows F1 and F2: each row's walk stops at its second resonance.
                 return computeTable(s, s.table(), s.options, 2, token.flag(), 2, {}, columns.get());
             },
-            [this, figure, taken](std::vector<RowResult> rows, JobEnd end) {
-                if (!taken(end))
-                    return;
-                m_rows = std::move(rows);
-                emit figureReady(figure);
-            });
+            m_rows);
         break;
     case Figure::Played:
-        if (!state.player)
+        if (!m_document.state().player)
             return;
-        emit figurePending(figure);
-        slot.job = run<std::vector<analysis::PlayedRow>>(
-            this,
+        startFigure<std::vector<analysis::PlayedRow>>(
+            figure,
             [](const InstrumentState &s, const analysis::CancelToken &token) {
                 return analysis::playedRows(s, token.flag());
             },
-            [this, figure, taken](std::vector<analysis::PlayedRow> rows, JobEnd end) {
-                if (!taken(end))
-                    return;
-                m_played = std::move(rows);
-                emit figureReady(figure);
-            });
+            m_played);
         break;
     case Figure::Sensitivity:
-        emit figurePending(figure);
-        slot.job = run<std::vector<RowSensitivity>>(
-            this,
+        startFigure<std::vector<RowSensitivity>>(
+            figure,
             [](const InstrumentState &s, const analysis::CancelToken &token) {
                 return analysis::sensitivity(s, 2, token.flag());
             },
-            [this, figure, taken](std::vector<RowSensitivity> rows, JobEnd end) {
-                if (!taken(end))
-                    return;
-                m_sensitivity = std::move(rows);
-                emit figureReady(figure);
-            });
+            m_sensitivity);
         break;
     }
 }

@@ -135,6 +135,23 @@ private:
         std::function<void(const InstrumentState &, const analysis::CancelToken &)> work,
         std::function<void(JobEnd)> done);
     void start(Figure figure);
+    // Marks the figure pending and computes it into `store`; a result is taken only from the
+    // job last started, for the value it was started for.
+    template<class Result>
+    void startFigure(Figure figure,
+        std::function<Result(const InstrumentState &, const analysis::CancelToken &)> work,
+        Result &store)
+    {
+        emit figurePending(figure);
+        m_slots[index(figure)].job = run<Result>(this, std::move(work),
+            [this, figure, &store, table = m_document.state().table()](Result result, JobEnd end) {
+                if (end.cancelled || !end.current)
+                    return;
+                m_slots[index(figure)].table = table;
+                store = std::move(result);
+                emit figureReady(figure);
+            });
+    }
     void fail(Figure figure, const QString &fault);
 
     InstrumentDocument &m_document;
