@@ -1,6 +1,7 @@
 #include "analysis/batch.h"
 
 #include "analysis/figures.h"
+#include "analysis/holes.h"
 #include "analysis/note.h"
 #include "analysis/problems.h"
 #include "model/air.h"
@@ -146,7 +147,7 @@ void reportFit(Run &run, const InstrumentState &state, const FitResult &result)
         err << "; before the drills: worst " << formatFixed1(result.continuous->worst) << ", RMS "
             << formatFixed1(result.continuous->rms) << " cents";
     for (const auto &[hole, rows] : result.lockedHolding) {
-        err << "; locked hole " << hole << " holds";
+        err << "; locked " << holeName(state, hole) << " holds";
         for (const int row : rows)
             err << " " << fingeringOf(state, row);
     }
@@ -179,7 +180,7 @@ void reportFinishing(Run &run, const InstrumentState &state, const Finishing &fi
             out << "shorten the bottom by " << formatFixed2(step.from - step.to) << " mm (L[10] "
                 << formatFixed2(step.from) << " -> " << formatFixed2(step.to) << ")";
         else
-            out << "hole " << step.hole << ": drill " << formatFixed2(step.from) << " -> "
+            out << holeWhere(state, step.hole) << ": drill " << formatFixed2(step.from) << " -> "
                 << formatFixed2(step.to) << " mm";
         for (std::size_t i = 0; i < step.moves.size(); ++i)
             out << (i == 0 ? ": " : ", ") << fingeringOf(state, step.moves[i].first) << " "
@@ -189,7 +190,7 @@ void reportFinishing(Run &run, const InstrumentState &state, const Finishing &fi
     if (finishing.steps.empty())
         out << "nothing to do\n";
     for (const int k : finishing.keptHoles)
-        out << "hole " << k << ": kept at "
+        out << holeWhere(state, k) << ": kept at "
             << formatFixed2(parseNumber(state.text(offsets::holeDiameter(k))))
             << " mm: no drill within its bounds\n";
     for (const Unreachable &u : finishing.unreachable)
@@ -344,9 +345,9 @@ void printSensitivity(Run &run, const InstrumentState &state)
             continue;
         }
         for (const HoleEffect &effect : rows[i].holes)
-            run.out << table.rows[i].fingering << "\t" << effect.hole << "\t"
+            run.out << table.rows[i].fingering << "\t" << makerHole(state, effect.hole) << "\t"
                     << formatFixed2(effect.perDiameter) << "\t" << formatFixed2(effect.perPosition)
-                    << "\n";
+                    << "\t" << effect.hole << "\n";
     }
     for (std::size_t i = 0; i < rows.size(); ++i)
         if (rows[i].computed)

@@ -59,10 +59,11 @@ Options:
                with --finish, calibrate the speed of sound too
   --sensitivity
                after the readouts line, for each row of the tuning table (as --tuning) and each
-               hole of the instrument: the fingering, the hole's index k (0-9), the cents the
-               row moves per +0.1 mm of the hole's diameter and per +1 mm of its place towards
-               the bottom (the overall length kept), tab-separated; then one line per row: the
-               fingering, "end", and the cents per 1 mm taken off the bottom
+               hole of the instrument: the fingering, the hole's number (1..n from the top,
+               the holes that exist), the cents the row moves per +0.1 mm of the hole's
+               diameter and per +1 mm of its place towards the bottom (the overall length
+               kept), and the hole's index k in the fingerings (0-9), tab-separated; then one
+               line per row: the fingering, "end", and the cents per 1 mm taken off the bottom
   --player GAMMA,ZETA[,REEDHZ,DAMPING]
                play the instrument with a single reed: GAMMA the mouth pressure over the
                reed's closing pressure (0-2), ZETA the embouchure parameter (0.01-1), and for

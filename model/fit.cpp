@@ -39,7 +39,7 @@ std::string fitErrorText(FitError::Kind kind, int first, int last)
     case FitError::Kind::OutOfBounds:
         return "the instrument is outside the bounds of the fit";
     case FitError::Kind::NoDrill:
-        return "hole " + std::to_string(first) + " has no drill within its bounds";
+        return "hole " + std::to_string(last) + " has no drill within its bounds";
     }
     return "nothing to vary: the chosen groups have no free parameter here";
 }
@@ -896,8 +896,10 @@ bool drill(Instrument &finished, const Design &design, const TuningTable &target
         const double d = value(finished, offset);
         Hole hole { offset, settings.drills.below(d, v.lo, v.hi),
             settings.drills.above(d, v.lo, v.hi) };
-        if (!hole.below && !hole.above)
-            throw FitError(FitError::Kind::NoDrill, (offset - offsets::holeDiameter(0)) / 5);
+        if (!hole.below && !hole.above) {
+            const int k = (offset - offsets::holeDiameter(0)) / 5;
+            throw FitError(FitError::Kind::NoDrill, k, makerHole(finished, k));
+        }
         const double nearest = !hole.below       ? *hole.above
             : !hole.above                        ? *hole.below
             : d - *hole.below <= *hole.above - d ? *hole.below

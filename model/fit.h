@@ -185,7 +185,8 @@ class FitError : public std::runtime_error
 public:
     // TooShort: the segments first..last cannot hold their holes at their least spacing;
     // TooLong: they cannot keep them within the largest spacing, however the holes are placed.
-    // NoDrill: hole `first` has no drill within its bounds.
+    // NoDrill: hole `first` (the model's k; `last` is its number 1..n from the top, as a maker
+    // counts it) has no drill within its bounds.
     enum class Kind { NoTargets, NoGroups, NothingToVary, TooShort, TooLong, OutOfBounds, NoDrill };
     explicit FitError(Kind kind, int first = 0, int last = 0);
     explicit FitError(std::vector<BoundViolation> violations);

@@ -128,4 +128,28 @@ bool sameAsDefault(const std::string &text, int offset)
     return std::fabs(value) <= FLT_MAX && float(value) == float(standard);
 }
 
+int makerHole(const ParameterSet &params, int k)
+{
+    if (params.holeState(offsets::holeState(k)) == HoleState::None)
+        return 0;
+    int number = 0;
+    for (int i = 0; i <= k; ++i)
+        number += params.holeState(offsets::holeState(i)) != HoleState::None;
+    return number;
+}
+
+int holeCount(const ParameterSet &params)
+{
+    int n = 0;
+    for (int k = 0; k < offsets::holes; ++k)
+        n += params.holeState(offsets::holeState(k)) != HoleState::None;
+    return n;
+}
+
+int holeFromBottom(const ParameterSet &params, int k)
+{
+    const int number = makerHole(params, k);
+    return number == 0 ? 0 : holeCount(params) - number + 1;
+}
+
 } // namespace ovrin

@@ -104,6 +104,15 @@ public:
     virtual HoleState holeState(int offset) const = 0;
 };
 
+// Holes as a maker counts them: 1..n from the top, only the holes that exist (the model's
+// hole k is at joint k+1, so the order is the model's with the absent ones left out). 0 for a
+// hole that does not exist.
+int makerHole(const ParameterSet &params, int k);
+// The number of holes that exist.
+int holeCount(const ParameterSet &params);
+// Which hole it is counted from the bottom: 1 for the lowest that exists; 0 for an absent one.
+int holeFromBottom(const ParameterSet &params, int k);
+
 // A plain in-memory instrument with the window's default texts and all holes open.
 class Instrument : public ParameterSet
 {

@@ -26,7 +26,6 @@ BoreDrawing boreDrawing(const ParameterSet &params)
     for (int k = 0; k < offsets::holes; ++k)
         if (params.holeState(offsets::holeState(k)) != HoleState::None) {
             bore.holes.push_back(holeAt(bore, params, k));
-            bore.holes.back().place = int(bore.holes.size());
         }
     return bore;
 }
@@ -35,6 +34,7 @@ DrawnHole holeAt(const BoreDrawing &bore, const ParameterSet &params, int k)
 {
     DrawnHole hole;
     hole.number = k;
+    hole.place = makerHole(params, k);
     hole.fromTop = bore.jointFromTop[std::size_t(k + 1)];
     hole.fromBottom = bore.length() - hole.fromTop;
     hole.diameter = parseNumber(params.text(offsets::holeDiameter(k)));

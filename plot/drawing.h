@@ -14,7 +14,7 @@ namespace ovrin {
 struct DrawnHole
 {
     int number = 0; // 0..9, as the fingerings and the model count
-    int place = 0; // 1..n from the top among the holes that exist, as a maker counts them
+    int place = 0; // 1..n from the top among the holes that exist, as a maker counts them (0: none)
     double fromTop = 0; // mm from joint 0, the start of segment 0, to the hole's centre
     double fromBottom = 0; // mm from the centre to the open end
     double diameter = 0; // mm

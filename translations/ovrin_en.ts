@@ -406,6 +406,10 @@
         <source>читается как %1</source>
         <translation>reads as %1</translation>
     </message>
+    <message>
+        <source>Отверстия нет: %1 мм от верха, %2 мм от низа</source>
+        <translation>No hole: %1 mm from the top, %2 mm from the bottom</translation>
+    </message>
 </context>
 <context>
     <name>ovrin::FitPanel</name>
@@ -975,6 +979,54 @@ JASA 125(5), 2009.</translation>
     <message>
         <source>%1 — не двенадцать чисел центов; взят равномерный строй</source>
         <translation>%1 is not twelve numbers of cents; equal temperament is used</translation>
+    </message>
+    <message>
+        <source>Отверстие %1</source>
+        <translation>Hole %1</translation>
+    </message>
+    <message>
+        <source>первое</source>
+        <translation>1st</translation>
+    </message>
+    <message>
+        <source>второе</source>
+        <translation>2nd</translation>
+    </message>
+    <message>
+        <source>третье</source>
+        <translation>3rd</translation>
+    </message>
+    <message>
+        <source>четвёртое</source>
+        <translation>4th</translation>
+    </message>
+    <message>
+        <source>пятое</source>
+        <translation>5th</translation>
+    </message>
+    <message>
+        <source>шестое</source>
+        <translation>6th</translation>
+    </message>
+    <message>
+        <source>седьмое</source>
+        <translation>7th</translation>
+    </message>
+    <message>
+        <source>восьмое</source>
+        <translation>8th</translation>
+    </message>
+    <message>
+        <source>девятое</source>
+        <translation>9th</translation>
+    </message>
+    <message>
+        <source>десятое</source>
+        <translation>10th</translation>
+    </message>
+    <message>
+        <source>Отверстие %1 (%2 снизу, %3 мм от верха)</source>
+        <translation>Hole %1 (%2 from the bottom, %3 mm from the top)</translation>
     </message>
 </context>
 <context>
@@ -1611,10 +1663,6 @@ Model against the measurements: </translation>
         <translation>Shorten the foot by %1 mm</translation>
     </message>
     <message>
-        <source>Отверстие %1: рассверлить %2 → %3 мм</source>
-        <translation>Hole %1: ream %2 → %3 mm</translation>
-    </message>
-    <message>
         <source>Делать нечего.</source>
         <translation>Nothing to do.</translation>
     </message>
@@ -1635,10 +1683,6 @@ Model against the measurements: </translation>
         <translation>Computing…</translation>
     </message>
     <message>
-        <source>Отверстие %1 оставлено как есть (%2 мм): ни одно сверло не в его границах.</source>
-        <translation>Hole %1 is kept as it is (%2 mm): no drill lies within its bounds.</translation>
-    </message>
-    <message>
         <source>
 Замеры не объясняются: СКО %1 ц%2. Они этого инструмента и каждый в своей октаве? Инструмент не изменён.</source>
         <translation>
@@ -1647,6 +1691,14 @@ The measurements are not explained: RMS %1 cents%2. Are they of this instrument,
     <message>
         <source>, калибровка упёрлась в границу</source>
         <translation>, and the calibration ended on a bound</translation>
+    </message>
+    <message>
+        <source>%1: рассверлить %2 → %3 мм</source>
+        <translation>%1: ream %2 → %3 mm</translation>
+    </message>
+    <message>
+        <source>%1 оставлено как есть (%2 мм): ни одно сверло не в его границах.</source>
+        <translation>%1 is kept as it is (%2 mm): no drill lies within its bounds.</translation>
     </message>
 </context>
 </TS>

@@ -390,7 +390,7 @@ void TForm1::TrackBar1Change()
         if (fieldInfo(tuned).tag == Tag::PairedLength) // both lengths, then one recomputation
             texts.emplace_back(offsets::pairedLength(tuned), formatFixed2(sub(max, v)));
         setTextColour(tuned, clFuchsia);
-        m_document->setTexts(texts, stepName(tuned), StepKind::Slider);
+        m_document->setTexts(texts, stepName(m_document->state(), tuned), StepKind::Slider);
     });
 }
 

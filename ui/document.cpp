@@ -109,7 +109,7 @@ void InstrumentDocument::edit(
 void InstrumentDocument::setText(int offset, const std::string &text, StepKind kind)
 {
     if (m_state.textAt(offset) != text)
-        edit(stepName(offset), kind, [&](InstrumentState &s) { s.setText(offset, text); });
+        edit(stepName(m_state, offset), kind, [&](InstrumentState &s) { s.setText(offset, text); });
 }
 
 void InstrumentDocument::setTexts(
@@ -124,7 +124,7 @@ void InstrumentDocument::setTexts(
 void InstrumentDocument::setHole(int k, HoleState state)
 {
     const int offset = offsets::holeState(k);
-    edit(stepName(offset, state), StepKind::Other,
+    edit(stepName(m_state, offset, state), StepKind::Other,
         [&](InstrumentState &s) { s.setHoleState(offset, state); });
 }
 

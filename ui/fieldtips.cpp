@@ -30,8 +30,12 @@ QString placeOf(const ParameterSet &params, int offset)
     const BoreDrawing bore = boreDrawing(params);
     if (hole) {
         const DrawnHole at = holeAt(bore, params, offset / 5);
+        // Numbered as a maker counts it, 1..n from the top; an absent hole has no number.
+        if (at.place == 0)
+            return FieldTips::tr("Отверстия нет: %1 мм от верха, %2 мм от низа")
+                .arg(mm(at.fromTop), mm(at.fromBottom));
         return FieldTips::tr("Отверстие %1: %2 мм от верха, %3 мм от низа")
-            .arg(at.number)
+            .arg(at.place)
             .arg(mm(at.fromTop), mm(at.fromBottom));
     }
     const int joint = offset / 5 + 1;

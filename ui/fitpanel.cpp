@@ -246,9 +246,13 @@ void FitPanel::greyStaleReport()
 
 void FitPanel::showExistingHoles()
 {
+    // Each box is named as a maker counts the hole: 1..n from the top, the holes that exist.
     const std::array<bool, offsets::holes> exists = m_document.state().existingHoles();
-    for (std::size_t k = 0; k < exists.size(); ++k)
+    for (std::size_t k = 0; k < exists.size(); ++k) {
         m_locked[k]->setVisible(exists[k]);
+        if (exists[k])
+            m_locked[k]->setText(QString::number(makerHole(m_document.state(), int(k))));
+    }
 }
 
 void FitPanel::setFitting(bool fitting)
@@ -426,7 +430,9 @@ QString FitPanel::rowsOffText(const FitResult &r) const
         QStringList held;
         for (const int row : rows)
             held << QString::fromStdString(m_table.rows[std::size_t(row)].fingering);
-        report += tr(" Закреплённое отверстие %1 держит %2.").arg(hole).arg(held.join(", "));
+        report += tr(" Закреплённое отверстие %1 держит %2.")
+                      .arg(makerHole(m_document.state(), hole))
+                      .arg(held.join(", "));
     }
     return report;
 }

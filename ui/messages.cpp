@@ -1,5 +1,6 @@
 #include "ui/messages.h"
 
+#include "analysis/holes.h"
 #include "model/number.h"
 
 #include "project/profile.h"
@@ -7,6 +8,7 @@
 #include <QCoreApplication>
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 
 namespace ovrin {
@@ -158,7 +160,7 @@ QString fitRefusalText(const FitError &refusal)
     }
     case FitError::Kind::NoDrill:
         return Messages::tr("Для отверстия %1 нет сверла в его границах.")
-            .arg(QString::number(refusal.first()));
+            .arg(QString::number(refusal.last()));
     }
     return Messages::tr("Нечего подгонять: у выбранного нет свободных параметров.");
 }
@@ -181,9 +183,49 @@ QString aboutText()
         .arg(OVRIN_VERSION);
 }
 
-QString stepName(int offset, HoleState state)
+namespace {
+
+// The number hole k has, or would have if it existed, 1..n from the top: an edit of an absent
+// hole's diameter, or its removal, names it in its place among the others.
+int holeNumber(const ParameterSet &params, int k)
+{
+    int number = 1;
+    for (int i = 0; i < k; ++i)
+        number += params.holeState(offsets::holeState(i)) != HoleState::None;
+    return number;
+}
+
+} // namespace
+
+QString holeName(const ParameterSet &params, int k)
+{
+    return Messages::tr("Отверстие %1").arg(holeNumber(params, k));
+}
+
+QString holeWhere(const ParameterSet &params, int k)
+{
+    // Neuter ordinals, as «отверстие» takes them.
+    static const char *const fromBottom[] = { QT_TRANSLATE_NOOP("ovrin::Messages", "первое"),
+        QT_TRANSLATE_NOOP("ovrin::Messages", "второе"),
+        QT_TRANSLATE_NOOP("ovrin::Messages", "третье"),
+        QT_TRANSLATE_NOOP("ovrin::Messages", "четвёртое"),
+        QT_TRANSLATE_NOOP("ovrin::Messages", "пятое"),
+        QT_TRANSLATE_NOOP("ovrin::Messages", "шестое"),
+        QT_TRANSLATE_NOOP("ovrin::Messages", "седьмое"),
+        QT_TRANSLATE_NOOP("ovrin::Messages", "восьмое"),
+        QT_TRANSLATE_NOOP("ovrin::Messages", "девятое"),
+        QT_TRANSLATE_NOOP("ovrin::Messages", "десятое") };
+    const analysis::HolePlace at = analysis::holePlace(params, k);
+    const int below = std::clamp(at.fromBottom, 1, offsets::holes);
+    return Messages::tr("Отверстие %1 (%2 снизу, %3 мм от верха)")
+        .arg(holeNumber(params, k))
+        .arg(Messages::tr(fromBottom[below - 1]), QString::fromStdString(formatFixed1(at.fromTop)));
+}
+
+QString stepName(const ParameterSet &params, int offset, HoleState state)
 {
     auto number = [](int n) { return QString::number(n); };
+    auto hole = [&](int at) { return number(holeNumber(params, (offset - at) / 5)); };
     switch (fieldInfo(offset).kind) {
     case FieldKind::ReedLength:
         return Messages::tr("длина трости");
@@ -192,11 +234,11 @@ QString stepName(int offset, HoleState state)
     case FieldKind::Diameter:
         return Messages::tr("диаметр канала ") + number(offset < 0 ? 0 : (offset - 1) / 5 + 1);
     case FieldKind::HoleDiameter:
-        return Messages::tr("диаметр отверстия ") + number((offset - 2) / 5);
+        return Messages::tr("диаметр отверстия ") + hole(2);
     case FieldKind::HoleDepth:
-        return Messages::tr("высота отверстия ") + number((offset - 3) / 5);
+        return Messages::tr("высота отверстия ") + hole(3);
     case FieldKind::HoleState:
-        return Messages::tr("отверстие ") + number((offset - 4) / 5) + ": "
+        return Messages::tr("отверстие ") + hole(4) + ": "
             + (state == HoleState::Closed      ? Messages::tr("закрыто")
                     : state == HoleState::None ? Messages::tr("убрано")
                                                : Messages::tr("открыто"));

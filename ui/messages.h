@@ -26,7 +26,13 @@ QString aboutText();
 
 // The name of an edit of a field, as "Правка" shows it: "длина сегмента 2", "диаметр
 // отверстия 3", "отверстие 9: закрыто" (a hole by its new state), "скорость звука".
-QString stepName(int offset, HoleState state = HoleState::Open);
+// Holes are named as a maker counts them, 1..n from the top among the holes of `params`.
+QString stepName(const ParameterSet &params, int offset, HoleState state = HoleState::Open);
+
+// "Отверстие 5": a hole as a maker counts it, 1..n from the top among the holes that exist.
+QString holeName(const ParameterSet &params, int k);
+// "Отверстие 5 (второе снизу, 200.9 мм от верха)": where a maker finds it on the body.
+QString holeWhere(const ParameterSet &params, int k);
 
 // A field outside the bounds of its fit, in Russian, with its full stop:
 // "L[10] выходит за границы: 16, а должно быть от 20 до 800."

@@ -115,13 +115,14 @@ QVariant SensitivityModel::data(const QModelIndex &index, int role) const
         const int holes = int(m_holes.size());
         if (index.column() == 2 * holes)
             return tr("Центы, на которые сдвигается нота, если укоротить низ на 1 мм");
-        const int k = m_holes[std::size_t(index.column() / 2)];
+        // The columns hold the holes that exist, in order: a maker's numbers 1..n.
+        const int number = index.column() / 2 + 1;
         return index.column() % 2 == 0
             ? tr("Центы, на которые сдвигается нота, если рассверлить отверстие %1 на 0.1 мм")
-                  .arg(k)
+                  .arg(number)
             : tr("Центы, на которые сдвигается нота, если сдвинуть отверстие %1 на 1 мм "
                  "к низу (общая длина та же)")
-                  .arg(k);
+                  .arg(number);
     }
     return {};
 }
@@ -139,8 +140,8 @@ QVariant SensitivityModel::headerData(int section, Qt::Orientation orientation, 
         return tr("низ −1");
     if (section < 0 || section > 2 * holes)
         return {};
-    const int k = m_holes[std::size_t(section / 2)];
-    return section % 2 == 0 ? QString("d%1 +0.1").arg(k) : QString("x%1 +1").arg(k);
+    const int number = section / 2 + 1; // the holes that exist, 1..n from the top
+    return section % 2 == 0 ? QString("d%1 +0.1").arg(number) : QString("x%1 +1").arg(number);
 }
 
 WorkshopPanel::WorkshopPanel(
@@ -402,9 +403,9 @@ void WorkshopPanel::reportFinishing(const Finishing &f)
     for (const FinishStep &step : f.steps) {
         QString line = step.kind == FinishStep::Kind::Shorten
             ? tr("Укоротить низ на %1 мм").arg(millimetres(step.from - step.to))
-            : tr("Отверстие %1: рассверлить %2 → %3 мм")
-                  .arg(step.hole)
-                  .arg(millimetres(step.from), millimetres(step.to));
+            : tr("%1: рассверлить %2 → %3 мм")
+                  .arg(holeWhere(m_document.state(), step.hole), millimetres(step.from),
+                      millimetres(step.to));
         QStringList moves;
         for (const auto &[row, value] : step.moves)
             if (std::fabs(value) >= 0.5)
@@ -416,8 +417,8 @@ void WorkshopPanel::reportFinishing(const Finishing &f)
     if (lines.isEmpty())
         lines << tr("Делать нечего.");
     for (const int k : f.keptHoles)
-        lines << tr("Отверстие %1 оставлено как есть (%2 мм): ни одно сверло не в его границах.")
-                     .arg(k)
+        lines << tr("%1 оставлено как есть (%2 мм): ни одно сверло не в его границах.")
+                     .arg(holeWhere(m_document.state(), k))
                      .arg(millimetres(
                          parseNumber(m_document.state().text(offsets::holeDiameter(k)))));
     for (const Unreachable &u : f.unreachable)

@@ -1,5 +1,6 @@
 #include "analysis/batch.h"
 #include "analysis/figures.h"
+#include "analysis/holes.h"
 #include "analysis/note.h"
 #include "analysis/problems.h"
 #include "model/number.h"
@@ -139,3 +140,38 @@ TEST(Batch, StatusAndLines)
 }
 
 } // namespace
+
+// Holes as a maker counts them: 1..n from the top among the holes that exist, and which from
+// the bottom; an absent hole has no number.
+TEST(HolePlace, CountsTheHolesThatExist)
+{
+    const struct
+    {
+        const char *name;
+        std::vector<int> absent;
+        int k, number, fromBottom;
+        const char *where;
+    } cases[] = {
+        { "every hole", {}, 3, 4, 7, "hole 4 (7th from the bottom, 200.0 mm from the top)" },
+        { "the lowest", {}, 9, 10, 1, "hole 10 (1st from the bottom, 560.0 mm from the top)" },
+        { "the top four absent", { 0, 1, 2, 3 }, 4, 1, 6,
+            "hole 1 (6th from the bottom, 260.0 mm from the top)" },
+        { "one absent between", { 5 }, 7, 7, 3,
+            "hole 7 (3rd from the bottom, 440.0 mm from the top)" },
+        { "absent itself", { 5 }, 5, 0, 0, nullptr },
+        { "only two", { 0, 1, 2, 3, 4, 5, 6, 7 }, 8, 1, 2,
+            "hole 1 (2nd from the bottom, 500.0 mm from the top)" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Instrument instrument;
+        for (const int k : c.absent)
+            instrument.setHoleState(offsets::holeState(k), HoleState::None);
+        EXPECT_EQ(makerHole(instrument, c.k), c.number);
+        EXPECT_EQ(holeFromBottom(instrument, c.k), c.fromBottom);
+        EXPECT_EQ(holePlace(instrument, c.k).number, c.number);
+        if (c.where) {
+            EXPECT_EQ(holeWhere(instrument, c.k), c.where);
+        }
+    }
+}

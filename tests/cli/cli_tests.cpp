@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -598,7 +599,7 @@ TEST(Cli, FinishABuiltInstrument)
             EXPECT_EQ(tabs, 2u) << line;
             ++endLines;
         } else {
-            EXPECT_EQ(tabs, 3u) << line;
+            EXPECT_EQ(tabs, 4u) << line;
             EXPECT_EQ(endLines, 0) << "the bottom's lines come last";
             ++holeLines;
         }
@@ -832,7 +833,8 @@ TEST(Cli, FinishingKeepsWhatItCannotChange)
         const char *out;
     } cases[] = {
         { "a hole larger than every drill", oversized,
-            "hole 0: kept at 7.60 mm: no drill within its bounds\n" },
+            "hole 1 (10th from the bottom, 20.0 mm from the top): kept at 7.60 mm: no drill "
+            "within its bounds\n" },
         { "a bottom shorter than the bore is wide", shortBottom, "calibration: reed" },
     };
     for (const auto &c : cases) {
@@ -873,4 +875,67 @@ TEST(Cli, FinishingStepsMoveARow)
                 largest = std::max(largest, std::fabs(std::stod(line.substr(at + 1))));
         EXPECT_GE(largest, 0.5) << line;
     }
+}
+
+// A person reads a hole as a maker counts it: 1..n from the top, the holes that exist. The
+// folk clarinet's six holes are the model's 4..9: --sensitivity gives the maker's number first
+// and the model's index last, --finish names each step's hole with where it is on the body.
+TEST(Cli, HolesAreNumberedAsAMakerCountsThem)
+{
+    fs::create_directories(scratch);
+    const std::string clarinet = slurp(root + "/examples/folk-clarinet-d.ini");
+
+    const CliRun sensitivity = run("--sensitivity " + root + "/examples/folk-clarinet-d.ini");
+    ASSERT_EQ(sensitivity.status, 0) << sensitivity.err;
+    std::istringstream lines(sensitivity.out);
+    std::string line;
+    std::getline(lines, line); // the readouts
+    int holeLines = 0;
+    while (std::getline(lines, line)) {
+        std::istringstream fields(line);
+        std::string fingering, number, perDiameter, perPosition, index;
+        fields >> fingering >> number >> perDiameter >> perPosition >> index;
+        if (number == "end")
+            continue;
+        EXPECT_EQ(std::stoi(number) + 3, std::stoi(index)) << line;
+        EXPECT_GE(std::stoi(number), 1) << line;
+        EXPECT_LE(std::stoi(number), 6) << line;
+        ++holeLines;
+    }
+    EXPECT_EQ(holeLines, 7 * 6);
+
+    // Built as drawn, each note measured 12 cents below its target.
+    const std::size_t tuning = clarinet.find("[Tuning]"), fit = clarinet.find("[Fit]");
+    ASSERT_NE(tuning, std::string::npos);
+    ASSERT_NE(fit, std::string::npos);
+    std::istringstream rows(run("--tuning " + root + "/examples/folk-clarinet-d.ini").out);
+    std::string measured = "[Tuning]\n";
+    std::getline(rows, line);
+    for (int n = 1; std::getline(rows, line); ++n) {
+        std::istringstream fields(line);
+        std::string fingering;
+        double f1 = 0;
+        fields >> fingering >> f1;
+        measured += "Row" + std::to_string(n) + "=" + fingering + " "
+            + std::to_string(f1 * std::exp2(12.0 / 1200)) + " 1 " + std::to_string(f1) + "\n";
+    }
+    const fs::path built = scratch / "clarinet-built.ini";
+    std::ofstream(built) << clarinet.substr(0, tuning) + measured + clarinet.substr(fit);
+    const CliRun finish = run("--finish " + built.string());
+    ASSERT_EQ(finish.status, 0) << finish.err;
+    const std::regex step(
+        R"(hole (\d+) \((\d+)(st|nd|rd|th) from the bottom, ([\d.]+) mm from the top\): drill)");
+    int steps = 0;
+    for (std::sregex_iterator it(finish.out.begin(), finish.out.end(), step), end; it != end;
+         ++it, ++steps) {
+        const int number = std::stoi((*it)[1]), fromBottom = std::stoi((*it)[2]);
+        EXPECT_GE(number, 1) << it->str();
+        EXPECT_LE(number, 6) << it->str();
+        EXPECT_EQ(number + fromBottom, 7) << it->str();
+    }
+    EXPECT_GT(steps, 0) << finish.out;
+    // The lowest hole sits 47.49 mm above the open end of the 272.55 mm body.
+    EXPECT_NE(
+        finish.out.find("hole 6 (1st from the bottom, 225.1 mm from the top)"), std::string::npos)
+        << finish.out;
 }

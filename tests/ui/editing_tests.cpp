@@ -117,15 +117,16 @@ private slots:
         const std::vector<Step> steps = {
             { "typing", "Отменить: диаметр канала 5",
                 [&] { w.type(w.field(offsets::diameter(5)), "17.5"); } },
-            { "hole click", "Отменить: отверстие 3: закрыто",
+            { "hole click", "Отменить: отверстие 4: закрыто",
                 [&] { QTest::mouseClick(w.hole(3), Qt::LeftButton); } },
-            { "hole removed", "Отменить: отверстие 6: убрано",
+            { "hole removed", "Отменить: отверстие 7: убрано",
                 [&] {
                     QTest::mousePress(w.hole(6), Qt::RightButton);
                     QTest::mouseRelease(w.hole(6), Qt::RightButton);
                 } },
             { "bulk edit", "Отменить: все диаметры канала",
                 [&] { setAllFrom(w.field(offsets::diameter(5))); } }, // 17.5 since the first step
+            // The 8th hole in the bore, but the 7th a maker counts once the 7th is removed.
             { "hole diameter typed", "Отменить: диаметр отверстия 7",
                 [&] { w.type(w.field(offsets::holeDiameter(7)), "6.25"); } },
             { "hole diameters", "Отменить: все диаметры отверстий",
@@ -210,7 +211,7 @@ private slots:
 
         QLineEdit *t2 = w.field(offsets::holeDepth(2));
         w.type(t2, "3");
-        QCOMPARE(stack->undoText(), QString("высота отверстия 2"));
+        QCOMPARE(stack->undoText(), QString("высота отверстия 3"));
         QCOMPARE(stack->index(), 2);
     }
 

@@ -135,6 +135,23 @@ private slots:
         w.type(w.field(offsets::holeDiameter(9)), "6");
         QTest::keyClick(w.field(offsets::holeDiameter(9)), Qt::Key_Tab);
         QTRY_VERIFY(view->model()->index(1, 18).data().toString() != before);
+
+        // The holes as a maker counts them, the top one removed: the model's hole 1 is the
+        // maker's 1, in the headers, the tooltips and the «закреплены» boxes alike.
+        QCOMPARE(view->model()->headerData(0, Qt::Horizontal).toString(), QString("d1 +0.1"));
+        QTest::mousePress(w.hole(0), Qt::RightButton);
+        QTest::mouseRelease(w.hole(0), Qt::RightButton);
+        QTRY_COMPARE(view->model()->columnCount(), 19);
+        QTRY_VERIFY(!scale->pending());
+        QCOMPARE(view->model()->headerData(0, Qt::Horizontal).toString(), QString("d1 +0.1"));
+        QCOMPARE(view->model()->headerData(17, Qt::Horizontal).toString(), QString("x9 +1"));
+        QVERIFY(view->model()
+                    ->index(0, 16)
+                    .data(Qt::ToolTipRole)
+                    .toString()
+                    .contains("рассверлить отверстие 9 "));
+        QCOMPARE(scale->findChild<QCheckBox *>("locked1")->text(), QString("1"));
+        QCOMPARE(scale->findChild<QCheckBox *>("locked9")->text(), QString("9"));
     }
 
     // Calibrate, then finish: the reed found from the measured notes in one undo step; the
@@ -159,8 +176,9 @@ private slots:
         auto *apply = scale->findChild<QPushButton *>("applySteps");
         QTRY_VERIFY_WITH_TIMEOUT(apply->isVisible(), 10000);
         QVERIFY2(report->text().contains("1. Укоротить низ на "), qPrintable(report->text()));
-        QVERIFY2(
-            report->text().contains("Отверстие 9: рассверлить 7.6 → "), qPrintable(report->text()));
+        QVERIFY2(report->text().contains(
+                     "Отверстие 10 (первое снизу, 560.0 мм от верха): рассверлить 7.6 → "),
+            qPrintable(report->text()));
         const InstrumentState built = w.form->instrumentCopy();
         QTest::mouseClick(apply, Qt::LeftButton);
         QCOMPARE(undo->count(), steps + 2);

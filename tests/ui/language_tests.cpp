@@ -168,7 +168,7 @@ private slots:
         // And the words are the translation's, not merely Latin.
         QVERIFY(texts.filter("Speed of sound:").size() == 1);
         QVERIFY(texts.filter(": Fingering").size() >= 1);
-        QVERIFY(texts.contains(" action: Undo: hole 9: closed"));
+        QVERIFY(texts.contains(" action: Undo: hole 10: closed"));
         QVERIFY(
             texts.filter(QRegularExpression("Image1 tooltip: Reference:\n.* Hz\\)")).size() == 1);
         QVERIFY(manual->findChild<QTextBrowser *>()->toPlainText().contains("Tuning"));
@@ -201,7 +201,7 @@ private slots:
         QCOMPARE(scale->windowTitle(), QString("Tuning"));
         QCOMPARE(scale->findChild<QPushButton *>("fit")->text(), QString("Fit"));
         QCOMPARE(w.readout(0), QString(readout).replace(" Гц)", " Hz)"));
-        QVERIFY(tipOf(w.field(offsets::holeDiameter(3))).startsWith("Hole diameter\nHole 3: "));
+        QVERIFY(tipOf(w.field(offsets::holeDiameter(3))).startsWith("Hole diameter\nHole 4: "));
         auto *manual = w.form->findChild<QDialog *>("manual");
         QVERIFY(manual && manual->isVisible());
         QCOMPARE(manual->windowTitle(), QString("Manual"));

@@ -64,17 +64,17 @@ private slots:
     {
         Window w;
         const auto tip = [&](int offset) { return tipOf(w.component<QWidget>(offset)); };
-        QCOMPARE(tipOf(w.hole(3)), QString("Отверстие 3: 200.0 мм от верха, 420.0 мм от низа"));
+        QCOMPARE(tipOf(w.hole(3)), QString("Отверстие 4: 200.0 мм от верха, 420.0 мм от низа"));
         QVERIFY(tip(offsets::holeDiameter(3))
-                    .endsWith("\nОтверстие 3: 200.0 мм от верха, 420.0 мм от низа"));
+                    .endsWith("\nОтверстие 4: 200.0 мм от верха, 420.0 мм от низа"));
         QVERIFY(
-            tip(offsets::holeDepth(0)).contains("Отверстие 0: 20.0 мм от верха, 600.0 мм от низа"));
+            tip(offsets::holeDepth(0)).contains("Отверстие 1: 20.0 мм от верха, 600.0 мм от низа"));
         QVERIFY(tip(offsets::length(2)).contains("Стык 3: 140.0 мм от верха, 480.0 мм от низа"));
         QVERIFY(
             tip(offsets::length(10)).contains("Открытый конец: 620.0 мм от верха (общая длина)"));
 
         w.type(w.field(offsets::length(0)), "35.5");
-        QCOMPARE(tipOf(w.hole(3)), QString("Отверстие 3: 215.5 мм от верха, 420.0 мм от низа"));
+        QCOMPARE(tipOf(w.hole(3)), QString("Отверстие 4: 215.5 мм от верха, 420.0 мм от низа"));
         QVERIFY(tip(offsets::length(10)).contains("635.5 мм от верха"));
         w.type(w.field(offsets::length(4)), "12,5");
         QVERIFY(tip(offsets::length(4)).contains("Стык 5: 227.5 мм от верха"));
@@ -82,7 +82,7 @@ private slots:
         QVERIFY(w.form->document().undoStack()->canUndo());
         w.form->document().undoStack()->undo();
         w.form->document().undoStack()->undo();
-        QCOMPARE(tipOf(w.hole(3)), QString("Отверстие 3: 200.0 мм от верха, 420.0 мм от низа"));
+        QCOMPARE(tipOf(w.hole(3)), QString("Отверстие 4: 200.0 мм от верха, 420.0 мм от низа"));
     }
 
     // "Чертёж…" writes the drawing the command line writes of the same instrument, on one page,
