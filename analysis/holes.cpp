@@ -34,8 +34,7 @@ std::string holeWhere(const ParameterSet &params, int k)
 {
     const HolePlace at = holePlace(params, k);
     return "hole " + std::to_string(at.number) + " (" + ordinal(at.fromBottom)
-        + " from the bottom, " + millimetres(at.fromTop)
-        + " mm from the top)";
+        + " from the bottom, " + millimetres(at.fromTop) + " mm from the top)";
 }
 
 } // namespace ovrin::analysis

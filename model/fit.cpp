@@ -505,6 +505,50 @@ public:
         return list;
     }
 
+    // The written design's neighbours a hundredth of a millimetre away: each field the fit sets
+    // on its own one hundredth up or down, and each joint between two segments of an interval
+    // moved by one (the segment above longer, the one below shorter, or back), which keeps the
+    // interval's total. Hole diameters are left out when `diameters` is false (drilled).
+    struct Move
+    {
+        int offset, paired; // paired: the field that moves the other way, or noField
+    };
+    std::vector<Move> roundingMoves(bool diameters) const
+    {
+        std::vector<Move> moves;
+        for (std::size_t i = 0; i < m_variables.size(); ++i)
+            if (m_offsets[i] >= offsets::first
+                && (diameters || fieldInfo(m_offsets[i]).kind != FieldKind::HoleDiameter))
+                moves.push_back({ m_offsets[i], noField });
+        for (const Interval &interval : m_intervals)
+            for (int j = interval.first; j < interval.last; ++j)
+                moves.push_back({ offsets::length(j), offsets::length(j + 1) });
+        return moves;
+    }
+    static constexpr int none() { return noField; }
+
+    // Whether the fields of a move stand within the fit's bounds in `design`.
+    bool withinBounds(const ParameterSet &design, const Move &move) const
+    {
+        constexpr double slack = 1e-9;
+        const auto within = [&](int offset) {
+            const double v = value(design, offset);
+            for (std::size_t i = 0; i < m_variables.size(); ++i)
+                if (m_offsets[i] == offset
+                    && !(v >= m_variables[i].lo - slack && v <= m_variables[i].hi + slack))
+                    return false;
+            for (const Interval &interval : m_intervals)
+                if (offset >= offsets::length(interval.first)
+                    && offset <= offsets::length(interval.last) && offset % 5 == 0) {
+                    const std::size_t j = std::size_t(offset / 5 - interval.first);
+                    if (!(v >= interval.minimum[j] - slack && v <= interval.maximum[j] + slack))
+                        return false;
+                }
+            return true;
+        };
+        return within(move.offset) && (move.paired == noField || within(move.paired));
+    }
+
     std::vector<double> start() const
     {
         std::vector<double> u;
@@ -1240,8 +1284,51 @@ private:
     bool m_cancelled = false;
 };
 
-// What the table will show: the design at `u` with its fields as written (and drilled);
-// never worse than the start. False when the drilling was cancelled (the result says so).
+// The written design's fields moved a hundredth at a time while that brings the rows nearer
+// their targets (a few rounds over every field, greedy): the rounding of each value that keeps
+// the rows nearest, where rounding to hundredths lost what the search had reached. Returns the
+// objective of `written` as it is left.
+double nearestRounding(Instrument &written, const Design &design, bool diameters,
+    const TuningTable &targets, const FitSettings &settings, ModelOptions options, double objective,
+    double stopValue, const std::atomic<bool> *cancel)
+{
+    constexpr int rounds = 3;
+    const std::vector<Design::Move> moves = design.roundingMoves(diameters);
+    for (int round = 0; round < rounds && objective > stopValue; ++round) {
+        bool improved = false;
+        for (const Design::Move &move : moves)
+            for (const double step : { 0.01, -0.01 }) {
+                if (cancel && cancel->load())
+                    return objective;
+                const std::string before = written.text(move.offset);
+                const std::string pairedBefore
+                    = move.paired == Design::none() ? "" : written.text(move.paired);
+                written.setText(move.offset, formatFixed2(value(written, move.offset) + step));
+                if (move.paired != Design::none())
+                    written.setText(move.paired, formatFixed2(value(written, move.paired) - step));
+                const double tried = design.withinBounds(written, move)
+                    ? evaluate(written, targets, options, settings.threadFactory).objective
+                    : std::numeric_limits<double>::infinity();
+                if (tried < objective) {
+                    objective = tried;
+                    improved = true;
+                } else {
+                    written.setText(move.offset, before);
+                    if (move.paired != Design::none())
+                        written.setText(move.paired, pairedBefore);
+                }
+            }
+        if (!improved)
+            break;
+    }
+    return objective;
+}
+
+// What the table will show: the design at `u` with its fields as written (and drilled), every
+// figure of the result computed on it. Without drills, never worse than the start. With
+// drills, the best drilled design: the optimum's or the start's, drilled the same way, and
+// applied even where the start was nearer (a design that is no drill set cannot be made).
+// False when the drilling was cancelled (the result says so).
 bool conclude(Design &design, const std::vector<double> &u, const Targets &targets,
     const TuningTable &table, const FitSettings &settings, ModelOptions options,
     const std::function<void(const FitProgress &)> &progress, const std::atomic<bool> *cancel,
@@ -1249,17 +1336,33 @@ bool conclude(Design &design, const std::vector<double> &u, const Targets &targe
 {
     result.changes = design.changes(u);
     Instrument finished = design.at(u, true);
-    if (settings.drills.any() && settings.groups.diameters) {
+    const double stopValue = targets.totalWeight * stopRms * stopRms;
+    const bool drilled = settings.drills.any() && settings.groups.diameters;
+    if (drilled) {
         result.continuous
             = evaluate(finished, targets.table, options, settings.threadFactory).quality;
         if (!drill(finished, design, targets.table, settings, options, progress, cancel, result))
             return false;
-        for (auto &[offset, text] : result.changes)
-            text = finished.text(offset);
+        Instrument start = design.at(design.start(), true);
+        if (!drill(start, design, targets.table, settings, options, progress, cancel, result))
+            return false;
+        if (evaluate(start, targets.table, options, settings.threadFactory).objective
+            < evaluate(finished, targets.table, options, settings.threadFactory).objective)
+            finished = start;
+    } else if (result.stop == FitStop::TargetsReached) {
+        const double written
+            = evaluate(finished, targets.table, options, settings.threadFactory).objective;
+        nearestRounding(
+            finished, design, true, targets.table, settings, options, written, stopValue, cancel);
     }
+    for (auto &[offset, text] : result.changes)
+        text = finished.text(offset);
     const Evaluation after = evaluate(finished, targets.table, options, settings.threadFactory);
     result.after = after.quality;
-    if (!(after.objective <= startObjective)) {
+    // The stop reason is the written design's: on the targets only where it is.
+    if (result.stop == FitStop::TargetsReached && after.objective > stopValue)
+        result.stop = drilled ? FitStop::Drills : FitStop::Rounding;
+    if (!drilled && !(after.objective <= startObjective)) {
         result.worse = true;
         result.changes.clear();
     }
@@ -1347,6 +1450,10 @@ const char *describe(FitStop stop)
         return "time limit reached";
     case FitStop::Cancelled:
         return "cancelled";
+    case FitStop::Rounding:
+        return "as near as hundredths of a millimetre allow";
+    case FitStop::Drills:
+        return "as near as the drills allow";
     case FitStop::Stopped:
         break;
     }

@@ -146,6 +146,10 @@ enum class FitStop {
     TimeLimit,
     Cancelled,
     Stopped, // any other end the search reports
+    // The search reached the targets, but the written design (its fields to hundredths of a
+    // millimetre, its diameters drilled) does not: as near as the written figures allow.
+    Rounding,
+    Drills,
 };
 // In the command line's words: "every row on its target", "no further improvement" ...
 const char *describe(FitStop stop);
@@ -161,7 +165,8 @@ struct FitResult
     // The rows with a target still more than offCents from it: row index and deviation.
     std::vector<std::pair<int, double>> rowsOff;
     // The best design found is worse than the start (weighted squares of the deviations): it
-    // is not to be applied, and `changes` is empty.
+    // is not to be applied, and `changes` is empty. Never with drills: the best drilled design
+    // is compared with the start drilled the same way and applied.
     bool worse = false;
     bool broughtInside = false; // the start was outside the bounds and brought inside
     // The fields of the result that stand at one of their bounds or near it (within 1 % of

@@ -589,6 +589,14 @@ Bring it within the bounds and fit?</translation>
         <source> Это хуже начала: инструмент не изменён.</source>
         <translation> This is worse than the start: the instrument is unchanged.</translation>
     </message>
+    <message>
+        <source> Ближе не позволяют сотые доли миллиметра, которыми записаны размеры.</source>
+        <translation> The hundredths of a millimetre the sizes are written with allow no nearer.</translation>
+    </message>
+    <message>
+        <source> Ближе не позволяют свёрла.</source>
+        <translation> The drills allow no nearer.</translation>
+    </message>
 </context>
 <context>
     <name>ovrin::InstrumentDocument</name>

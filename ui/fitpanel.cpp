@@ -477,7 +477,10 @@ void FitPanel::finished(const FitOutcome &outcome, JobEnd end)
     // Why the search ended.
     const bool limit = r.stop == FitStop::EvaluationLimit;
     report += r.stop == FitStop::TargetsReached ? tr(" Все цели достигнуты.")
-        : limit                                 ? tr(" Достигнут предел в %1 вычислений: «Продолжить» продолжит с этого места.")
+        : r.stop == FitStop::Rounding
+        ? tr(" Ближе не позволяют сотые доли миллиметра, которыми записаны размеры.")
+        : r.stop == FitStop::Drills ? tr(" Ближе не позволяют свёрла.")
+        : limit                     ? tr(" Достигнут предел в %1 вычислений: «Продолжить» продолжит с этого места.")
                       .arg(r.evaluations)
                 : tr(" Дальше не улучшается.");
     m_continue->setVisible(limit && !r.worse);

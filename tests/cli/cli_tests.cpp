@@ -939,3 +939,101 @@ TEST(Cli, HolesAreNumberedAsAMakerCountsThem)
         finish.out.find("hole 6 (1st from the bottom, 225.1 mm from the top)"), std::string::npos)
         << finish.out;
 }
+
+namespace {
+
+// The default instrument with its rows' targets a few cents off its notes, the first (every
+// hole closed, which no hole moves) on its target.
+std::string defaultWithTargets(const std::vector<double> &cents)
+{
+    const Instrument design;
+    TuningTable table;
+    table.rows = defaultRows(design);
+    const std::vector<RowResult> notes = computeTable(design, table, recommendedOptions, 2);
+    std::string file = slurp(root + "/Ovrin.ini") + "[Model]\nLosses=1\n"
+        + "ToneHoles=LefebvreScavone2012\nEnd=Unflanged\n[Tuning]\n";
+    for (std::size_t i = 0; i < cents.size(); ++i) {
+        char row[128];
+        std::snprintf(row, sizeof row, "Row%zu=%s %.4f 1\n", i + 1, table.rows[i].fingering.c_str(),
+            notes[i].F[0] * std::exp2(cents[i] / 1200));
+        file += row;
+    }
+    return file;
+}
+
+struct Quality
+{
+    double worst = 0, rms = 0;
+};
+
+// The deviations of a file's rows from their targets as the file is written, cents.
+Quality writtenQuality(const fs::path &file)
+{
+    InstrumentState state;
+    load(state, file.string());
+    const TuningTable table = state.table();
+    const std::vector<RowResult> rows = computeTable(state, table, state.options, 2);
+    Quality q;
+    double squares = 0;
+    int n = 0;
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].deviation) {
+            const double cents = *rows[i].deviation;
+            q.worst = std::max(q.worst, std::fabs(cents));
+            squares += cents * cents;
+            ++n;
+        }
+    q.rms = std::sqrt(squares / n);
+    return q;
+}
+
+} // namespace
+
+// Every figure a fit reports is the written design's: its worst and RMS are those of the file
+// it saved, and "every row on its target" is said only where the written rows are (RMS within
+// 0.05 cents). With drills, the fit writes drilled diameters even from a start on its targets.
+TEST(Cli, TheFitReportsTheDesignItWrites)
+{
+    fs::create_directories(scratch);
+    const std::vector<std::vector<double>> targets = {
+        { 0, 7.1, -4.3, 9.2, -8.4, 3.7, -6.2, 8.8, -2.9, 5.5, -7.7 },
+        { 0, -9.5, 6.1, -3.3, 8.1, -5.9, 2.4, -8.6, 9.9, -1.2, 4.6 },
+        { 0, 3.3, 3.3, -6.6, -6.6, 9.0, 9.0, -2.2, -2.2, 7.5, -4.0 },
+    };
+    const std::regex summary(R"(-> ([\d.]+) cents, RMS [\d.]+ -> ([\d.]+) cents)");
+    for (std::size_t t = 0; t < targets.size(); ++t) {
+        SCOPED_TRACE("targets " + std::to_string(t));
+        const fs::path start = scratch / "targets.ini", fitted = scratch / "fitted.ini";
+        std::ofstream(start) << defaultWithTargets(targets[t]);
+        const CliRun r
+            = run("--fit positions,diameters --save " + fitted.string() + " " + start.string());
+        ASSERT_EQ(r.status, 0) << r.err;
+        std::smatch m;
+        ASSERT_TRUE(std::regex_search(r.err, m, summary)) << r.err;
+        const Quality written = writtenQuality(fitted);
+        EXPECT_EQ(m[1].str(), formatFixed1(written.worst)) << r.err;
+        EXPECT_EQ(m[2].str(), formatFixed1(written.rms)) << r.err;
+        if (r.err.find("every row on its target") != std::string::npos) {
+            EXPECT_LE(written.rms, 0.05) << r.err;
+        }
+
+        // On its targets now; with drills of 0.5 mm, the fit writes drilled diameters.
+        const fs::path drilled = scratch / "drilled.ini";
+        std::ofstream(start) << slurp(fitted) << "[Fit]\nDrills=0.5\n";
+        const CliRun d
+            = run("--fit positions,diameters --save " + drilled.string() + " " + start.string());
+        ASSERT_EQ(d.status, 0) << d.err;
+        EXPECT_EQ(d.err.find("worse than the start"), std::string::npos) << d.err;
+        EXPECT_NE(d.err.find("before the drills: worst"), std::string::npos) << d.err;
+        Instrument back;
+        LoadFromIni(back, drilled.string());
+        for (int k = 0; k < offsets::holes; ++k) {
+            const double diameter = parseNumber(back.text(offsets::holeDiameter(k)));
+            EXPECT_DOUBLE_EQ(std::round(diameter * 2) / 2, diameter) << "hole " << k + 1;
+        }
+        ASSERT_TRUE(std::regex_search(d.err, m, summary)) << d.err;
+        const Quality drilledQuality = writtenQuality(drilled);
+        EXPECT_EQ(m[1].str(), formatFixed1(drilledQuality.worst)) << d.err;
+        EXPECT_EQ(m[2].str(), formatFixed1(drilledQuality.rms)) << d.err;
+    }
+}
