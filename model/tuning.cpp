@@ -5,6 +5,7 @@
 #include "model/number.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <memory>
@@ -477,6 +478,120 @@ std::optional<double> measuredFrequency(std::string_view text, TableProblem &pro
         return hz;
     problem = { TableProblem::Kind::Measured, -1, std::string(trimBlanks(text)) };
     return std::nullopt;
+}
+
+namespace {
+
+// The note at the start of a tuner's reading: a Latin letter or a Russian syllable, an
+// accidental, the octave (-1..10); its MIDI number, and `text` left after it.
+std::optional<int> leadingNote(std::string_view &text)
+{
+    static constexpr std::pair<std::string_view, int> syllables[] = { { "До", 0 }, { "до", 0 },
+        { "Ре", 2 }, { "ре", 2 }, { "Ми", 4 }, { "ми", 4 }, { "Фа", 5 }, { "фа", 5 }, { "Соль", 7 },
+        { "соль", 7 }, { "Ля", 9 }, { "ля", 9 }, { "Си", 11 }, { "си", 11 } };
+    static constexpr int semitones[] = { 9, 11, 0, 2, 4, 5, 7, 11 }; // A B C D E F G H
+    std::optional<int> semitone;
+    for (const auto &[syllable, value] : syllables)
+        if (text.starts_with(syllable)) {
+            semitone = value;
+            text.remove_prefix(syllable.size());
+            break;
+        }
+    if (!semitone && !text.empty()) {
+        const char letter = char(text.front() & ~0x20);
+        if (letter < 'A' || letter > 'H')
+            return std::nullopt;
+        semitone = semitones[letter - 'A'];
+        text.remove_prefix(1);
+    }
+    if (!semitone)
+        return std::nullopt;
+    for (const auto &[sign, step] :
+        { std::pair<std::string_view, int> { "#", 1 }, { "♯", 1 }, { "b", -1 }, { "♭", -1 } })
+        if (text.starts_with(sign)) {
+            *semitone += step;
+            text.remove_prefix(sign.size());
+            break;
+        }
+    text = trimBlanks(text);
+    // "C-1" is the octave below the lowest; "G4-12" is G4 and its cents.
+    int octave = 0;
+    if (text.starts_with("-1")
+        && (text.size() == 2 || !std::isdigit(static_cast<unsigned char>(text[2])))) {
+        octave = -1;
+        text.remove_prefix(2);
+    } else {
+        std::size_t digits = 0;
+        while (digits < text.size() && digits < 2
+            && std::isdigit(static_cast<unsigned char>(text[digits])))
+            ++digits;
+        if (digits == 0)
+            return std::nullopt;
+        std::from_chars(text.data(), text.data() + digits, octave);
+        text.remove_prefix(digits);
+        if (octave > 10)
+            return std::nullopt;
+    }
+    return (octave + 1) * 12 + *semitone;
+}
+
+// "489,5" as "489.5"; a unit after it (Hz, Гц) left out.
+std::string plainHertz(std::string_view text)
+{
+    for (std::string_view unit : { "Hz", "hz", "HZ", "Гц", "гц" })
+        if (text.ends_with(unit)) {
+            text.remove_suffix(unit.size());
+            break;
+        }
+    std::string number(trimBlanks(text));
+    std::replace(number.begin(), number.end(), ',', '.');
+    return number;
+}
+
+} // namespace
+
+std::optional<std::string> tunerReading(std::string_view text, double a4)
+{
+    text = trimBlanks(text);
+    const std::string hertz = plainHertz(text);
+    if (const std::optional<double> hz = exactNumber(hertz))
+        return *hz >= minTargetHz && *hz <= maxTargetHz ? std::optional(hertz) : std::nullopt;
+    std::string_view rest = text;
+    const std::optional<int> midi = leadingNote(rest);
+    if (!midi)
+        return std::nullopt;
+    // The cents: a sign (a hyphen, the minus sign or a dash), a number with a point or a comma,
+    // and a unit («ц», "c", "cents") or none.
+    rest = trimBlanks(rest);
+    double cents = 0;
+    if (!rest.empty()) {
+        int sign = 0;
+        for (const auto &[mark, value] :
+            { std::pair<std::string_view, int> { "+", 1 }, { "-", -1 }, { "−", -1 }, { "–", -1 } })
+            if (rest.starts_with(mark)) {
+                sign = value;
+                rest.remove_prefix(mark.size());
+                break;
+            }
+        if (sign == 0)
+            return std::nullopt;
+        rest = trimBlanks(rest);
+        for (std::string_view unit : { "cents", "ц", "c" })
+            if (rest.ends_with(unit)) {
+                rest.remove_suffix(unit.size());
+                break;
+            }
+        std::string number(trimBlanks(rest));
+        std::replace(number.begin(), number.end(), ',', '.');
+        const std::optional<double> magnitude = exactNumber(number);
+        if (!magnitude || *magnitude < 0 || *magnitude > 100)
+            return std::nullopt;
+        cents = sign * *magnitude;
+    }
+    const double hz = a4 * std::exp2((*midi - 69) / 12.0 + cents / 1200);
+    if (!(hz >= minTargetHz && hz <= maxTargetHz))
+        return std::nullopt;
+    return formatFixed2(hz);
 }
 
 namespace {

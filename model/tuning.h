@@ -178,6 +178,14 @@ std::vector<RowResult> computeTable(const ParameterSet &params, const TuningTabl
 // none (the problem given).
 std::optional<double> measuredFrequency(std::string_view text, TableProblem &problem);
 
+// A measurement as a maker reads it off a tuner or a frequency counter: hertz with or without
+// a unit and with a decimal point or comma ("489", "489 Гц", "489 Hz", "489,5"), or a note with
+// the cents the tuner shows ("G4 −12", "G4-12", "G4 +3.5", "Соль4 −12", "G4"), the note
+// equal-tempered at a4 as a tuner places it. The text the row saves, a number of Hz that
+// measuredFrequency reads ("489.5", a note's frequency to hundredths); none when the text is
+// none of these, its cents are beyond ±100, or its frequency outside minTargetHz..maxTargetHz.
+std::optional<std::string> tunerReading(std::string_view text, double a4);
+
 // The [Tuning] section's values: "cccccccccc D4 1" (fingering, target or "-", weight), and a
 // fourth field, the measured frequency in Hz, when the row has one: "cccccccooo G4 1 392.5"; a
 // row kept verbatim as its text. A fingering's blanks are left out and an empty one is written

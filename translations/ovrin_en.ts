@@ -1494,6 +1494,10 @@ By linear theory, at the threshold: </translation>
         <source>нет</source>
         <translation>none</translation>
     </message>
+    <message>
+        <source>«%1» — не частота от 1 до 100000 Гц и не нота с центами (489, 489 Гц, G4 −12, Соль4 −12)</source>
+        <translation>“%1” is neither a frequency from 1 to 100000 Hz nor a note with its cents (489, 489 Hz, G4 −12)</translation>
+    </message>
 </context>
 <context>
     <name>ovrin::TuningWindow</name>
@@ -1584,6 +1588,10 @@ By linear theory, at the threshold: </translation>
     <message>
         <source>Играть гамму</source>
         <translation>Play the Scale</translation>
+    </message>
+    <message>
+        <source>Строка %1: %2</source>
+        <translation>Row %1: %2</translation>
     </message>
 </context>
 <context>

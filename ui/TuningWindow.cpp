@@ -41,6 +41,7 @@ TuningWindow::TuningWindow(
     , m_cents(new QLineEdit(this))
     , m_model(new TuningModel(this))
     , m_table(new QTableView(this))
+    , m_notice(new QLabel(this))
     , m_fit(new FitPanel(document, analysis, this))
     , m_workshop(new WorkshopPanel(document, analysis, this))
     , m_listening(beside->findChild<Listening *>())
@@ -52,6 +53,7 @@ TuningWindow::TuningWindow(
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(createReferenceRow());
     layout->addWidget(m_table);
+    layout->addWidget(m_notice);
     layout->addLayout(createRowButtons());
     layout->addWidget(m_fit);
     layout->addWidget(m_workshop);
@@ -99,6 +101,10 @@ void TuningWindow::createTable()
     // every change of its figures.
     m_table->horizontalHeader()->setResizeContentsPrecision(50);
     m_table->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    m_notice->setObjectName("tableNotice");
+    m_notice->setWordWrap(true);
+    m_notice->setStyleSheet("color: #b00000");
+    m_notice->hide();
     m_table->setToolTip(
         QT_TR_NOOP("Аппликатура: o открыто, c закрыто, x нет отверстия; цель: нота (A4, "
                    "F#4, Bb3) или частота в Гц"));
@@ -205,8 +211,15 @@ void TuningWindow::connectEdits()
     for (QComboBox *box : { m_register, m_temperament, m_tonic })
         connect(box, &QComboBox::currentIndexChanged, this, [this, box] { referenceChanged(box); });
     connect(m_cents, &QLineEdit::editingFinished, this, [this] { referenceChanged(m_cents); });
-    connect(m_model, &TuningModel::edited, this,
-        [this](const TuningTable &table) { m_document.setTuning(table, true); });
+    connect(m_model, &TuningModel::edited, this, [this](const TuningTable &table) {
+        m_notice->hide();
+        m_document.setTuning(table, true);
+    });
+    // A refused text is said under the table, where the eye is, until the next edit.
+    connect(m_model, &TuningModel::refused, this, [this](int row, const QString &why) {
+        m_notice->setText(tr("Строка %1: %2").arg(row + 1).arg(why));
+        m_notice->show();
+    });
     connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
         &TuningWindow::rowSelected);
     // «▶» plays its row.

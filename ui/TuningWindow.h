@@ -23,6 +23,7 @@ class QHBoxLayout;
 class QPushButton;
 class QLineEdit;
 class QDoubleSpinBox;
+class QLabel;
 class QTableView;
 
 namespace ovrin {
@@ -98,6 +99,7 @@ private:
     QLineEdit *m_cents; // "свой": twelve cents from the tonic
     TuningModel *m_model;
     QTableView *m_table;
+    QLabel *m_notice; // why a cell's text was refused; hidden until one is
     FitPanel *m_fit;
     WorkshopPanel *m_workshop;
     std::vector<QPushButton *> m_rowButtons; // disabled while a fit or the bench works

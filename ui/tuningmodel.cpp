@@ -431,10 +431,24 @@ bool TuningModel::setData(const QModelIndex &index, const QVariant &value, int r
         row.weight = weight;
         break;
     }
-    case Measured:
-        // Hz as the table writes them: a decimal comma typed is a point.
-        row.measured = QString(text).replace(',', '.').toStdString();
+    case Measured: {
+        // As a tuner gives it (Hz with or without a unit, or a note and its cents), kept as
+        // the frequency the row saves; what is none of these is refused, never saved.
+        if (text.isEmpty() || text == "-") {
+            row.measured.clear();
+            break;
+        }
+        const std::optional<std::string> hz = tunerReading(text.toStdString(), m_table.a4);
+        if (!hz) {
+            emit refused(index.row(),
+                tr("«%1» — не частота от 1 до 100000 Гц и не нота с центами (489, 489 Гц, "
+                   "G4 −12, Соль4 −12)")
+                    .arg(text));
+            return false;
+        }
+        row.measured = *hz;
         break;
+    }
     default:
         return false;
     }

@@ -77,6 +77,8 @@ signals:
     // The user edited a cell: the table as it is to become (the window makes it an edit of
     // the instrument, which comes back through setTable).
     void edited(const TuningTable &table);
+    // A cell's text was refused (a measurement that is no frequency): why, in a sentence.
+    void refused(int row, const QString &why);
 
 private:
     // data() by column.

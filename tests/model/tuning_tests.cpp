@@ -508,3 +508,51 @@ TEST(Tuning, RussianWriting)
 }
 
 } // namespace
+
+// A measurement as a maker reads it off a tuner: hertz with or without a unit or a decimal
+// comma, or a note and its cents, equal-tempered at A4; saved as the hertz a row reads back.
+TEST(Tuning, TunerReadings)
+{
+    const struct
+    {
+        const char *typed;
+        double a4;
+        std::optional<std::string> saved;
+    } cases[] = {
+        { "489", 440, "489" },
+        { " 489 Гц ", 440, "489" },
+        { "489 Hz", 440, "489" },
+        { "489Hz", 440, "489" },
+        { "489,5", 440, "489.5" },
+        { "G4 −12", 440, "389.29" },
+        { "G4-12", 440, "389.29" },
+        { "G4 -12 ц", 440, "389.29" },
+        { "G4 +3,5", 440, "392.79" },
+        { "Соль4 −12", 440, "389.29" },
+        { "соль4-12", 440, "389.29" },
+        { "A4", 442, "442.00" },
+        { "Bb3", 440, "233.08" },
+        { "F#4 – 50", 440, "359.46" },
+        { "Ля#4", 440, "466.16" },
+        { "C-1", 440, "8.18" },
+        { "C-1-12", 440, "8.12" },
+        { "abc", 440, std::nullopt },
+        { "489 Гц Гц", 440, std::nullopt },
+        { "0.5", 440, std::nullopt }, // below 1 Hz
+        { "200000", 440, std::nullopt },
+        { "G4 12", 440, std::nullopt }, // cents without their sign
+        { "G4 -101", 440, std::nullopt },
+        { "G11", 440, std::nullopt },
+        { "X4", 440, std::nullopt },
+        { "", 440, std::nullopt },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        const std::optional<std::string> saved = tunerReading(c.typed, c.a4);
+        EXPECT_EQ(saved, c.saved);
+        if (saved) {
+            TableProblem problem;
+            EXPECT_TRUE(measuredFrequency(*saved, problem)) << "the row reads it back";
+        }
+    }
+}

@@ -7,6 +7,7 @@
 #include "model/tuning.h"
 #include "ui/TuningWindow.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -83,17 +84,48 @@ private slots:
                         .data(Qt::ToolTipRole)
                         .toString()
                         .startsWith("Модель: -31.9 ц"));
-        QVERIFY(table->model()->setData(table->model()->index(1, TuningModel::Measured), "abc"));
-        QTRY_VERIFY(!scale->pending());
-        QTRY_COMPARE(table->model()
-                         ->index(1, TuningModel::Measured)
-                         .data(Qt::BackgroundRole)
-                         .value<QBrush>()
-                         .color(),
-            QColor(255, 170, 170));
-        QVERIFY(!cellOf(scale, 1, TuningModel::F1).isEmpty()); // the row computes
         QCOMPARE(QString::fromStdString(rowText(w.form->tuning().rows[0])),
             QString("cccccccccc - 1 130.5"));
+
+        // As a tuner gives it: hertz with a unit or a comma, or a note with its cents (equal
+        // temperament at the table's A4), kept as the hertz the row saves; what is none of
+        // these is refused in the cell, said under the table, and never saved.
+        auto *notice = scale->findChild<QLabel *>("tableNotice");
+        QVERIFY(notice && !notice->isVisible());
+        const struct
+        {
+            const char *typed, *saved;
+        } readings[] = { { "489 Гц", "489" }, { "489,5", "489.5" }, { "489 Hz", "489" },
+            { "G4 −12", "389.29" }, { "G4-12", "389.29" }, { "Соль4 −12", "389.29" },
+            { "A4", "440.00" } };
+        for (const auto &r : readings) {
+            // A click on the cell, F2, the text as typed (Cyrillic and the minus sign are no
+            // keys QTest can click), Return.
+            QTRY_VERIFY(!scale->pending());
+            const QModelIndex cell = table->model()->index(2, TuningModel::Measured);
+            QTest::mouseClick(
+                table->viewport(), Qt::LeftButton, {}, table->visualRect(cell).center());
+            QTest::keyClick(table->viewport(), Qt::Key_F2);
+            auto *editor = qobject_cast<QLineEdit *>(table->indexWidget(cell));
+            QVERIFY(editor);
+            editor->setText(QString::fromUtf8(r.typed));
+            QTest::keyClick(editor, Qt::Key_Return);
+            QTRY_VERIFY2(w.form->tuning().rows[2].measured == r.saved, r.typed);
+            QTRY_COMPARE(cellOf(scale, 2, TuningModel::Measured), QString(r.saved));
+        }
+        QVERIFY(!notice->isVisible());
+        const std::size_t rowsBefore = w.form->tuning().rows.size();
+        QVERIFY(!table->model()->setData(table->model()->index(2, TuningModel::Measured), "abc"));
+        QVERIFY(
+            !table->model()->setData(table->model()->index(2, TuningModel::Measured), "G4 -300"));
+        QCOMPARE(w.form->tuning().rows[2].measured, std::string("440.00"));
+        QCOMPARE(w.form->tuning().rows.size(), rowsBefore);
+        QVERIFY(notice->isVisible());
+        QVERIFY2(notice->text().startsWith("Строка 3: «G4 -300» — не частота"),
+            qPrintable(notice->text()));
+        QVERIFY(table->model()->setData(table->model()->index(2, TuningModel::Measured), ""));
+        QVERIFY(w.form->tuning().rows[2].measured.empty());
+        QVERIFY(!notice->isVisible());
     }
 
     // The drills are the instrument's fit settings: a step or a list; a text that is no drills
