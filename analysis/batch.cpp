@@ -176,6 +176,16 @@ void reportFinishing(Run &run, const InstrumentState &state, const Finishing &fi
     int n = 0;
     for (const FinishStep &step : finishing.steps) {
         out << ++n << ". ";
+        if (step.wholeTo && std::fabs(step.to - step.from) < 0.005) {
+            out << (step.kind == FinishStep::Kind::Shorten ? std::string("the bottom")
+                                                           : holeWhere(state, step.hole))
+                << ": left at " << formatFixed2(step.from) << " mm: " << formatFixed2(*step.wholeTo)
+                << " mm would carry";
+            for (const auto &[row, cents] : step.pastTarget)
+                out << " " << fingeringOf(state, row) << " to " << signedCents(cents);
+            out << " past its target, and no smaller step is to be had\n";
+            continue;
+        }
         if (step.kind == FinishStep::Kind::Shorten)
             out << "shorten the bottom by " << formatFixed2(step.from - step.to) << " mm (L[10] "
                 << formatFixed2(step.from) << " -> " << formatFixed2(step.to) << ")";
@@ -185,10 +195,18 @@ void reportFinishing(Run &run, const InstrumentState &state, const Finishing &fi
         for (std::size_t i = 0; i < step.moves.size(); ++i)
             out << (i == 0 ? ": " : ", ") << fingeringOf(state, step.moves[i].first) << " "
                 << signedCents(step.moves[i].second);
+        if (step.wholeTo) {
+            out << " (stops at the target: " << formatFixed2(*step.wholeTo) << " mm would carry";
+            for (const auto &[row, cents] : step.pastTarget)
+                out << " " << fingeringOf(state, row) << " to " << signedCents(cents);
+            out << " past it)";
+        }
         out << "\n";
     }
     if (finishing.steps.empty())
         out << "nothing to do\n";
+    out << "(no step is offered that moves no row by " << formatFixed1(minStepCents)
+        << " cents or more)\n";
     for (const int k : finishing.keptHoles)
         out << holeWhere(state, k) << ": kept at "
             << formatFixed2(parseNumber(state.text(offsets::holeDiameter(k))))

@@ -124,12 +124,12 @@ std::vector<FinishStep> stepsBetween(const ParameterSet &start, const ParameterS
     const double lengthFrom = valueOf(start, offsets::length(10));
     const double lengthTo = valueOf(finished, offsets::length(10));
     if (lengthTo < lengthFrom - 0.005)
-        steps.push_back({ FinishStep::Kind::Shorten, -1, lengthFrom, lengthTo, {} });
+        steps.push_back({ FinishStep::Kind::Shorten, -1, lengthFrom, lengthTo, {}, {}, {} });
     for (int k = offsets::holes - 1; k >= 0; --k) {
         const double from = valueOf(start, offsets::holeDiameter(k));
         const double to = valueOf(finished, offsets::holeDiameter(k));
         if (to > from + 0.005)
-            steps.push_back({ FinishStep::Kind::Enlarge, k, from, to, {} });
+            steps.push_back({ FinishStep::Kind::Enlarge, k, from, to, {}, {}, {} });
     }
     return steps;
 }
@@ -161,6 +161,77 @@ bool measureMoves(std::vector<FinishStep> &steps, const Instrument &start,
             }
         before = after;
     }
+    return true;
+}
+
+// The rows' deviations from their targets, cents (none where a row has no target or no F1).
+std::vector<std::optional<double>> deviations(const ParameterSet &at, const TuningTable &table,
+    ModelOptions options, const std::atomic<bool> *cancel)
+{
+    std::vector<std::optional<double>> cents;
+    for (const RowResult &r : computeTable(at, table, options, 2, cancel, 1))
+        cents.push_back(r.computed() ? r.deviation : std::nullopt);
+    return cents;
+}
+
+// Each step in order that would carry a row past its target (from below it to more than
+// `offCents` above) is made smaller: the largest value between its start and its end (a drill,
+// where there are drills) that keeps each such row at its target or below, found by
+// bisection. A step left with nothing to do is dropped. False when cancelled.
+bool stopAtTargets(std::vector<FinishStep> &steps, const Instrument &start, Instrument &finished,
+    const TuningTable &table, const FitSettings &settings, ModelOptions options,
+    const std::atomic<bool> *cancel)
+{
+    constexpr int bisections = 24; // the step's range to a millionth of it
+    Instrument design = start;
+    std::vector<std::optional<double>> before = deviations(design, table, options, cancel);
+    for (FinishStep &step : steps) {
+        if (cancel && cancel->load())
+            return false;
+        const int offset = offsetOf(step);
+        design.setText(offset, finished.text(offset));
+        const std::vector<std::optional<double>> after = deviations(design, table, options, cancel);
+        std::vector<std::size_t> past;
+        for (std::size_t i = 0; i < after.size(); ++i)
+            if (table.rows[i].weight > 0 && before[i] && after[i] && *before[i] < 0
+                && *after[i] > settings.offCents)
+                past.push_back(i);
+        if (!past.empty()) {
+            step.wholeTo = step.to;
+            for (const std::size_t i : past)
+                step.pastTarget.emplace_back(int(i), *after[i]);
+            // The value's sign: shortening the bottom lowers L[10], enlarging raises d[k].
+            const auto keepsBelow = [&](double v) {
+                design.setText(offset, formatFixed2(v));
+                const std::vector<std::optional<double>> at
+                    = deviations(design, table, options, cancel);
+                return std::all_of(
+                    past.begin(), past.end(), [&](std::size_t i) { return !at[i] || *at[i] <= 0; });
+            };
+            double good = step.from, bad = step.to;
+            for (int n = 0; n < bisections; ++n) {
+                const double mid = (good + bad) / 2;
+                (keepsBelow(mid) ? good : bad) = mid;
+            }
+            double to = std::round(good * 100) / 100;
+            if (step.kind == FinishStep::Kind::Enlarge) {
+                if (to > good)
+                    to -= 0.01;
+                if (settings.drills.any())
+                    to = settings.drills.below(good, step.from, step.to).value_or(step.from);
+            } else if (to < good)
+                to += 0.01;
+            step.to = to;
+            design.setText(offset, formatFixed2(to));
+            finished.setText(offset, formatFixed2(to));
+        }
+        before = deviations(design, table, options, cancel);
+    }
+    // A step with nothing left to do stays only to say why: no smaller step (no drill) stops
+    // its rows at their targets.
+    std::erase_if(steps, [](const FinishStep &step) {
+        return std::fabs(step.to - step.from) < 0.005 && !step.wholeTo;
+    });
     return true;
 }
 
@@ -201,13 +272,41 @@ Finishing finish(const ParameterSet &params, const TuningTable &table, FitSettin
         if (!measureMoves(steps, start, finished, table, options, cancel))
             return finishing;
     }
+    // A step that would carry a row past its target stops short of it; the steps are
+    // measured again as they now are.
+    if (!stopAtTargets(steps, start, finished, table, settings, options, cancel)
+        || !measureMoves(steps, start, finished, table, options, cancel))
+        return finishing;
+    for (auto &[offset, text] : finishing.fit.changes)
+        text = finished.text(offset);
+    std::erase_if(finishing.fit.changes,
+        [&](const auto &change) { return change.second == start.text(change.first); });
     finishing.steps = std::move(steps);
-    const std::vector<RowResult> rows = computeTable(finished, table, options, 2, cancel, 1);
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        if (rows[i].deviation && table.rows[i].weight > 0
-            && std::fabs(*rows[i].deviation) > settings.offCents)
-            finishing.unreachable.push_back({ int(i), *rows[i].deviation,
-                *rows[i].deviation > 0 ? Unreachable::Reason::Sharp : Unreachable::Reason::Flat });
+    // Out of reach: a row sharp before the finishing already, or still flat after it.
+    const std::vector<std::optional<double>> was = deviations(start, table, options, cancel);
+    const std::vector<std::optional<double>> now = deviations(finished, table, options, cancel);
+    // The figures are those of the finished design as it is written.
+    finishing.fit.after = {};
+    finishing.fit.rowsOff.clear();
+    double squares = 0;
+    int rows = 0;
+    for (std::size_t i = 0; i < now.size(); ++i)
+        if (now[i]) {
+            finishing.fit.after.worst = std::max(finishing.fit.after.worst, std::fabs(*now[i]));
+            squares += *now[i] * *now[i];
+            ++rows;
+            if (std::fabs(*now[i]) > settings.offCents)
+                finishing.fit.rowsOff.emplace_back(int(i), *now[i]);
+        }
+    finishing.fit.after.rms = rows > 0 ? std::sqrt(squares / rows) : 0;
+    for (std::size_t i = 0; i < now.size(); ++i) {
+        if (!now[i] || !was[i] || table.rows[i].weight <= 0)
+            continue;
+        if (*was[i] > settings.offCents && *now[i] > settings.offCents)
+            finishing.unreachable.push_back({ int(i), *now[i], Unreachable::Reason::Sharp });
+        else if (*now[i] < -settings.offCents)
+            finishing.unreachable.push_back({ int(i), *now[i], Unreachable::Reason::Flat });
+    }
     return finishing;
 }
 

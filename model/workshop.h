@@ -54,12 +54,21 @@ struct FinishStep
     // The rows this step moves by a twentieth of a cent or more: index and cents. Some row
     // moves by minStepCents or more.
     std::vector<std::pair<int, double>> moves;
+    // Where the fit's whole step would carry rows past their targets: the diameter or length
+    // it wanted (mm) and each row it would carry past, with its cents from the target after
+    // that step. The step offered (`to`) is the smaller one that stops every such row at its
+    // target or before it, on a drill where there are drills: a maker can always ream more,
+    // never less. Where no smaller step does (no drill between), `to` is `from`: the hole is
+    // left as it is.
+    std::optional<double> wholeTo;
+    std::vector<std::pair<int, double>> pastTarget;
 };
 struct Unreachable
 {
-    // Sharp: the row sounds above its target, and nothing can be put back. Flat: below it, and
-    // enlarging holes and shortening the bottom within the bounds and drills raise it no
-    // further without taking other rows off theirs.
+    // Sharp: the row sounded above its target before the finishing already, and nothing can be
+    // put back. Flat: below it, and enlarging holes and shortening the bottom within the bounds
+    // and drills raise it no further without taking other rows off theirs. A row the steps
+    // themselves would make sharp is no row out of reach: its step is made smaller instead.
     enum class Reason { Sharp, Flat };
     int row;
     double cents; // after the finishing

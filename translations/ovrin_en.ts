@@ -1716,5 +1716,25 @@ The measurements are not explained: RMS %1 cents%2. Are they of this instrument,
         <source>%1 оставлено как есть (%2 мм): ни одно сверло не в его границах.</source>
         <translation>%1 is kept as it is (%2 mm): no drill lies within its bounds.</translation>
     </message>
+    <message>
+        <source>%1 до %2 ц</source>
+        <translation>%1 to %2 ¢</translation>
+    </message>
+    <message>
+        <source>%1: оставить %2 мм — %3 мм увели бы за цель %4, а меньшего шага нет</source>
+        <translation>%1: leave at %2 mm — %3 mm would carry %4 past the target, and there is no smaller step</translation>
+    </message>
+    <message>
+        <source>Низ</source>
+        <translation>The bottom</translation>
+    </message>
+    <message>
+        <source> (до цели: шаг до %1 мм увёл бы за цель %2)</source>
+        <translation> (stops at the target: a step to %1 mm would carry %2 past it)</translation>
+    </message>
+    <message>
+        <source>Шаги, которые не сдвигают ни одну ноту на %1 ц, не предлагаются.</source>
+        <translation>Steps that move no note by %1 ¢ are not offered.</translation>
+    </message>
 </context>
 </TS>

@@ -401,6 +401,19 @@ void WorkshopPanel::reportFinishing(const Finishing &f)
     QStringList lines;
     int n = 0;
     for (const FinishStep &step : f.steps) {
+        if (step.wholeTo && std::fabs(step.to - step.from) < 0.005) {
+            QStringList past;
+            for (const auto &[row, value] : step.pastTarget)
+                past << tr("%1 до %2 ц").arg(rowName(row), cents(value));
+            lines << QString("%1. %2").arg(++n).arg(
+                tr("%1: оставить %2 мм — %3 мм увели бы за цель %4, а меньшего "
+                   "шага нет")
+                    .arg(step.kind == FinishStep::Kind::Shorten
+                            ? tr("Низ")
+                            : holeWhere(m_document.state(), step.hole),
+                        millimetres(step.from), millimetres(*step.wholeTo), past.join(", ")));
+            continue;
+        }
         QString line = step.kind == FinishStep::Kind::Shorten
             ? tr("Укоротить низ на %1 мм").arg(millimetres(step.from - step.to))
             : tr("%1: рассверлить %2 → %3 мм")
@@ -412,10 +425,19 @@ void WorkshopPanel::reportFinishing(const Finishing &f)
                 moves << tr("%1 %2 ц").arg(rowName(row), cents(value));
         if (!moves.isEmpty())
             line += " — " + moves.join(", ");
+        if (step.wholeTo) {
+            QStringList past;
+            for (const auto &[row, value] : step.pastTarget)
+                past << tr("%1 до %2 ц").arg(rowName(row), cents(value));
+            line += tr(" (до цели: шаг до %1 мм увёл бы за цель %2)")
+                        .arg(millimetres(*step.wholeTo), past.join(", "));
+        }
         lines << QString("%1. %2").arg(++n).arg(line);
     }
     if (lines.isEmpty())
         lines << tr("Делать нечего.");
+    lines << tr("Шаги, которые не сдвигают ни одну ноту на %1 ц, не предлагаются.")
+                 .arg(QString::fromStdString(formatFixed1(minStepCents)));
     for (const int k : f.keptHoles)
         lines << tr("%1 оставлено как есть (%2 мм): ни одно сверло не в его границах.")
                      .arg(holeWhere(m_document.state(), k))

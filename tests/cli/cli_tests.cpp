@@ -1037,3 +1037,42 @@ TEST(Cli, TheFitReportsTheDesignItWrites)
         EXPECT_EQ(m[2].str(), formatFixed1(drilledQuality.rms)) << d.err;
     }
 }
+
+// Finishing never carries a row past its target: the folk clarinet measured 17 cents flat,
+// finished with 0.5 mm drills. The drill nearest the optimum would take some notes sharp; the
+// step offered stops them at their targets (or the hole is left, with why), and no note is
+// called out of reach for being sharp when the start had it flat.
+TEST(Cli, FinishingStopsAtTheTargets)
+{
+    fs::create_directories(scratch);
+    const std::string clarinet = slurp(root + "/examples/folk-clarinet-d.ini");
+    std::istringstream rows(run("--tuning " + root + "/examples/folk-clarinet-d.ini").out);
+    std::string line, measured = "[Tuning]\n";
+    std::getline(rows, line);
+    for (int n = 1; std::getline(rows, line); ++n) {
+        std::istringstream fields(line);
+        std::string fingering;
+        double f1 = 0;
+        fields >> fingering >> f1;
+        measured += "Row" + std::to_string(n) + "=" + fingering + " "
+            + std::to_string(f1 * std::exp2(17.0 / 1200)) + " 1 " + std::to_string(f1) + "\n";
+    }
+    const std::size_t tuning = clarinet.find("[Tuning]"), fit = clarinet.find("[Fit]");
+    const fs::path built = scratch / "clarinet-flat.ini", finished = scratch / "finished.ini";
+    std::ofstream(built) << clarinet.substr(0, tuning) + measured + "[Fit]\nDrills=0.5\n"
+            + clarinet.substr(fit + 6);
+    const CliRun r = run("--finish --save " + finished.string() + " " + built.string());
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("past"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("above its target"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("(no step is offered that moves no row by 0.5 cents or more)"),
+        std::string::npos)
+        << r.out;
+    InstrumentState state;
+    load(state, finished.string());
+    const std::vector<RowResult> results = computeTable(state, state.table(), state.options, 2);
+    for (std::size_t i = 0; i < results.size(); ++i) {
+        ASSERT_TRUE(results[i].deviation);
+        EXPECT_LE(*results[i].deviation, 1.0) << state.table().rows[i].fingering << "\n" << r.out;
+    }
+}
