@@ -778,12 +778,9 @@ void storeHoleLayout(const std::array<bool, offsets::holes> &absent, Profile &in
     for (std::size_t k = 0; k < absent.size(); ++k)
         if (absent[k])
             (text += text.empty() ? "" : ",") += std::to_string(k);
-    const bool present = ini.read("Holes", "Absent", "\x01") != "\x01";
-    if (!text.empty())
-        ini.write("Holes", "Absent", text);
-    else if (present)
-        ini.replaceEntries(
-            "Holes", [](std::string_view key) { return sameWord(key, "Absent"); }, {});
+    // Written also when every hole is there ("Absent="): the file then reopens with every hole,
+    // whatever the window held before. A file without the key keeps the holes as they are.
+    ini.write("Holes", "Absent", text);
 }
 
 std::vector<UnreadEntry> FileExtras::unread() const

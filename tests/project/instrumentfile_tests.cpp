@@ -166,7 +166,10 @@ TEST_F(TempDir, SaveWritesTheEightKeysInOrder)
         "t= 2.0 2.0 2.0 2.0 2.0 2.0 2.0 2.0 2.0 2.0\n"
         "D= 16.0 16.0 16.0 16.0 16.0 16.0 16.0 16.0 16.0 16.0\n"
         "L= 60.0 60.0 60.0 60.0 60.0 60.0 60.0 60.0 60.0 60.0\n"
-        "Do=16.0\n");
+        "Do=16.0\n"
+        // After the eight keys, which holes are absent: none, said so that the file reopens
+        // with every hole whatever the window held before.
+        "[Holes]\nAbsent=\n");
 }
 
 TEST_F(TempDir, RoundTripRestoresEveryStoredText)

@@ -214,7 +214,7 @@ private slots:
         menuAction(*w.form, "Файл", "Сохранить как...")->trigger();
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
-        QVERIFY(file.readAll().endsWith("[Model]\nLosses=1\n"));
+        QVERIFY(file.readAll().endsWith("[Model]\nLosses=1\n[Holes]\nAbsent=\n"));
 
         Window other;
         QVERIFY(!other.form->modelOptions().losses);
@@ -245,9 +245,10 @@ private slots:
             file.open(QIODevice::ReadOnly);
             return QString::fromUtf8(file.readAll());
         };
-        QVERIFY2(
-            saved().endsWith(
-                QString("[Air]\nTemperature=22\nHumidity=50\nCO2=420\nc=%1\np=%2\n").arg(c, p)),
+        QVERIFY2(saved().endsWith(
+                     QString("[Air]\nTemperature=22\nHumidity=50\nCO2=420\nc=%1\np=%2\n[Holes]\n"
+                             "Absent=\n")
+                         .arg(c, p)),
             qPrintable(saved()));
         QVERIFY(!saved().contains("[Startup]"));
 
@@ -264,7 +265,8 @@ private slots:
 
         other.type(other.field(offsets::speedOfSound), "345");
         menuAction(*other.form, "Файл", "Сохранить")->trigger();
-        QVERIFY2(saved().endsWith(QString("[Air]\nc=345\np=%1\n").arg(p)), qPrintable(saved()));
+        QVERIFY2(saved().endsWith(QString("[Air]\nc=345\np=%1\n[Holes]\nAbsent=\n").arg(p)),
+            qPrintable(saved()));
         other.form->document().undo();
         QCOMPARE(other.field(offsets::speedOfSound)->text(), c);
     }
@@ -318,7 +320,8 @@ private slots:
         menuAction(*w.form, "Файл", "Сохранить как...")->trigger();
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
-        QVERIFY(file.readAll().endsWith("[Model]\nToneHoles=LefebvreScavone2012\nEnd=Unflanged\n"));
+        QVERIFY(file.readAll().endsWith(
+            "[Model]\nToneHoles=LefebvreScavone2012\nEnd=Unflanged\n[Holes]\nAbsent=\n"));
 
         QTest::keyClick(w.form.get(), Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(w.form->modelOptions().end, OpenEnd::Mass);

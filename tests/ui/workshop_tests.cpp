@@ -222,6 +222,18 @@ private slots:
         menuAction(*other.form, "Файл", "Открыть...")->trigger();
         QCOMPARE(other.form->holeState(offsets::holeState(5)), HoleState::None);
         QCOMPARE(other.form->holeState(offsets::holeState(4)), HoleState::Open);
+
+        // A file Ovrin writes with every hole says so: it reopens with every hole, whatever
+        // the window held before.
+        Window writer;
+        const QString whole = writer.path("every-hole.txt");
+        writer.form->chooseSaveFile = [&] { return whole; };
+        menuAction(*writer.form, "Файл", "Сохранить как...")->trigger();
+        QVERIFY2(readFile(whole).endsWith("[Holes]\nAbsent=\n"), readFile(whole).constData());
+        other.form->chooseOpenFile = [&] { return whole; };
+        menuAction(*other.form, "Файл", "Открыть...")->trigger();
+        for (int k = 0; k < offsets::holes; ++k)
+            QCOMPARE(other.form->holeState(offsets::holeState(k)), HoleState::Open);
     }
 
     // Printing cuts the drawing into sheets of the printer's paper, A4 landscape unless the
