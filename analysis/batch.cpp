@@ -11,6 +11,7 @@
 #include "plot/png.h"
 #include "project/profile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <ostream>
@@ -229,6 +230,20 @@ bool finishInstrument(Run &run, InstrumentState &state)
         run.error() << "no [Tuning] section, so no measured notes\n";
         return false;
     }
+    const TuningTable &table = state.tuning;
+    if (std::none_of(table.rows.begin(), table.rows.end(),
+            [&](const TuningRow &row) { return table.currentMeasurement(row); })
+        && std::any_of(table.rows.begin(), table.rows.end(),
+            [](const TuningRow &row) { return !row.measured.empty(); })) {
+        int latest = 1;
+        for (const TuningRow &row : table.rows)
+            if (!row.measured.empty())
+                latest = std::max(latest, row.measuredRound);
+        run.error() << "the measured notes are of round " << latest
+                    << ", before the last finishing steps: measure the finished instrument (round "
+                    << table.round << ")\n";
+        return false;
+    }
     const bool speedToo = run.settings.calibrateSpeed;
     const Calibration calibration = calibrate(state, speedToo);
     InstrumentState calibrated = state;
@@ -251,6 +266,10 @@ bool finishInstrument(Run &run, InstrumentState &state)
     reportFinishing(run, state, finishing);
     apply(state, calibration.fit);
     apply(state, finishing.fit);
+    // The measurements were of the instrument before these steps: the record of this round,
+    // not notes of the finished one.
+    if (!finishing.fit.changes.empty())
+        ++state.tuning.round;
     return true;
 }
 

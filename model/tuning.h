@@ -101,6 +101,9 @@ struct TuningRow
     std::string verbatim = {};
     // The frequency measured on the built instrument, Hz, as typed; empty when none.
     std::string measured = {};
+    // The round of finishing it was measured in (see TuningTable::round): a measurement of an
+    // earlier round is the record of the instrument before its last steps, never calibrated.
+    int measuredRound = 1;
     bool operator==(const TuningRow &) const = default;
 };
 
@@ -114,6 +117,13 @@ struct TuningTable
     int tonic = 0;
     std::array<double, 12> customCents {}; // Custom: cents of the twelve classes above the tonic
     std::vector<TuningRow> rows;
+    // The round of finishing the instrument is in: 1 as built, one more each time finishing
+    // steps are applied. Measurements of this round are current.
+    int round = 1;
+    bool currentMeasurement(const TuningRow &row) const
+    {
+        return !row.measured.empty() && row.measuredRound == round;
+    }
     // The frequency of the note of MIDI number m (A4 = 69) in this temperament, Hz.
     double noteHz(int m) const;
     double registerCents() const { return octave ? octaveCents : twelfthCents; }

@@ -52,8 +52,11 @@ Calibration calibrate(const ParameterSet &params, const TuningTable &table, Mode
     for (std::size_t i = 0; i < table.rows.size(); ++i) {
         const TuningRow &row = table.rows[i];
         TableProblem problem;
+        // Only the notes measured on the instrument as it now is: a record of an earlier round
+        // is of another bore.
         if (!row.verbatim.empty() || trimBlanks(row.measured).empty()
-            || !measuredFrequency(row.measured, problem) || !parseFingering(row.fingering, problem))
+            || row.measuredRound != table.round || !measuredFrequency(row.measured, problem)
+            || !parseFingering(row.fingering, problem))
             continue;
         measured.rows.push_back({ row.fingering, std::string(trimBlanks(row.measured)), 1 });
         index.push_back(int(i));

@@ -18,7 +18,8 @@
 
 namespace ovrin {
 
-// The calibration of a built instrument: the rows with a measured frequency as targets, the
+// The calibration of a built instrument: the rows with a frequency measured in the table's
+// current round as targets, the
 // effective reed length (and the speed of sound when chosen) fitted so that the model's F1
 // plays them, with the bore as built. Raises FitError(NoTargets) when no row has a measured
 // frequency. The reed stays within `maxReed` (mm), the maker's bound.

@@ -267,6 +267,46 @@ void readRows(const Profile &ini, TuningTable &table, Problems &problems, Proble
     }
 }
 
+// [Rounds]: the round of finishing the instrument is in (Current=, 1 when missing) and the
+// earlier round of each row measured before the last steps (RowN=). A value that does not read
+// leaves the row's measurement current, as a file without the section has it.
+void readRounds(const Profile &ini, TuningTable &table)
+{
+    if (!ini.hasSection("Rounds"))
+        return;
+    const auto number = [](std::string_view text) -> std::optional<int> {
+        const std::optional<double> v = exactNumber(trimBlanks(text));
+        if (!v || *v < 1 || *v > 1e6 || *v != std::floor(*v))
+            return std::nullopt;
+        return int(*v);
+    };
+    table.round = number(ini.read("Rounds", "Current", "1")).value_or(1);
+    for (TuningRow &row : table.rows)
+        row.measuredRound = table.round;
+    for (const auto &[key, value] : ini.entries("Rounds")) {
+        const std::optional<long> n = rowNumber(key);
+        const std::optional<int> round = number(value);
+        if (n && round && *n >= 1 && std::size_t(*n) <= table.rows.size())
+            table.rows[std::size_t(*n - 1)].measuredRound = *round;
+    }
+}
+
+// [Rounds] after the instrument's sections, only where a round was applied or a row's
+// measurement is of an earlier round: a file without finishing rounds has none.
+void storeRounds(const TuningTable &table, Profile &ini)
+{
+    std::vector<std::pair<std::string, std::string>> entries;
+    for (std::size_t i = 0; i < table.rows.size(); ++i)
+        if (!table.rows[i].measured.empty() && table.rows[i].measuredRound != table.round)
+            entries.emplace_back(
+                "Row" + std::to_string(i + 1), std::to_string(table.rows[i].measuredRound));
+    if (table.round != 1 || !entries.empty())
+        entries.insert(entries.begin(), { "Current", std::to_string(table.round) });
+    if (!entries.empty() || ini.hasSection("Rounds"))
+        ini.replaceEntries(
+            "Rounds", [](std::string_view) { return true; }, entries);
+}
+
 } // namespace
 
 std::optional<TuningTable> readTuning(const Profile &ini,
@@ -278,6 +318,7 @@ std::optional<TuningTable> readTuning(const Profile &ini,
     TuningTable table;
     readReference(ini, table, problems);
     readRows(ini, table, problems, uncomputable);
+    readRounds(ini, table);
     return table;
 }
 
@@ -306,6 +347,7 @@ void storeTuning(const TuningTable &table, bool write, Profile &ini)
         ini.write("Tuning", "Cents", cents);
     }
     placeRows(table, ini);
+    storeRounds(table, ini);
 }
 
 void placeRows(const TuningTable &table, Profile &ini)

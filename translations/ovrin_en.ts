@@ -1498,6 +1498,14 @@ By linear theory, at the threshold: </translation>
         <source>«%1» — не частота от 1 до 100000 Гц и не нота с центами (489, 489 Гц, G4 −12, Соль4 −12)</source>
         <translation>“%1” is neither a frequency from 1 to 100000 Hz nor a note with its cents (489, 489 Hz, G4 −12)</translation>
     </message>
+    <message>
+        <source>%1 (круг %2)</source>
+        <translation>%1 (round %2)</translation>
+    </message>
+    <message>
+        <source>Замер круга %1, до последних шагов доводки: калибровка его не берёт. Замерьте ноту заново (сейчас круг %2).</source>
+        <translation>Measured in round %1, before the last finishing steps: calibration does not use it. Measure the note again (now round %2).</translation>
+    </message>
 </context>
 <context>
     <name>ovrin::TuningWindow</name>
@@ -1735,6 +1743,10 @@ The measurements are not explained: RMS %1 cents%2. Are they of this instrument,
     <message>
         <source>Шаги, которые не сдвигают ни одну ноту на %1 ц, не предлагаются.</source>
         <translation>Steps that move no note by %1 ¢ are not offered.</translation>
+    </message>
+    <message>
+        <source>Нечего калибровать: замеры — прошлого круга, до последних шагов доводки. Замерьте ноты готового инструмента (круг %1).</source>
+        <translation>Nothing to calibrate: the measurements are of an earlier round, before the last finishing steps. Measure the notes of the finished instrument (round %1).</translation>
     </message>
 </context>
 </TS>

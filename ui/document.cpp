@@ -179,6 +179,20 @@ bool InstrumentDocument::applyFit(
     return true;
 }
 
+bool InstrumentDocument::applySteps(
+    const std::vector<std::pair<int, std::string>> &changes, int revision, const QString &what)
+{
+    if (revision != m_revision || m_locked)
+        return false;
+    endRun();
+    edit(what, StepKind::Other, [&](InstrumentState &s) {
+        for (const auto &[offset, text] : changes)
+            s.setText(offset, text);
+        ++s.tuning.round;
+    });
+    return true;
+}
+
 void InstrumentDocument::undo()
 {
     if (m_locked)

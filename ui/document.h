@@ -104,6 +104,10 @@ public:
     // A fit's result for the instrument of `revision`: nothing when it has changed since.
     bool applyFit(const std::vector<std::pair<int, std::string>> &changes, int revision,
         const QString &what = {}); // empty: "Подгонка"
+    // Finishing steps for the instrument of `revision`, as one step: the fields, and the table
+    // enters the next round of finishing, its measurements the record of the one before.
+    bool applySteps(
+        const std::vector<std::pair<int, std::string>> &changes, int revision, const QString &what);
 
     // The next keystroke or slider move starts a new step (a field or the slider was left).
     void endRun() { ++m_run; }

@@ -277,8 +277,22 @@ QVariant TuningModel::measuredData(const TuningRow &text, int row, int role) con
 {
     if (!text.verbatim.empty())
         return {};
-    if (role == Qt::DisplayRole || role == Qt::EditRole)
+    // A measurement of an earlier round of finishing is the record of the instrument before
+    // its last steps: shown with its round, greyed, and calibrated no more.
+    const bool earlier = !text.measured.empty() && !m_table.currentMeasurement(text);
+    if (role == Qt::DisplayRole)
+        return earlier
+            ? tr("%1 (круг %2)").arg(QString::fromStdString(text.measured)).arg(text.measuredRound)
+            : QString::fromStdString(text.measured);
+    if (role == Qt::EditRole)
         return QString::fromStdString(text.measured);
+    if (earlier && role == Qt::ForegroundRole)
+        return QBrush(QApplication::palette().color(QPalette::Disabled, QPalette::Text));
+    if (earlier && role == Qt::ToolTipRole)
+        return tr("Замер круга %1, до последних шагов доводки: калибровка его не берёт. "
+                  "Замерьте ноту заново (сейчас круг %2).")
+            .arg(text.measuredRound)
+            .arg(m_table.round);
     if (std::size_t(row) >= m_results.size())
         return {};
     const RowResult &r = m_results[std::size_t(row)];
@@ -447,6 +461,7 @@ bool TuningModel::setData(const QModelIndex &index, const QVariant &value, int r
             return false;
         }
         row.measured = *hz;
+        row.measuredRound = m_table.round; // measured on the instrument as it now is
         break;
     }
     default:

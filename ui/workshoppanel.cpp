@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include <cmath>
 
@@ -349,10 +350,17 @@ void WorkshopPanel::finished(const WorkshopOutcome &outcome, JobEnd end)
         return;
     }
     if (outcome.refusal) {
-        m_report->setText(m_calibrating && outcome.refusal->kind() == FitError::Kind::NoTargets
-                ? tr("Нечего калибровать: ни у одной строки нет замера (столбец «Замер, "
-                     "Гц»).")
-                : fitRefusalText(*outcome.refusal));
+        const TuningTable &table = m_document.state().tuning;
+        const bool earlier = std::any_of(table.rows.begin(), table.rows.end(),
+            [&](const TuningRow &row) { return !row.measured.empty(); });
+        m_report->setText(!m_calibrating || outcome.refusal->kind() != FitError::Kind::NoTargets
+                ? fitRefusalText(*outcome.refusal)
+                : earlier
+                ? tr("Нечего калибровать: замеры — прошлого круга, до последних шагов доводки. "
+                     "Замерьте ноты готового инструмента (круг %1).")
+                      .arg(table.round)
+                : tr("Нечего калибровать: ни у одной строки нет замера (столбец «Замер, "
+                     "Гц»)."));
         return;
     }
     if (end.cancelled) {
@@ -458,7 +466,7 @@ void WorkshopPanel::reportFinishing(const Finishing &f)
 
 void WorkshopPanel::applySteps()
 {
-    if (m_document.applyFit(m_steps, m_stepsRevision, tr("Доводка"))) {
+    if (m_document.applySteps(m_steps, m_stepsRevision, tr("Доводка"))) {
         m_apply->hide();
         m_stepsRevision = m_document.revision();
     }

@@ -587,6 +587,35 @@ TEST(Cli, FinishABuiltInstrument)
         EXPECT_EQ(parseNumber(saved.text(offsets::length(j))), j == 0 ? 20 : 60) << j;
     EXPECT_LE(parseNumber(saved.text(offsets::length(10))), 60);
 
+    // The second round. The notes measured on the unfinished instrument are kept as the record
+    // of round 1, and no calibration of the finished bore takes them.
+    const std::string finishedText = slurp(finished);
+    EXPECT_NE(finishedText.find("[Rounds]\nCurrent=2\nRow1=1\n"), std::string::npos)
+        << finishedText;
+    const CliRun stale = run("--finish " + finished.string());
+    EXPECT_EQ(stale.status, 2);
+    EXPECT_NE(stale.err.find("the measured notes are of round 1, before the last finishing "
+                             "steps: measure the finished instrument (round 2)"),
+        std::string::npos)
+        << stale.err;
+    // Measured again, the finished instrument playing as its model does with the reed of round
+    // 1: the calibration keeps that reed and explains every note.
+    InstrumentState second;
+    load(second, finished.string());
+    const std::vector<RowResult> played = computeTable(second, second.table(), second.options, 2);
+    for (std::size_t i = 0; i < second.tuning.rows.size(); ++i) {
+        second.tuning.rows[i].measured = formatFixed2(played[i].F[0]);
+        second.tuning.rows[i].measuredRound = 2;
+    }
+    const fs::path remeasured = scratch / "remeasured.ini";
+    save(second, remeasured.string());
+    EXPECT_EQ(slurp(remeasured).find("Row1=1"), std::string::npos);
+    const CliRun again = run("--finish " + remeasured.string());
+    EXPECT_EQ(again.status, 0) << again.err;
+    EXPECT_NE(again.out.find("calibration: reed 43.00 -> 43.00 mm; 11 measured rows, RMS 0.0"),
+        std::string::npos)
+        << again.out;
+
     const CliRun sensitivity = run("--sensitivity " + built.string());
     ASSERT_EQ(sensitivity.status, 0) << sensitivity.err;
     std::istringstream lines(sensitivity.out);

@@ -223,7 +223,19 @@ private slots:
         QVERIFY(parseNumber(finished.text(offsets::length(10)))
             < parseNumber(built.text(offsets::length(10))));
         QVERIFY(!apply->isVisible());
+
+        // The notes measured before the steps are the record of round 1: shown so, and no
+        // calibration of the finished instrument takes them.
+        QCOMPARE(finished.tuning.round, 2);
+        QTRY_VERIFY(cellOf(scale, 0, TuningModel::Measured).endsWith(" (круг 1)"));
+        QTest::mouseClick(scale->findChild<QPushButton *>("calibrate"), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            report->text().startsWith("Нечего калибровать: замеры — прошлого круга"), 10000);
+        QCOMPARE(
+            w.form->instrumentCopy().text(offsets::reedLength), finished.text(offsets::reedLength));
         QTest::keyClick(w.form.get(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(w.form->instrumentCopy().tuning.round, 1);
+        QTRY_VERIFY(!cellOf(scale, 0, TuningModel::Measured).contains("круг"));
         QCOMPARE(w.form->instrumentCopy().text(offsets::holeDiameter(9)),
             built.text(offsets::holeDiameter(9)));
     }
