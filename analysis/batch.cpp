@@ -339,6 +339,15 @@ std::string playedText(const HeardNote &note)
     return hasResonance(note) ? formatFixed2(note.playedHz) : "-";
 }
 
+// After the threshold, for a sound that is no periodic note: what it is, its frequency the
+// strongest component's.
+std::string regimeText(const HeardNote &note)
+{
+    if (!hasResonance(note) || note.periodic || !(note.playedHz > 0))
+        return {};
+    return note.doubled ? "\tnot periodic: a period doubling" : "\tnot periodic: two frequencies";
+}
+
 std::string thresholdText(const HeardNote &note)
 {
     return hasResonance(note) ? formatFixed4(note.thresholdGamma) : "-";
@@ -356,7 +365,8 @@ void printNote(Run &run, const InstrumentState &state, const std::optional<Playe
         return;
     }
     if (player)
-        run.out << "played\t" << playedText(note) << "\tthreshold\t" << thresholdText(note) << '\n';
+        run.out << "played\t" << playedText(note) << "\tthreshold\t" << thresholdText(note)
+                << regimeText(note) << '\n';
     if (run.settings.wav.empty())
         return;
     if (!hasResonance(note)) {
@@ -412,7 +422,8 @@ void printTuning(Run &run, const InstrumentState &state, const std::optional<Pla
             if (fingering && results[i].computed()) {
                 const HeardNote note = hearNote(state, *fingering, *player);
                 if (note.fault.empty())
-                    run.out << '\t' << playedText(note) << '\t' << thresholdText(note);
+                    run.out << '\t' << playedText(note) << '\t' << thresholdText(note)
+                            << regimeText(note);
             }
             run.out << '\n';
         }

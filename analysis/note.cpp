@@ -14,7 +14,10 @@ HeardNote hearNote(const InstrumentState &instrument, const Fingering &fingering
         played.setHoleState(offsets::holeState(k), fingering[std::size_t(k)]);
     try {
         note.pressure = playNote(reflectionFunction(played, played.options), player, cancel);
-        note.playedHz = playedFrequency(note.pressure);
+        const PlayedPitch pitch = playedPitch(note.pressure);
+        note.playedHz = pitch.hz;
+        note.periodic = pitch.periodic;
+        note.doubled = pitch.doubled;
         const Threshold t = threshold(played, played.options, player);
         note.thresholdGamma = t.gamma;
         note.thresholdHz = t.hz;
@@ -48,7 +51,8 @@ std::vector<PlayedRow> playedRows(const InstrumentState &state, const std::atomi
             continue;
         const HeardNote note = hearNote(state, *f, *state.player, cancel);
         if (note.fault.empty())
-            rows[i] = { note.playedHz, note.thresholdGamma, note.f1, note.thresholdHz, true };
+            rows[i] = { note.playedHz, note.thresholdGamma, note.f1, note.thresholdHz, true,
+                note.periodic, note.doubled };
     }
     return rows;
 }

@@ -16,7 +16,10 @@ struct HeardNote
 {
     Fingering fingering {};
     std::vector<double> pressure;
-    double playedHz = 0; // 0: it does not speak
+    double playedHz = 0; // 0: it does not speak; the main frequency when not periodic
+    // Whether the sound is periodic; when not, whether it is a period doubling (else two
+    // frequencies that share no period).
+    bool periodic = true, doubled = false;
     double thresholdGamma = 0;
     double thresholdHz = 0;
     double f1 = 0;
@@ -45,6 +48,7 @@ struct PlayedRow
     double hz = 0, gamma = 0, f1 = 0;
     double thresholdHz = 0; // the linear analysis's frequency
     bool computed = false;
+    bool periodic = true, doubled = false; // as HeardNote's
     bool operator==(const PlayedRow &) const = default;
 };
 // Every row of state.table(), with state.player (none: no rows); a cancel ends it early.

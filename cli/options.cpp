@@ -72,7 +72,9 @@ Options:
                "played<TAB>HZ<TAB>threshold<TAB>GAMMA": the frequency the simulated note
                settles on (0.00 when it does not speak) and the least GAMMA at which it
                speaks, from the linear analysis ("-" for both where the bore has no
-               resonance below 7040 Hz); with --tuning, both for every row
+               resonance below 7040 Hz); a sound that is no periodic note adds a field,
+               "not periodic: two frequencies" or "not periodic: a period doubling", its
+               frequency then its strongest component's; with --tuning, these for every row
   --wav PATH   write the note of --holes as 16-bit WAV at 44.1 kHz (the FILE's player, or
                the default one): a note that speaks at 90 % of full scale, one that does
                not as quiet as it is; a bore with no resonance is an error (exit 2)

@@ -349,7 +349,11 @@ std::vector<double> playNote(
     return pressure;
 }
 
-double playedFrequency(const std::vector<double> &pressure)
+namespace {
+
+// The mean period between upward crossings of the mean, each after the wave has been well below
+// it: the fundamental of a periodic note to a hundredth of a hertz. 0 when silent.
+double crossingFrequency(const std::vector<double> &pressure)
 {
     const std::size_t from = pressure.size() / 2;
     if (pressure.size() < 64)
@@ -388,6 +392,219 @@ double playedFrequency(const std::vector<double> &pressure)
     if (crossings < 3)
         return 0;
     return double(sampleRate) * double(crossings - 1) / (last - first);
+}
+
+// The steady part, its mean taken off; empty when silent.
+std::vector<double> steadyPart(const std::vector<double> &pressure)
+{
+    const std::size_t from = pressure.size() / 2;
+    if (pressure.size() < 64)
+        return {};
+    const std::size_t to
+        = pressure.size() - std::min(pressure.size() / 8, std::size_t(0.04 * sampleRate));
+    if (to <= from + 16)
+        return {};
+    std::vector<double> x(
+        pressure.begin() + std::ptrdiff_t(from), pressure.begin() + std::ptrdiff_t(to));
+    double mean = 0;
+    for (const double v : x)
+        mean += v;
+    mean /= double(x.size());
+    double squares = 0;
+    for (double &v : x) {
+        v -= mean;
+        squares += v * v;
+    }
+    if (!(std::sqrt(squares / double(x.size())) > 1e-4))
+        return {};
+    return x;
+}
+
+// |X(f)|² of x, weighted by `window` (none: 1), zero-padded to n, by FFTW.
+std::vector<double> powerSpectrum(
+    const std::vector<double> &x, std::size_t n, const std::vector<double> &window)
+{
+    std::vector<double> in(n, 0.0);
+    for (std::size_t i = 0; i < x.size(); ++i)
+        in[i] = x[i] * (window.empty() ? 1.0 : window[i]);
+    std::vector<Complex> spectrum(n / 2 + 1);
+    {
+        const std::lock_guard lock(plannerMutex());
+        const std::unique_ptr<fftw_plan_s, void (*)(fftw_plan)> plan(
+            fftw_plan_dft_r2c_1d(int(n), in.data(),
+                reinterpret_cast<fftw_complex *>(spectrum.data()), FFTW_ESTIMATE),
+            fftw_destroy_plan);
+        fftw_execute(plan.get());
+    }
+    std::vector<double> power(spectrum.size());
+    for (std::size_t k = 0; k < spectrum.size(); ++k)
+        power[k] = std::norm(spectrum[k]);
+    return power;
+}
+
+// The linear autocorrelation of x, lags 0..n/2, n at least twice its length: the inverse
+// transform of its power spectrum (Wiener–Khinchin).
+std::vector<double> autocorrelation(const std::vector<double> &x, std::size_t n)
+{
+    std::vector<double> power = powerSpectrum(x, n, {});
+    std::vector<Complex> spectrum(power.begin(), power.end());
+    std::vector<double> r(n);
+    {
+        const std::lock_guard lock(plannerMutex());
+        const std::unique_ptr<fftw_plan_s, void (*)(fftw_plan)> plan(
+            fftw_plan_dft_c2r_1d(
+                int(n), reinterpret_cast<fftw_complex *>(spectrum.data()), r.data(), FFTW_ESTIMATE),
+            fftw_destroy_plan);
+        fftw_execute(plan.get());
+    }
+    for (double &v : r)
+        v /= double(n);
+    return r;
+}
+
+// The vertex of the parabola through three equally spaced values: its offset from the middle,
+// -0.5..0.5, and its height.
+std::pair<double, double> parabolicPeak(double left, double middle, double right)
+{
+    const double curvature = left - 2 * middle + right;
+    if (!(curvature < 0))
+        return { 0, middle };
+    const double offset = 0.5 * (left - right) / curvature;
+    return { offset, middle - 0.25 * (left - right) * offset };
+}
+
+constexpr double lowestPitch = 20, highestPitch = 5000; // Hz searched for a note's pitch
+
+} // namespace
+
+// The McLeod pitch method (P. McLeod & G. Wyvill, "A smarter way to find pitch", Proc. ICMC
+// 2005): the normalised square difference n(τ) = 2 r(τ) / m(τ), r the autocorrelation and
+// m(τ) = Σ x[j]² + x[j+τ]², j < N − τ; the period is the first key maximum (the highest of
+// each positive lobe) within 0.9 of the highest, refined by a parabola. n at the period is
+// the sound's clarity. The sound is periodic when it is clear and every component of its
+// spectrum within 20 dB of the strongest is a multiple of that fundamental (Hann window, each
+// peak refined by a parabola through the log magnitudes: J. O. Smith, "Spectral Audio Signal
+// Processing", 2011, quadratic interpolation of spectral peaks); a lag that fits two
+// frequencies at once can be clear and still no period of either. A periodic note's frequency
+// is the mean period between its crossings where that agrees with the period found, for its
+// hundredths of a hertz; a note that is not periodic is named by its strongest component.
+PlayedPitch playedPitch(const std::vector<double> &pressure)
+{
+    const std::vector<double> x = steadyPart(pressure);
+    if (x.empty())
+        return { 0, true, 0 };
+    const std::size_t size = x.size();
+    std::size_t n = 1;
+    while (n < 2 * size)
+        n *= 2;
+    const std::vector<double> r = autocorrelation(x, n);
+    const std::size_t shortest = std::size_t(sampleRate / highestPitch);
+    const std::size_t longest = std::min(size / 2, std::size_t(sampleRate / lowestPitch));
+    // m(τ) by a running sum: m(0) = 2 Σ x², less x[τ-1]² at the end and x[N-τ]² at the start.
+    std::vector<double> nsdf(longest + 2, 0.0);
+    double m = 0;
+    for (const double v : x)
+        m += 2 * v * v;
+    for (std::size_t tau = 0; tau < nsdf.size() && tau < size; ++tau) {
+        if (tau > 0)
+            m -= x[tau - 1] * x[tau - 1] + x[size - tau] * x[size - tau];
+        nsdf[tau] = m > 0 ? 2 * r[tau] / m : 0;
+    }
+    // The key maxima: the highest point of each lobe above zero, after the first zero crossing.
+    std::vector<std::size_t> keys;
+    std::size_t tau = 1;
+    while (tau < nsdf.size() - 1 && nsdf[tau] > 0)
+        ++tau;
+    for (; tau < nsdf.size() - 1; ++tau) {
+        if (nsdf[tau] <= 0)
+            continue;
+        std::size_t best = tau;
+        for (; tau < nsdf.size() - 1 && nsdf[tau] > 0; ++tau)
+            if (nsdf[tau] > nsdf[best])
+                best = tau;
+        if (best >= shortest && best > 0 && best + 1 < nsdf.size())
+            keys.push_back(best);
+    }
+    PlayedPitch pitch;
+    if (!keys.empty()) {
+        double highest = 0;
+        for (const std::size_t k : keys)
+            highest = std::max(highest, nsdf[k]);
+        for (const std::size_t k : keys)
+            if (nsdf[k] >= 0.9 * highest) {
+                const auto [offset, height] = parabolicPeak(nsdf[k - 1], nsdf[k], nsdf[k + 1]);
+                pitch.hz = sampleRate / (double(k) + offset);
+                pitch.clarity = std::min(height, 1.0);
+                break;
+            }
+    }
+    if (!(pitch.hz > 0))
+        return pitch;
+    // The spectrum's peaks: a periodic sound has them only at multiples of its fundamental.
+    std::vector<double> window(size);
+    for (std::size_t i = 0; i < size; ++i)
+        window[i] = 0.5 - 0.5 * std::cos(twoPi * double(i) / double(size - 1));
+    const std::vector<double> power = powerSpectrum(x, n, window);
+    const double binHz = double(sampleRate) / double(n);
+    const std::size_t low = std::max<std::size_t>(1, std::size_t(lowestPitch / binHz));
+    const std::size_t high = std::min(power.size() - 2, std::size_t(highestPitch / binHz));
+    const auto db = [&](std::size_t k) { return std::log(std::max(power[k], 1e-300)); };
+    struct Peak
+    {
+        double hz, power;
+    };
+    std::vector<Peak> peaks;
+    for (std::size_t k = low; k <= high; ++k)
+        if (power[k] > power[k - 1] && power[k] >= power[k + 1])
+            peaks.push_back(
+                { (double(k) + parabolicPeak(db(k - 1), db(k), db(k + 1)).first) * binHz,
+                    power[k] });
+    if (peaks.empty())
+        return pitch;
+    const Peak strongest = *std::max_element(
+        peaks.begin(), peaks.end(), [](const Peak &a, const Peak &b) { return a.power < b.power; });
+    // A component counts from a hundredth of the strongest's power (−20 dB); it is harmonic
+    // within a hundredth of a semitone's worth of its own frequency, or two bins.
+    const auto harmonicOf = [&](double f0, const Peak &peak) {
+        const double multiple = std::max(1.0, std::round(peak.hz / f0));
+        return std::fabs(peak.hz - multiple * f0) <= std::max(2 * binHz, 0.006 * peak.hz);
+    };
+    const auto strong = [&](const Peak &peak) { return peak.power >= 0.01 * strongest.power; };
+    pitch.periodic = pitch.clarity >= periodicClarity
+        && std::all_of(peaks.begin(), peaks.end(),
+            [&](const Peak &peak) { return !strong(peak) || harmonicOf(pitch.hz, peak); });
+    // A period doubling: periodic at f0, but every component of an odd multiple of f0 more
+    // than 10 dB below the strongest, itself an even multiple: a note at 2·f0 whose every
+    // other cycle differs. It is named by its strongest component.
+    const auto odd = [&](const Peak &peak) {
+        return harmonicOf(pitch.hz, peak) && int(std::lround(peak.hz / pitch.hz)) % 2 == 1;
+    };
+    if (pitch.periodic && int(std::lround(strongest.hz / pitch.hz)) % 2 == 0
+        && std::none_of(peaks.begin(), peaks.end(),
+            [&](const Peak &peak) { return odd(peak) && peak.power >= 0.1 * strongest.power; })) {
+        pitch.periodic = false;
+        pitch.doubled = true;
+        pitch.hz = strongest.hz;
+        return pitch;
+    }
+    if (pitch.periodic) {
+        // The crossings' mean period where it is this period: hundredths of a hertz.
+        const double crossings = crossingFrequency(pressure);
+        if (crossings > 0 && std::fabs(1200 * std::log2(crossings / pitch.hz)) < 10)
+            pitch.hz = crossings;
+        return pitch;
+    }
+    // Not periodic: named by its strongest component; a period doubling when every strong
+    // component is a multiple of half of it.
+    pitch.hz = strongest.hz;
+    pitch.doubled = std::all_of(peaks.begin(), peaks.end(),
+        [&](const Peak &peak) { return !strong(peak) || harmonicOf(strongest.hz / 2, peak); });
+    return pitch;
+}
+
+double playedFrequency(const std::vector<double> &pressure)
+{
+    return playedPitch(pressure).hz;
 }
 
 std::vector<double> harmonics(const std::vector<double> &pressure, double hz, int count)

@@ -69,8 +69,21 @@ Threshold threshold(const ParameterSet &params, ModelOptions options, const Play
 std::vector<double> playNote(const std::vector<double> &reflection, const Player &player,
     const std::atomic<bool> *cancel = nullptr);
 
-// The fundamental of the note's steady part (its second half), Hz, from the mean period between
-// upward zero crossings; 0 when it does not speak.
+// The pitch of the note's steady part (its second half, before the release), as a tuner hears
+// the sound itself. Periodic: its fundamental, Hz. Not periodic (two frequencies that are no
+// harmonics of one, a period doubling): the strongest component of its spectrum, Hz, as the
+// main frequency. 0 when it does not speak.
+struct PlayedPitch
+{
+    double hz = 0;
+    bool periodic = true;
+    bool doubled = false; // not periodic: every component a multiple of half of `hz`
+    double clarity = 1; // the normalised autocorrelation at the period found, 0..1
+};
+PlayedPitch playedPitch(const std::vector<double> &pressure);
+// A period's normalised autocorrelation below this is no periodic sound.
+constexpr double periodicClarity = 0.9;
+// playedPitch's frequency.
 double playedFrequency(const std::vector<double> &pressure);
 
 // The amplitudes of the first `count` harmonics of `hz` in the note's steady part (its second

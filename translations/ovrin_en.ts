@@ -748,6 +748,14 @@ No audio device: the sound can be saved with “File → Export → Sound (WAV)�
         <source>не звучит: у канала нет резонанса ниже 7040 Гц. Порога нет.</source>
         <translation>does not speak: the bore has no resonance below 7040 Hz. No threshold.</translation>
     </message>
+    <message>
+        <source> — не периодический звук: удвоение периода</source>
+        <translation> — not a periodic sound: a period doubling</translation>
+    </message>
+    <message>
+        <source> — не периодический звук: две частоты</source>
+        <translation> — not a periodic sound: two frequencies</translation>
+    </message>
 </context>
 <context>
     <name>ovrin::Manual</name>
@@ -1505,6 +1513,26 @@ By linear theory, at the threshold: </translation>
     <message>
         <source>Замер круга %1, до последних шагов доводки: калибровка его не берёт. Замерьте ноту заново (сейчас круг %2).</source>
         <translation>Measured in round %1, before the last finishing steps: calibration does not use it. Measure the note again (now round %2).</translation>
+    </message>
+    <message>
+        <source>%1 (удвоение периода)</source>
+        <translation>%1 (period doubling)</translation>
+    </message>
+    <message>
+        <source>%1 (две частоты)</source>
+        <translation>%1 (two frequencies)</translation>
+    </message>
+    <message>
+        <source>
+Звук не периодический: удвоение периода; частота — сильнейшей составляющей</source>
+        <translation>
+Not a periodic sound: a period doubling; the frequency is its strongest component&apos;s</translation>
+    </message>
+    <message>
+        <source>
+Звук не периодический: две частоты, не кратные одна другой; частота — сильнейшей составляющей</source>
+        <translation>
+Not a periodic sound: two frequencies, neither a multiple of the other; the frequency is its strongest component&apos;s</translation>
     </message>
 </context>
 <context>

@@ -177,6 +177,9 @@ void Listening::ready(const HeardNote &note)
                       QString::fromStdString(temperedNoteName(note.playedHz, table)),
                       cents(1200 * std::log2(note.playedHz / note.f1)), hz(note.f1))
             : tr("не звучит: давления мало");
+        if (note.playedHz > 0 && !note.periodic)
+            caption += note.doubled ? tr(" — не периодический звук: удвоение периода")
+                                    : tr(" — не периодический звук: две частоты");
         caption += tr(". Порог γ = %1 (при %2 Гц).")
                        .arg(QString::fromStdString(formatFixed4(note.thresholdGamma)),
                            hz(note.thresholdHz));

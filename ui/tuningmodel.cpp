@@ -245,7 +245,13 @@ QVariant TuningModel::playedData(int row, int column, int role) const
             return tr("нет");
         if (column == Threshold)
             return QString::fromStdString(formatFixed4(p.gamma));
-        return p.hz > 0 ? QString::fromStdString(formatFixed2(p.hz)) : tr("не звучит");
+        if (!(p.hz > 0))
+            return tr("не звучит");
+        const QString hz = QString::fromStdString(formatFixed2(p.hz));
+        // A sound that is no periodic note is called so, by its strongest component.
+        return p.periodic ? hz
+            : p.doubled   ? tr("%1 (удвоение периода)").arg(hz)
+                          : tr("%1 (две частоты)").arg(hz);
     }
     if (role == Qt::ToolTipRole && column == Played) {
         // The simulated note and the linear analysis's, each with its note and its cents
@@ -263,6 +269,11 @@ QVariant TuningModel::playedData(int row, int column, int role) const
             return words;
         };
         QString tip = p.hz > 0 ? tr("Звучит: ") + described(p.hz) : tr("Не звучит");
+        if (p.hz > 0 && !p.periodic)
+            tip += p.doubled ? tr("\nЗвук не периодический: удвоение периода; частота — "
+                                  "сильнейшей составляющей")
+                             : tr("\nЗвук не периодический: две частоты, не кратные одна "
+                                  "другой; частота — сильнейшей составляющей");
         if (p.thresholdHz > 0)
             tip += tr("\nПо линейной теории, у порога: ") + described(p.thresholdHz);
         return tip;

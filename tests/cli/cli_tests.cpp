@@ -1105,3 +1105,21 @@ TEST(Cli, FinishingStopsAtTheTargets)
         EXPECT_LE(*results[i].deviation, 1.0) << state.table().rows[i].fingering << "\n" << r.out;
     }
 }
+
+// The played frequency is the sound's: the folk clarinet's B4 with the default player plays
+// two frequencies, 491.9 Hz and an inharmonic 2400 Hz (its WAV's spectrum, read apart); the
+// line names its main frequency and says it is no periodic note. A periodic note keeps its
+// figure to the hundredth.
+TEST(Cli, ThePlayedFrequencyIsTheSounds)
+{
+    const std::string clarinet = root + "/examples/folk-clarinet-d.ini";
+    const CliRun b4 = run("--holes xxxxcooooo --player 0.45,0.3 " + clarinet);
+    ASSERT_EQ(b4.status, 0) << b4.err;
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(b4.out, m,
+        std::regex(R"(played\t([\d.]+)\tthreshold\t[\d.]+\tnot periodic: two frequencies\n)")))
+        << b4.out;
+    EXPECT_NEAR(1200 * std::log2(std::stod(m[1]) / 491.9), 0, 3) << b4.out;
+    const CliRun d4 = run("--holes xxxxcccccc --player 0.45,0.3 " + clarinet);
+    EXPECT_NE(d4.out.find("played\t294.11\tthreshold\t0.3665\n"), std::string::npos) << d4.out;
+}

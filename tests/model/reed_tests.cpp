@@ -167,3 +167,40 @@ TEST(Reed, WavIsSixteenBitMonoAt44100)
 }
 
 } // namespace
+
+// The played pitch is the sound's own: a periodic sound's fundamental, even with a strong
+// second harmonic; two frequencies that are no harmonics of one, or a period doubling, are
+// called so and named by their strongest component, never by a lag that fits both.
+TEST(Reed, PlayedPitchIsTheSoundsOwn)
+{
+    const auto note = [](const std::vector<std::pair<double, double>> &partials) {
+        std::vector<double> p(static_cast<std::size_t>(sampleRate), 0.0); // one second
+        for (std::size_t n = 0; n < p.size(); ++n)
+            for (const auto &[hz, amplitude] : partials)
+                p[n] += amplitude * std::sin(2 * std::numbers::pi * hz * double(n) / sampleRate);
+        return p;
+    };
+    const struct
+    {
+        const char *name;
+        std::vector<std::pair<double, double>> partials;
+        double hz;
+        bool periodic, doubled;
+    } cases[] = {
+        { "odd harmonics", { { 220, 1 }, { 660, 0.4 }, { 1100, 0.2 } }, 220, true, false },
+        { "a strong second harmonic", { { 300, 0.5 }, { 600, 1 }, { 900, 0.3 } }, 300, true,
+            false },
+        { "two frequencies", { { 491.9, 1 }, { 2400.3, 0.3 }, { 2892.2, 0.25 } }, 491.9, false,
+            false },
+        { "a period doubling", { { 440, 1 }, { 220, 0.2 }, { 660, 0.2 }, { 880, 0.3 } }, 440, false,
+            true },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const PlayedPitch pitch = playedPitch(note(c.partials));
+        EXPECT_NEAR(1200 * std::log2(pitch.hz / c.hz), 0, 1);
+        EXPECT_EQ(pitch.periodic, c.periodic);
+        EXPECT_EQ(pitch.doubled, c.doubled);
+    }
+    EXPECT_EQ(playedPitch(std::vector<double>(sampleRate, 0.0)).hz, 0);
+}
