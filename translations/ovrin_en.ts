@@ -77,6 +77,18 @@
         <source>Сохранить изменения?</source>
         <translation>Save changes?</translation>
     </message>
+    <message>
+        <source>Сохранить</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Не сохранять</source>
+        <translation>Don&apos;t Save</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
 </context>
 <context>
     <name>ovrin::Drawing</name>
@@ -446,10 +458,6 @@
         <translation>Cancel</translation>
     </message>
     <message>
-        <source>100000 вычислений, худшее отклонение 99999.9 ц</source>
-        <translation>100000 evaluations, worst deviation 99999.9 ¢</translation>
-    </message>
-    <message>
         <source>сегмент не короче, мм:</source>
         <translation>segment at least, mm:</translation>
     </message>
@@ -510,10 +518,6 @@
         <translation>Fitting…</translation>
     </message>
     <message>
-        <source>%1 вычислений, худшее отклонение %2 ц</source>
-        <translation>%1 evaluations, worst deviation %2 ¢</translation>
-    </message>
-    <message>
         <source>Подгонка невозможна: инструмент в нынешнем виде не считается.</source>
         <translation>Cannot fit: the instrument as it stands does not compute.</translation>
     </message>
@@ -542,16 +546,8 @@ Bring it within the bounds and fit?</translation>
         <translation>The instrument changed during the fit; its result was discarded.</translation>
     </message>
     <message>
-        <source>До: худшее %1 ц, СКО %2 ц. После: худшее %3 ц, СКО %4 ц (%5 вычислений).</source>
-        <translation>Before: worst %1 ¢, RMS %2 ¢. After: worst %3 ¢, RMS %4 ¢ (%5 evaluations).</translation>
-    </message>
-    <message>
         <source> Все цели достигнуты.</source>
         <translation> All targets reached.</translation>
-    </message>
-    <message>
-        <source> Достигнут предел в %1 вычислений: «Продолжить» продолжит с этого места.</source>
-        <translation> The limit of %1 evaluations was reached: “Continue” goes on from here.</translation>
     </message>
     <message>
         <source> Дальше не улучшается.</source>
@@ -596,6 +592,22 @@ Bring it within the bounds and fit?</translation>
     <message>
         <source> Ближе не позволяют свёрла.</source>
         <translation> The drills allow no nearer.</translation>
+    </message>
+    <message>
+        <source>вычислений: 100000, худшее отклонение 99999.9 ц</source>
+        <translation>100000 evaluations, worst deviation 99999.9 ¢</translation>
+    </message>
+    <message>
+        <source>вычислений: %1, худшее отклонение %2 ц</source>
+        <translation>%1 evaluations, worst deviation %2 ¢</translation>
+    </message>
+    <message>
+        <source>До: худшее %1 ц, СКО %2 ц. После: худшее %3 ц, СКО %4 ц (вычислений: %5).</source>
+        <translation>Before: worst %1 ¢, RMS %2 ¢. After: worst %3 ¢, RMS %4 ¢ (%5 evaluations).</translation>
+    </message>
+    <message>
+        <source> Достигнут предел вычислений (%1): «Продолжить» продолжит с этого места.</source>
+        <translation> The limit of %1 evaluations was reached: “Continue” goes on from here.</translation>
     </message>
 </context>
 <context>

@@ -339,8 +339,10 @@ void TForm1::createViewMenu(QMenu *view)
     ReferenceCurve *reference = m_reference.get();
     connect(textAction(m_texts, view, QT_TR_NOOP("Запомнить как эталон")), &QAction::triggered,
         this, [reference] { reference->keep(); });
-    connect(textAction(m_texts, view, QT_TR_NOOP("Убрать эталон")), &QAction::triggered, this,
-        [reference] { reference->drop(); });
+    QAction *drop = textAction(m_texts, view, QT_TR_NOOP("Убрать эталон"));
+    connect(drop, &QAction::triggered, this, [reference] { reference->drop(); });
+    // Nothing to take away until a reference is shown.
+    reference->onShown([drop](bool shown) { drop->setEnabled(shown); });
     connect(textAction(m_texts, view, QT_TR_NOOP("Загрузить эталон...")), &QAction::triggered, this,
         [reference] { reference->load(); });
     // The note of the window's holes, played by the instrument's reed.

@@ -82,7 +82,8 @@ QHBoxLayout *FitPanel::createFitRow()
     m_progress->setObjectName("progress");
     // Wide enough for its longest text, which a narrow window would otherwise cut.
     m_progress->setMinimumWidth(
-        fontMetrics().horizontalAdvance(tr("100000 вычислений, худшее отклонение 99999.9 ц")) + 32);
+        fontMetrics().horizontalAdvance(tr("вычислений: 100000, худшее отклонение 99999.9 ц"))
+        + 32);
     m_progress->hide();
     fitRow->addWidget(m_fit);
     fitRow->addWidget(m_continue);
@@ -376,7 +377,7 @@ void FitPanel::start(bool bringInside)
                     return;
                 self->m_progress->setValue(p.evaluations);
                 self->m_progress->setFormat(
-                    tr("%1 вычислений, худшее отклонение %2 ц")
+                    tr("вычислений: %1, худшее отклонение %2 ц")
                         .arg(p.evaluations)
                         .arg(QString::fromStdString(formatFixed1(p.worst))));
             },
@@ -468,7 +469,7 @@ void FitPanel::finished(const FitOutcome &outcome, JobEnd end)
         m_report->setText(tr("Инструмент изменился во время подгонки; её результат отброшен."));
         return;
     }
-    QString report = tr("До: худшее %1 ц, СКО %2 ц. После: худшее %3 ц, СКО %4 ц (%5 вычислений).")
+    QString report = tr("До: худшее %1 ц, СКО %2 ц. После: худшее %3 ц, СКО %4 ц (вычислений: %5).")
                          .arg(QString::fromStdString(formatFixed1(r.before.worst)),
                              QString::fromStdString(formatFixed1(r.before.rms)),
                              QString::fromStdString(formatFixed1(r.after.worst)),
@@ -480,7 +481,7 @@ void FitPanel::finished(const FitOutcome &outcome, JobEnd end)
         : r.stop == FitStop::Rounding
         ? tr(" Ближе не позволяют сотые доли миллиметра, которыми записаны размеры.")
         : r.stop == FitStop::Drills ? tr(" Ближе не позволяют свёрла.")
-        : limit                     ? tr(" Достигнут предел в %1 вычислений: «Продолжить» продолжит с этого места.")
+        : limit                     ? tr(" Достигнут предел вычислений (%1): «Продолжить» продолжит с этого места.")
                       .arg(r.evaluations)
                 : tr(" Дальше не улучшается.");
     m_continue->setVisible(limit && !r.worse);

@@ -75,14 +75,21 @@ void NoteView::paintEvent(QPaintEvent *)
     const std::size_t from = m_note.pressure.size() * 3 / 4;
     const std::size_t span = std::min(m_note.pressure.size() - from,
         std::size_t(m_note.playedHz > 0 ? 4 * sampleRate / m_note.playedHz : 0.02 * sampleRate));
-    double peak = 1e-12;
+    // About its mean, as a scope shows a sound: a note that does not speak (a steady
+    // pressure) is the centre line, never a constant scaled up to an edge.
+    double mean = 0;
     for (std::size_t n = from; n < from + span; ++n)
-        peak = std::max(peak, std::fabs(m_note.pressure[n]));
+        mean += m_note.pressure[n];
+    mean /= double(std::max<std::size_t>(span, 1));
+    double peak = 0;
+    for (std::size_t n = from; n < from + span; ++n)
+        peak = std::max(peak, std::fabs(m_note.pressure[n] - mean));
+    const double scale = m_note.playedHz > 0 && peak > 1e-9 ? 0.45 * wave.height() / peak : 0;
     QPainterPath path;
     for (std::size_t n = 0; n < span; ++n) {
         const QPointF at(
             wave.left() + wave.width() * double(n) / double(std::max<std::size_t>(span - 1, 1)),
-            wave.center().y() - 0.45 * wave.height() * m_note.pressure[from + n] / peak);
+            wave.center().y() - scale * (m_note.pressure[from + n] - mean));
         n == 0 ? path.moveTo(at) : path.lineTo(at);
     }
     painter.setPen(QPen(palette().color(QPalette::Text), 1.2));

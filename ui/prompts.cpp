@@ -112,8 +112,15 @@ Prompts dialogPrompts(QWidget *parent, const QString &title)
         return dialog.exec() == QDialog::Accepted;
     };
     prompts.askToSave = [parent, title] {
-        return QMessageBox::question(parent, title, Dialogs::tr("Сохранить изменения?"),
-            QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
+        QMessageBox box(QMessageBox::Question, title, Dialogs::tr("Сохранить изменения?"),
+            QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
+        box.setDefaultButton(QMessageBox::Save);
+        // The buttons say what they do: Qt's own Russian for Discard is «Отклонить».
+        box.button(QMessageBox::Save)->setText(Dialogs::tr("Сохранить"));
+        box.button(QMessageBox::Discard)->setText(Dialogs::tr("Не сохранять"));
+        box.button(QMessageBox::Cancel)->setText(Dialogs::tr("Отмена"));
+        box.button(QMessageBox::Discard)->setObjectName("dontSave");
+        return QMessageBox::StandardButton(box.exec());
     };
     prompts.confirm = [parent, title](const QString &question, const QString &yes) {
         QMessageBox box(QMessageBox::Question, title, question, QMessageBox::NoButton, parent);

@@ -29,6 +29,8 @@ void ReferenceCurve::set(std::vector<double> columns, bool lossy)
     m_plot.reference = std::move(columns);
     m_lossy = lossy;
     showTip();
+    if (m_shown)
+        m_shown(!m_plot.reference.empty());
     m_view.guarded(m_redraw);
 }
 

@@ -32,6 +32,12 @@ public:
 
     // The plot's tooltip again, in the language now chosen.
     void retranslate() { showTip(); }
+    // Told whether a reference is shown, now and at each change: what can be dropped.
+    void onShown(std::function<void(bool)> shown)
+    {
+        m_shown = std::move(shown);
+        m_shown(!m_plot.reference.empty());
+    }
 
 private:
     void showTip(); // the reference's three readouts in the plot's tooltip
@@ -46,6 +52,7 @@ private:
     Prompts &m_prompts;
     std::function<bool()> m_completed;
     std::function<void()> m_redraw; // the plot again, with the reference as it now stands
+    std::function<void(bool)> m_shown;
 };
 
 } // namespace ovrin

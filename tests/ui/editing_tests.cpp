@@ -6,8 +6,15 @@
 #include "model/fault.h"
 #include "project/instrumentfile.h"
 #include "project/instrumentio.h"
+#include "ui/prompts.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
 #include <QMimeData>
+#include <QScrollBar>
+#include <QTextBrowser>
+#include <QTimer>
 #include <QUndoStack>
 
 using namespace ovrin;
@@ -270,6 +277,39 @@ private slots:
     }
 
     // "Сохранить изменения?" before Exit, Open or closing loses unsaved changes.
+    // The small things a maker met: the save prompt's buttons say what they do; «Убрать эталон»
+    // waits for a reference; the manual opens without a horizontal scrollbar.
+    void smallThings()
+    {
+        Window w;
+        // The real prompt, answered by its «Не сохранять» button.
+        QTimer::singleShot(0, [] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            QStringList texts;
+            for (QAbstractButton *button : box->buttons())
+                texts << button->text();
+            QVERIFY2(texts.contains("Не сохранять") && texts.contains("Сохранить")
+                    && texts.contains("Отмена") && !texts.contains("Отклонить"),
+                qPrintable(texts.join(", ")));
+            box->findChild<QAbstractButton *>("dontSave")->click();
+        });
+        QCOMPARE(dialogPrompts(w.form.get(), "Ovrin").askToSave(), QMessageBox::Discard);
+
+        QAction *drop = menuAction(*w.form, "Вид", "Убрать эталон");
+        QVERIFY(!drop->isEnabled());
+        menuAction(*w.form, "Вид", "Запомнить как эталон")->trigger();
+        QVERIFY(drop->isEnabled());
+        drop->trigger();
+        QVERIFY(!drop->isEnabled());
+
+        menuAction(*w.form, "Справка", "Руководство")->trigger();
+        auto *manual = w.form->findChild<QTextBrowser *>("manualText");
+        QVERIFY(manual);
+        QTRY_VERIFY(manual->isVisible());
+        QCOMPARE(manual->horizontalScrollBar()->maximum(), 0);
+    }
+
     void unsavedChangesAreAskedAbout()
     {
         struct Case

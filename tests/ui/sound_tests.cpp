@@ -11,6 +11,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
+#include <QImage>
 #include <QLabel>
 #include <QMediaDevices>
 #include <QPushButton>
@@ -29,6 +30,42 @@ private slots:
 
     // The note of the window's holes: its played frequency beside F1 and its threshold, a
     // picture; without a sound device it says how to keep the note instead.
+    // A note that does not speak is drawn as the centre line, never a steady pressure scaled
+    // up to the top edge; a note that speaks fills the height about its mean.
+    void aSilentNoteIsTheCentreLine()
+    {
+        const auto inked = [](const HeardNote &note) {
+            NoteView view;
+            view.resize(600, 300);
+            view.show(note, "x");
+            QImage image(view.size(), QImage::Format_ARGB32);
+            image.fill(Qt::white);
+            view.render(&image);
+            // The rows of the wave's area (its left part, below the caption) with dark ink.
+            int lowest = image.height(), highest = -1;
+            for (int y = 60; y < image.height() - 12; ++y)
+                for (int x = 20; x < int(image.width() * 0.6) - 20; ++x)
+                    if (qGray(image.pixel(x, y)) < 100) {
+                        lowest = std::min(lowest, y);
+                        highest = std::max(highest, y);
+                    }
+            return std::pair(lowest, highest);
+        };
+        HeardNote silent;
+        silent.pressure.assign(std::size_t(sampleRate), 0.5);
+        silent.harmonics.assign(12, 0.0);
+        const auto [top, bottom] = inked(silent);
+        QVERIFY2(bottom - top <= 3, qPrintable(QString("%1..%2").arg(top).arg(bottom)));
+        QVERIFY2(top > 150, qPrintable(QString("%1..%2").arg(top).arg(bottom)));
+
+        HeardNote speaking = silent;
+        for (std::size_t n = 0; n < speaking.pressure.size(); ++n)
+            speaking.pressure[n] = 0.5 + 0.1 * std::sin(2 * M_PI * 220.0 * double(n) / sampleRate);
+        speaking.playedHz = 220;
+        const auto [high, low] = inked(speaking);
+        QVERIFY2(low - high > 100, qPrintable(QString("%1..%2").arg(high).arg(low)));
+    }
+
     void listeningShowsTheNote()
     {
         Window w;

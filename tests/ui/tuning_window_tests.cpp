@@ -739,7 +739,7 @@ private slots:
         QTest::mouseClick(scale->findChild<QPushButton *>("fit"), Qt::LeftButton);
         QCOMPARE(QApplication::focusWidget(), scale->findChild<QPushButton *>("cancelFit"));
         QTRY_VERIFY_WITH_TIMEOUT(!scale->fitting(), 20000);
-        QVERIFY2(report->text().contains("Достигнут предел в 20 вычислений"),
+        QVERIFY2(report->text().contains("Достигнут предел вычислений (20)"),
             qPrintable(report->text()));
         QVERIFY(report->text().contains(" Hz (cc")); // a row named by its target
         QVERIFY2(more->isVisible(), qPrintable(report->text()));
