@@ -42,10 +42,6 @@
 <context>
     <name>ovrin::Dialogs</name>
     <message>
-        <source>Файлы *.txt (*.txt)</source>
-        <translation>Files *.txt (*.txt)</translation>
-    </message>
-    <message>
         <source>Все файлы (*)</source>
         <translation>All files (*)</translation>
     </message>
@@ -88,6 +84,10 @@
     <message>
         <source>Отмена</source>
         <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Инструменты (*.ini *.txt)</source>
+        <translation>Instruments (*.ini *.txt)</translation>
     </message>
 </context>
 <context>
@@ -1394,19 +1394,19 @@ JASA 125(5), 2009.</translation>
         <translation>Redo</translation>
     </message>
     <message>
-        <source>Шалюмо in F: цилиндр 14 мм, семь отверстий, среднетоновый строй</source>
+        <source>Шалюмо в фа: цилиндр 14 мм, семь отверстий, среднетоновый строй</source>
         <translation>Chalumeau in F: 14 mm cylinder, seven holes, meantone</translation>
     </message>
     <message>
-        <source>Народный кларнет in D: цилиндр 12 мм, шесть отверстий</source>
+        <source>Народный кларнет в ре: цилиндр 12 мм, шесть отверстий</source>
         <translation>Folk clarinet in D: 12 mm cylinder, six holes</translation>
     </message>
     <message>
-        <source>Шалмей in G: конус 4–24 мм, двойная трость, Веркмейстер III</source>
+        <source>Шалмей в соль: конус 4–24 мм, двойная трость, Веркмейстер III</source>
         <translation>Shawm in G: 4–24 mm cone, double reed, Werckmeister III</translation>
     </message>
     <message>
-        <source>Дудук in A: цилиндр 12 мм, двойная трость, чистый строй</source>
+        <source>Дудук в ля: цилиндр 12 мм, двойная трость, чистый строй</source>
         <translation>Duduk in A: 12 mm cylinder, double reed, just intonation</translation>
     </message>
 </context>

@@ -73,7 +73,8 @@ TForm1::TForm1(QWidget *parent)
 {
     setWindowTitle("Ovrin");
     m_title = windowTitle();
-    static_cast<Prompts &>(*this) = dialogPrompts(this, m_title);
+    static_cast<Prompts &>(*this) = dialogPrompts(
+        this, m_title, [this] { return m_document ? m_document->proposedName() : QString(); });
     m_document = new InstrumentDocument(static_cast<InstrumentView &>(*this), *this, this);
     m_analysis = new InstrumentAnalysis(*m_document, static_cast<ResponseView &>(*this), this);
     m_document->setFigures(m_analysis);
@@ -466,8 +467,10 @@ void TForm1::manualClick()
     m_manual->activateWindow();
 }
 
-void TForm1::setCaptionFile(const QString &path)
+void TForm1::setCaptionFile(const QString &file)
 {
+    // An example is captioned with its name, a new instrument not yet saved.
+    const QString path = file.isEmpty() ? m_document->proposedName() : file;
     const QString caption = windowTitle();
     const qsizetype end = caption.indexOf("rin") + 3;
     const qsizetype folder

@@ -359,8 +359,10 @@ void InstrumentDocument::openPath(const QString &path, bool copy)
     FileExtras extras;
     const InstrumentState state = readFile(path, extras, true);
     emit opening();
-    // A copy (an example) has no file of its own: Save asks for a name, never writes over it.
+    // A copy (an example) has no file of its own: Save asks for a name, never writes over it,
+    // and proposes the example's.
     m_currentFile = copy ? QString() : path;
+    m_proposedName = copy ? info.fileName() : QString();
     emit currentFileChanged(m_currentFile);
     if (!copy)
         addRecent(path);
@@ -428,6 +430,8 @@ bool InstrumentDocument::saveTo(const QString &path)
     m_view.guarded([&] {
         ovrin::save(m_state, QFile::encodeName(path).toStdString());
         m_currentFile = path;
+        m_proposedName.clear();
+        rememberSaveFolder(path);
         emit currentFileChanged(path);
         markSaved();
         addRecent(path);

@@ -140,6 +140,8 @@ public:
     // nor the speed and density while there is no [Air] to hold them.
     bool isModified() const { return m_modified; }
     QString currentFile() const { return m_currentFile; } // empty before the first Open or Save
+    // The name of an example opened as a new instrument: its caption, and what Save proposes.
+    QString proposedName() const { return m_proposedName; }
 
     // The recent-files list, newest first, as kept in the settings.
     QStringList recentFiles() const;
@@ -181,6 +183,7 @@ private:
     bool m_locked = false;
     DerivedFigures *m_figures = nullptr;
     QString m_currentFile;
+    QString m_proposedName;
     void openPath(const QString &path, bool copy); // throws FileError
     bool refuseWhileLocked(); // true, with a message, when locked
     // The instrument as its file holds it now: the value at the last Open or Save.

@@ -1,9 +1,11 @@
 #include "ui/exports.h"
 
 #include "analysis/figures.h"
+#include "model/fault.h"
 #include "model/reed.h"
 
 #include "plot/export.h"
+#include "plot/notes.h"
 #include "plot/png.h"
 #include "project/profile.h"
 
@@ -103,18 +105,29 @@ void Exports::tuning()
 
 void Exports::sound()
 {
-    exportTo(
-        Exports::tr("Звук *.wav (*.wav)"), Exports::tr("звук"), "wav", [this](const QString &) {
-            const InstrumentState &state = m_document.state();
-            // A bore that does not compute raises its fault, which the export reports; one
-            // with no resonance plays no note, and nothing is written.
-            const Player player = state.player.value_or(defaultPlayer);
-            if (!(threshold(state, state.options, player).f1 > 0))
-                throw std::runtime_error(Exports::tr("У канала нет резонанса ниже 7040 Гц: "
-                                                     "ноты нет, звук не записан")
-                                             .toStdString());
-            return wavBytes(playNote(reflectionFunction(state, state.options), player));
-        });
+    // Named by its fingering and the note it plays, so that the notes of a scale exported one
+    // by one are files of their own: "инструмент-звук-ccccccccco-D3.wav".
+    const InstrumentState &now = m_document.state();
+    QString kind
+        = Exports::tr("звук") + "-" + QString::fromStdString(fingeringText(now.fingering()));
+    try {
+        const double f1 = threshold(now, now.options, now.player.value_or(defaultPlayer)).f1;
+        if (f1 > 0)
+            kind += "-" + QString::fromStdString(F_to_note(f1).substr(0, 3)).remove(' ');
+    } catch (const FloatFault &) {
+        // No note to name: the export reports the fault.
+    }
+    exportTo(Exports::tr("Звук *.wav (*.wav)"), kind, "wav", [this](const QString &) {
+        const InstrumentState &state = m_document.state();
+        // A bore that does not compute raises its fault, which the export reports; one
+        // with no resonance plays no note, and nothing is written.
+        const Player player = state.player.value_or(defaultPlayer);
+        if (!(threshold(state, state.options, player).f1 > 0))
+            throw std::runtime_error(Exports::tr("У канала нет резонанса ниже 7040 Гц: "
+                                                 "ноты нет, звук не записан")
+                                         .toStdString());
+        return wavBytes(playNote(reflectionFunction(state, state.options), player));
+    });
 }
 
 std::string Exports::labelledPlotBytes(bool svg) const

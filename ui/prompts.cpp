@@ -1,6 +1,7 @@
 #include "ui/prompts.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -26,9 +27,12 @@ namespace {
 
 // Runs a file dialog in the folder last used (or the documents); the file chosen, whose folder
 // is remembered, or empty when cancelled.
-QString runInLastFolder(QFileDialog &dialog)
+QString runInLastFolder(
+    QFileDialog &dialog, const QString &folder = lastFolder(), const QString &name = {})
 {
-    dialog.setDirectory(lastFolder());
+    dialog.setDirectory(folder);
+    if (!name.isEmpty())
+        dialog.selectFile(name);
     if (dialog.exec() != QDialog::Accepted)
         return QString();
     const QString chosen = dialog.selectedFiles().value(0);
@@ -45,7 +49,17 @@ QString lastFolder()
         .toString();
 }
 
-Prompts dialogPrompts(QWidget *parent, const QString &title)
+QString lastSaveFolder()
+{
+    return QSettings().value("lastSaveFolder", lastFolder()).toString();
+}
+
+void rememberSaveFolder(const QString &path)
+{
+    QSettings().setValue("lastSaveFolder", QFileInfo(path).absolutePath());
+}
+
+Prompts dialogPrompts(QWidget *parent, const QString &title, std::function<QString()> saveName)
 {
     Prompts prompts;
     prompts.showBox = [parent, title](QMessageBox::Icon icon, const QString &text) {
@@ -60,14 +74,24 @@ Prompts dialogPrompts(QWidget *parent, const QString &title)
         dialog.setAcceptMode(accept);
         dialog.setFileMode(
             accept == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+        // A suggestion with its folder opens there, its name in the file field.
+        const QFileInfo proposal(suggested);
+        if (!suggested.isEmpty() && proposal.isAbsolute())
+            return runInLastFolder(dialog, proposal.absolutePath(), proposal.fileName());
         if (!suggested.isEmpty())
             dialog.selectFile(suggested);
         return runInLastFolder(dialog);
     };
-    const QStringList instruments { Dialogs::tr("Файлы *.txt (*.txt)"),
+    // Instrument files are .ini (the examples, the start-up file) or .txt.
+    const QStringList instruments { Dialogs::tr("Инструменты (*.ini *.txt)"),
         Dialogs::tr("Все файлы (*)") };
     prompts.chooseOpenFile = [=] { return chooser(QFileDialog::AcceptOpen, instruments, "txt"); };
-    prompts.chooseSaveFile = [=] { return chooser(QFileDialog::AcceptSave, instruments, "txt"); };
+    prompts.chooseSaveFile = [=] {
+        // An example's name, in the folder of the last save.
+        const QString name = saveName ? saveName() : QString();
+        return chooser(QFileDialog::AcceptSave, instruments, "ini",
+            name.isEmpty() ? QString() : QDir(lastSaveFolder()).filePath(name));
+    };
     prompts.chooseReferenceFile = [=] {
         return chooser(QFileDialog::AcceptOpen,
             { Dialogs::tr("Кривые *.csv (*.csv)"), Dialogs::tr("Все файлы (*)") }, "csv");

@@ -53,6 +53,12 @@ namespace ovrin {
 // The real dialogs, over `parent`, with the program's title. File dialogs start in the folder
 // last used, or in the user's documents: an installed program's working folder is its data
 // folder.
-Prompts dialogPrompts(QWidget *parent, const QString &title);
+// `saveName` gives the name Save proposes for an instrument without a file of its own (an
+// example's), empty for none.
+Prompts dialogPrompts(
+    QWidget *parent, const QString &title, std::function<QString()> saveName = {});
+// Where Save proposes to save: the folder of the last save, at first the folder last used.
+QString lastSaveFolder();
+void rememberSaveFolder(const QString &path);
 
 } // namespace ovrin

@@ -50,16 +50,16 @@ QString exampleTitle(const QString &fileName)
     static const std::pair<const char *, const char *> titles[] = {
         { "chalumeau-f.ini",
             QT_TRANSLATE_NOOP("ovrin::TForm1",
-                "Шалюмо in F: цилиндр 14 мм, семь отверстий, среднетоновый строй") },
+                "Шалюмо в фа: цилиндр 14 мм, семь отверстий, среднетоновый строй") },
         { "folk-clarinet-d.ini",
             QT_TRANSLATE_NOOP(
-                "ovrin::TForm1", "Народный кларнет in D: цилиндр 12 мм, шесть отверстий") },
+                "ovrin::TForm1", "Народный кларнет в ре: цилиндр 12 мм, шесть отверстий") },
         { "shawm-g.ini",
             QT_TRANSLATE_NOOP(
-                "ovrin::TForm1", "Шалмей in G: конус 4–24 мм, двойная трость, Веркмейстер III") },
+                "ovrin::TForm1", "Шалмей в соль: конус 4–24 мм, двойная трость, Веркмейстер III") },
         { "duduk-a.ini",
             QT_TRANSLATE_NOOP(
-                "ovrin::TForm1", "Дудук in A: цилиндр 12 мм, двойная трость, чистый строй") },
+                "ovrin::TForm1", "Дудук в ля: цилиндр 12 мм, двойная трость, чистый строй") },
     };
     for (const auto &[file, title] : titles)
         if (fileName == QLatin1String(file))

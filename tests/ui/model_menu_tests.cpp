@@ -1,5 +1,6 @@
 // The "Модель" menu: the air from temperature, humidity and CO2, and wall losses.
 #include "tests/support/window.h"
+#include "ui/prompts.h"
 
 #include <QUndoStack>
 
@@ -8,7 +9,9 @@
 #include "plot/notes.h"
 #include "ui/AirDialog.h"
 
+#include <QApplication>
 #include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
@@ -191,6 +194,9 @@ private slots:
                     qPrintable(path + ": " + QString::number(*row.deviation)));
             }
             QCOMPARE(w.form->document().currentFile(), QString());
+            // Captioned with its name, a new instrument not yet saved.
+            QVERIFY2(w.form->windowTitle().endsWith(" - " + QFileInfo(path).fileName() + "[*]"),
+                qPrintable(w.form->windowTitle()));
             int asked = 0;
             const QString copy = w.path(QFileInfo(path).fileName());
             w.form->chooseSaveFile = [&] {
@@ -203,6 +209,62 @@ private slots:
             file.seek(0);
             QCOMPARE(file.readAll(), before);
         }
+    }
+
+    // Save proposes an example's name, in the folder of the last save, with the instrument
+    // files' filter; the WAV's proposed name carries the fingering and its note.
+    void anExampleIsSavedUnderItsName()
+    {
+        Window w;
+        const QString saved = w.path("first.ini");
+        w.form->chooseSaveFile = [&] { return saved; };
+        menuAction(*w.form, "Файл", "Сохранить как...")->trigger();
+        QVERIFY(QFile::exists(saved));
+        QAction *clarinet = nullptr;
+        for (QAction *top : w.form->menuBar()->actions())
+            if (top->text() == "&Файл")
+                for (QAction *item : top->menu()->actions())
+                    if (item->text() == "Примеры")
+                        for (QAction *example : item->menu()->actions())
+                            if (example->data().toString().endsWith("folk-clarinet-d.ini"))
+                                clarinet = example;
+        QVERIFY(clarinet);
+        QVERIFY2(
+            clarinet->text().startsWith("Народный кларнет в ре"), qPrintable(clarinet->text()));
+        clarinet->trigger();
+        QCOMPARE(w.form->document().proposedName(), QString("folk-clarinet-d.ini"));
+
+        Prompts real = dialogPrompts(
+            w.form.get(), "Ovrin", [&] { return w.form->document().proposedName(); });
+        QStringList seen;
+        QTimer::singleShot(0, [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            seen << dialog->directory().absolutePath() << dialog->selectedFiles().value(0)
+                 << dialog->nameFilters().value(0);
+            dialog->reject();
+        });
+        QCOMPARE(real.chooseSaveFile(), QString());
+        QCOMPARE(seen.value(0), QFileInfo(saved).absolutePath());
+        QCOMPARE(QFileInfo(seen.value(1)).fileName(), QString("folk-clarinet-d.ini"));
+        QCOMPARE(seen.value(2), QString("Инструменты (*.ini *.txt)"));
+
+        QString proposed;
+        w.form->chooseExportFile = [&](const QString &, const QString &name) {
+            proposed = name;
+            return QString();
+        };
+        QAction *sound = nullptr;
+        for (QAction *top : w.form->menuBar()->actions())
+            if (top->text() == "&Файл")
+                for (QAction *item : top->menu()->actions())
+                    if (item->menu())
+                        for (QAction *inner : item->menu()->actions())
+                            if (inner->text() == "Звук (WAV)…")
+                                sound = inner;
+        QVERIFY(sound);
+        sound->trigger();
+        QCOMPARE(proposed, QString("инструмент-звук-xxxxoooooo-C#5.wav"));
     }
 
     void lossesAreSavedAndOpened()

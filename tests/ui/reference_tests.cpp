@@ -218,10 +218,11 @@ private slots:
         QVERIFY(w.boxes.empty());
         runCli(QStringList { "--wav", w.path("cli-note.wav") } + instrument);
         QCOMPARE(readFile(w.path("note.wav")), readFile(w.path("cli-note.wav")));
-        // The names offered are the instrument's and the kind of export.
+        // The names offered are the instrument's and the kind of export; the sound's also its
+        // fingering and the note it plays, so that a scale exported note by note is kept whole.
         QCOMPARE(suggested,
             QStringList({ "инструмент-график.png", "инструмент-столбцы.csv", "инструмент-строй.csv",
-                "инструмент-звук.wav" }));
+                "инструмент-звук-oooooooocc-A#5.wav" }));
 
         // A failed write says why and leaves nothing behind.
         chosen = w.path("no/such/folder/x.png");
