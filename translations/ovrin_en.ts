@@ -1409,6 +1409,10 @@ JASA 125(5), 2009.</translation>
         <source>Дудук в ля: цилиндр 12 мм, двойная трость, чистый строй</source>
         <translation>Duduk in A: 12 mm cylinder, double reed, just intonation</translation>
     </message>
+    <message>
+        <source>%1: «%2» читается как %3</source>
+        <translation>%1: “%2” reads as %3</translation>
+    </message>
 </context>
 <context>
     <name>ovrin::TuningModel</name>

@@ -29,7 +29,11 @@
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QStatusBar>
+#include <QStringList>
 #include <QUndoStack>
+
+#include <charconv>
 
 #include <algorithm>
 #include <cmath>
@@ -329,7 +333,7 @@ void TForm1::setTextColour(int offset, const QColor &colour)
 double TForm1::startTuning(int offset)
 {
     if (m_tuned)
-        setTextColour(*m_tuned, clBlack);
+        setTextColour(*m_tuned, m_misread.count(*m_tuned) ? clMisread : clBlack);
     setTextColour(offset, clFuchsia);
     GroupBox1->show();
     Label22->setText(hintOf(fieldAt(offset)));
@@ -398,7 +402,7 @@ void TForm1::TrackBar1Change()
 void TForm1::TrackBar1Exit()
 {
     if (m_tuned)
-        setTextColour(*m_tuned, clBlack);
+        setTextColour(*m_tuned, m_misread.count(*m_tuned) ? clMisread : clBlack);
     m_tuned.reset();
 }
 
@@ -525,7 +529,7 @@ void TForm1::dropEvent(QDropEvent *event)
 void TForm1::endTuning()
 {
     if (m_tuned)
-        setTextColour(*m_tuned, clBlack);
+        setTextColour(*m_tuned, m_misread.count(*m_tuned) ? clMisread : clBlack);
     GroupBox1->hide();
 }
 
@@ -540,8 +544,10 @@ void TForm1::showState(const InstrumentState &state, bool restored, const StateC
         ~Done() { mode = 0; }
     } done { mode };
     const auto show = [&](int offset) {
-        if (fieldInfo(offset).kind != FieldKind::HoleState)
+        if (fieldInfo(offset).kind != FieldKind::HoleState) {
             setFieldText(offset, state.textAt(offset));
+            noteReading(offset, state.textAt(offset));
+        }
     };
     // An edit just made differs from the controls only in its own texts: a slider move writes
     // its two fields, not all 56 (each a conversion and a comparison of the field's text).
@@ -551,10 +557,68 @@ void TForm1::showState(const InstrumentState &state, bool restored, const StateC
     else
         for (int offset = offsets::first; offset <= offsets::last; ++offset)
             show(offset);
+    showReadings();
     setHoles(state.holes, restored);
     applyOptions(state.options);
     if (restored)
         followTunedField();
+}
+
+void TForm1::noteReading(int offset, const std::string &text)
+{
+    // The text as a person reads it against the number the rule computes: a blank field is
+    // plainly none, and no mark.
+    const std::string_view shown = trimBlanks(text);
+    const std::optional<double> seems = exactNumber(shown);
+    const double reads = parseNumber(text);
+    const bool wrong = !shown.empty() && !(seems && *seems == reads);
+    const bool was = m_misread.count(offset) > 0;
+    if (!wrong && !was)
+        return;
+    if (wrong) {
+        char buffer[32];
+        const std::string number(buffer, std::to_chars(buffer, buffer + sizeof buffer, reads).ptr);
+        m_misread[offset]
+            = tr("%1: «%2» читается как %3")
+                  .arg(QString::fromStdString(fieldName(offset)),
+                      QString::fromStdString(std::string(shown)), QString::fromStdString(number));
+    } else
+        m_misread.erase(offset);
+    setTextColour(offset, restingColour(offset));
+}
+
+QColor TForm1::restingColour(int offset) const
+{
+    if (m_tuned == offset)
+        return clFuchsia;
+    return m_misread.count(offset) ? clMisread : clBlack;
+}
+
+void TForm1::showReadings()
+{
+    QStringList lines;
+    for (const auto &[offset, line] : m_misread)
+        lines << line;
+    const QString text = lines.join("; ");
+    if (text == m_readingsShown)
+        return;
+    m_readingsShown = text;
+    // The bar stands below the described window only while some field is misread: the window
+    // grows by its height, and is as it was once none is.
+    QStatusBar *bar = statusBar();
+    if (m_plainSize.isEmpty())
+        m_plainSize = size();
+    if (text.isEmpty()) {
+        bar->clearMessage();
+        bar->hide();
+        setFixedSize(m_plainSize);
+        return;
+    }
+    bar->showMessage(text);
+    if (!bar->isVisible()) {
+        bar->show();
+        setFixedSize(m_plainSize.width(), m_plainSize.height() + bar->sizeHint().height());
+    }
 }
 
 // After undo or redo the slider stands where the tuned field's text now puts it, with its

@@ -18,6 +18,7 @@
 
 #include <exception>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -149,6 +150,11 @@ private:
     void setAll(std::optional<int> source, const std::vector<int> &offsets, const QString &what);
     void placeSlider(double position);
     void setTextColour(int offset, const QColor &colour);
+    // A field whose text the number rule reads as another number than it shows ("12,5" as 12)
+    // is marked: its colour, and a line in a status bar shown only then.
+    void noteReading(int offset, const std::string &text);
+    void showReadings();
+    QColor restingColour(int offset) const;
     void setCaptionFile(const QString &path);
     void applyOptions(const ModelOptions &options); // the menu shows them
     // The boxes, without a recomputation; `all`: repainted also where the state is the same.
@@ -173,6 +179,9 @@ private:
     QLineEdit *Edit27 = nullptr; // "max"
     QSlider *TrackBar1 = nullptr;
     std::optional<int> m_tuned; // offset of the field the slider tunes
+    std::map<int, QString> m_misread; // fields read as another number: their status line
+    QString m_readingsShown; // the status line shown (empty: the status bar hidden)
+    QSize m_plainSize; // the window without the status bar
     QMenu *PopupMenu1D = nullptr;
     QMenu *PopupMenu2t = nullptr;
     QMenu *m_holeDiameterMenu = nullptr; // "Установить все" for the holes' diameters

@@ -44,5 +44,7 @@ inline const QColor clWindow(255, 255, 255);
 inline const QColor clBtnFace(240, 240, 240);
 inline const QColor clFuchsia(255, 0, 255);
 inline const QColor clBlack(0, 0, 0);
+// A field whose text the number rule reads as another number than it shows.
+inline const QColor clMisread(200, 80, 0);
 
 } // namespace ovrin

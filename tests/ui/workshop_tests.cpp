@@ -2,6 +2,8 @@
 // the drawing through "Файл → Чертёж…" and "Печать чертежа…"; the labelled plot.
 #include "tests/support/window.h"
 
+#include <QStatusBar>
+
 #include "plot/drawing.h"
 #include "ui/prompts.h"
 
@@ -83,6 +85,37 @@ private slots:
         w.form->document().undoStack()->undo();
         w.form->document().undoStack()->undo();
         QCOMPARE(tipOf(w.hole(3)), QString("Отверстие 4: 200.0 мм от верха, 420.0 мм от низа"));
+    }
+
+    // A field whose text is read as another number than it shows keeps the rule, and is marked
+    // as long as it stays so: its colour and a status line under the window, which is as it was
+    // once no field is.
+    void whatIsTypedIsWhatIsComputed()
+    {
+        Window w;
+        const QSize plain = w.form->size();
+        const QColor misread(200, 80, 0);
+        QLineEdit *l3 = w.field(offsets::length(3));
+        w.type(l3, "12,5");
+        QCOMPARE(w.form->document().state().text(offsets::length(3)), std::string("12,5"));
+        QVERIFY(w.form->statusBar()->isVisible());
+        QCOMPARE(w.form->statusBar()->currentMessage(), QString("L[3]: «12,5» читается как 12"));
+        QVERIFY(w.form->height() > plain.height());
+        // Its colour once the slider tunes another field (the tuned one stays fuchsia).
+        w.type(w.field(offsets::holeDepth(2)), "3mm");
+        QCOMPARE(l3->palette().color(QPalette::Text), misread);
+        QCOMPARE(w.form->statusBar()->currentMessage(),
+            QString("t[2]: «3mm» читается как 3; L[3]: «12,5» читается как 12"));
+        w.type(w.field(offsets::holeDepth(2)), "3");
+        w.type(l3, "12.5");
+        w.type(w.field(offsets::holeDepth(2)), "2.0");
+        QCOMPARE(l3->palette().color(QPalette::Text), QColor(Qt::black));
+        QVERIFY(!w.form->statusBar()->isVisible());
+        QCOMPARE(w.form->size(), plain);
+        // Undo brings the mark back with the text.
+        w.form->document().undoStack()->undo();
+        w.form->document().undoStack()->undo();
+        QCOMPARE(w.form->statusBar()->currentMessage(), QString("L[3]: «12,5» читается как 12"));
     }
 
     // "Чертёж…" writes the drawing the command line writes of the same instrument, on one page,
