@@ -424,6 +424,13 @@
     </message>
 </context>
 <context>
+    <name>ovrin::FigureBox</name>
+    <message>
+        <source>«%1» — не в пределах %2; оставлено %3</source>
+        <translation>“%1” is outside %2; %3 is kept</translation>
+    </message>
+</context>
+<context>
     <name>ovrin::FitPanel</name>
     <message>
         <source>положения</source>
@@ -767,6 +774,10 @@ No audio device: the sound can be saved with “File → Export → Sound (WAV)�
     <message>
         <source> — не периодический звук: две частоты</source>
         <translation> — not a periodic sound: two frequencies</translation>
+    </message>
+    <message>
+        <source>Пределы: %1</source>
+        <translation>Range: %1</translation>
     </message>
 </context>
 <context>

@@ -1,4 +1,5 @@
 #include "ui/listening.h"
+#include "ui/widgets.h"
 
 #include "model/fault.h"
 #include "model/number.h"
@@ -259,17 +260,29 @@ void Listening::editPlayer()
         { QT_TR_NOOP("атака, с:"), "attack", &Player::attack, 0, maxAttack, 3 },
         { QT_TR_NOOP("длительность, с:"), "length", &Player::length, minLength, maxLength, 2 },
     };
+    // Each figure shows its range and refuses one outside it with a word, under the figures.
+    auto *notice = new QLabel(&dialog);
+    notice->setObjectName("playerNotice");
+    notice->setStyleSheet("color: #b00000");
+    notice->setWordWrap(true);
     std::vector<QDoubleSpinBox *> spins;
     for (const Box &b : boxes) {
-        auto *spin = new QDoubleSpinBox(&dialog);
+        auto *spin = new FigureBox(&dialog);
         spin->setObjectName(b.name);
         spin->setRange(b.low, b.high);
         spin->setDecimals(b.decimals);
         spin->setSingleStep(b.decimals >= 3 ? 0.01 : b.decimals == 2 ? 0.1 : 100);
         spin->setValue(current.*b.field);
-        form->addRow(tr(b.label), spin);
+        spin->setToolTip(tr("Пределы: %1").arg(spin->rangeText()));
+        connect(spin, &FigureBox::refused, notice, &QLabel::setText);
+        connect(spin, &QDoubleSpinBox::valueChanged, notice, &QLabel::clear);
+        QString label = tr(b.label);
+        if (label.endsWith(':'))
+            label.chop(1);
+        form->addRow(label + QString(" (%1):").arg(spin->rangeText()), spin);
         spins.push_back(spin);
     }
+    form->addRow(notice);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);

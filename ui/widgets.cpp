@@ -434,4 +434,85 @@ void TrackBar::mousePressEvent(QMouseEvent *event)
     event->accept();
 }
 
+FigureBox::FigureBox(QWidget *parent)
+    : QDoubleSpinBox(parent)
+{
+    setCorrectionMode(QAbstractSpinBox::CorrectToPreviousValue);
+    setKeyboardTracking(false);
+}
+
+QString FigureBox::rangeText() const
+{
+    const auto figure = [this](double v) { return QString::number(v, 'g', 6); };
+    return figure(minimum()) + "–" + figure(maximum());
+}
+
+std::optional<double> FigureBox::typed() const
+{
+    QString text = cleanText();
+    text.replace(',', '.');
+    const std::optional<double> value = exactNumber(text.toStdString());
+    if (!value || !std::isfinite(*value))
+        return std::nullopt;
+    return value;
+}
+
+QValidator::State FigureBox::validate(QString &input, int &) const
+{
+    // Any figure may be typed whole, within the range or not: one outside it is refused with
+    // a word when the box is left, never cut short while it is typed.
+    QString text = input;
+    text.remove(prefix()).remove(suffix());
+    text = text.trimmed().replace(',', '.');
+    if (text.isEmpty() || text == "-" || text == "+" || text == "." || text.endsWith('e')
+        || text.endsWith("e-") || text.endsWith("e+"))
+        return QValidator::Intermediate;
+    const std::optional<double> value = exactNumber(text.toStdString());
+    if (!value)
+        return QValidator::Invalid;
+    return *value >= minimum() && *value <= maximum() ? QValidator::Acceptable
+                                                      : QValidator::Intermediate;
+}
+
+double FigureBox::valueFromText(const QString &text) const
+{
+    QString plain = text;
+    plain.remove(prefix()).remove(suffix());
+    return exactNumber(plain.trimmed().replace(',', '.').toStdString()).value_or(value());
+}
+
+void FigureBox::fixup(QString &) const
+{
+    // Nothing brought into the range: the box keeps its figure before, and says why.
+}
+
+bool FigureBox::refuseOutside()
+{
+    const std::optional<double> value = typed();
+    if (value && *value >= minimum() && *value <= maximum())
+        return false;
+    emit refused(tr("«%1» — не в пределах %2; оставлено %3")
+                     .arg(cleanText(), rangeText(), QString::number(this->value(), 'g', 6)));
+    return true;
+}
+
+void FigureBox::focusOutEvent(QFocusEvent *event)
+{
+    refuseOutside();
+    QDoubleSpinBox::focusOutEvent(event);
+}
+
+void FigureBox::keyPressEvent(QKeyEvent *event)
+{
+    // Return on a figure outside the range is refused here: the dialog is not accepted with
+    // the figure before while the word is still to be read.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && refuseOutside()) {
+        setValue(value());
+        selectAll();
+        event->accept();
+        return;
+    }
+    QDoubleSpinBox::keyPressEvent(event);
+}
+
 } // namespace ovrin

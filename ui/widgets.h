@@ -3,6 +3,7 @@
 #include "plot/canvas.h"
 
 #include <QCheckBox>
+#include <QDoubleSpinBox>
 #include <QFrame>
 #include <QImage>
 #include <QLineEdit>
@@ -10,13 +11,39 @@
 #include <QTextLayout>
 #include <QWidget>
 
+#include <optional>
 #include <vector>
 
 #include <string>
 
-class QDoubleSpinBox;
-
 namespace ovrin {
+
+// A figure of a dialog with a range of its own: a decimal comma is read as a point, the range
+// is in its tooltip, and a figure outside it is refused with a word (refused()) and the figure
+// before kept, never clamped to the nearest bound or cut at the digits the range allows.
+class FigureBox : public QDoubleSpinBox
+{
+    Q_OBJECT
+public:
+    explicit FigureBox(QWidget *parent = nullptr);
+    // "0–2", as the tooltip and a label show the range.
+    QString rangeText() const;
+
+signals:
+    void refused(const QString &why);
+
+protected:
+    QValidator::State validate(QString &input, int &pos) const override;
+    double valueFromText(const QString &text) const override;
+    void fixup(QString &input) const override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    // The typed figure, a comma read as a point; none when the text is no number.
+    std::optional<double> typed() const;
+    bool refuseOutside(); // true when the figure typed is refused
+};
 
 // Sets a spin box to a value with as many decimals as the value needs to be shown exactly (at
 // least `fewest`, at most six), so that a box never rounds a figure it did not change.

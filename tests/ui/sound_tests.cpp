@@ -11,6 +11,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
+#include <QFocusEvent>
 #include <QImage>
 #include <QLabel>
 #include <QMediaDevices>
@@ -85,6 +86,52 @@ private slots:
         if (QMediaDevices::defaultAudioOutput().isNull()) {
             QVERIFY(caption->text().contains("Нет звукового устройства"));
         }
+    }
+
+    // The player's figures take a decimal comma, show their range, and refuse a figure
+    // outside it with a word instead of clamping it or cutting it short.
+    void thePlayersFiguresSayTheirRange()
+    {
+        Window w;
+        QString notice, gammaLabel;
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            seen = true;
+            dialog->findChild<QCheckBox *>("playerEnabled")->setChecked(true);
+            const auto typeInto = [&](const char *name, const QString &text) {
+                auto *box = dialog->findChild<QDoubleSpinBox *>(name);
+                box->setFocus();
+                box->selectAll();
+                QTest::keyClicks(box, text);
+                // The box is left, as Tab leaves it (the offscreen dialog has no active focus).
+                QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
+                QApplication::sendEvent(box, &leave);
+                return box;
+            };
+            QCOMPARE(typeInto("gamma", "0,5")->value(), 0.5);
+            QDoubleSpinBox *length = typeInto("length", "99");
+            QCOMPARE(length->value(), defaultPlayer.length); // refused, not cut to 9 or 10
+            notice = dialog->findChild<QLabel *>("playerNotice")->text();
+            QDoubleSpinBox *reed = dialog->findChild<QDoubleSpinBox *>("reedHz");
+            reed->setFocus();
+            reed->selectAll();
+            QTest::keyClicks(reed, "99999");
+            QTest::keyClick(reed, Qt::Key_Return); // refused, and the dialog stays
+            QVERIFY(dialog->isVisible());
+            QCOMPARE(reed->value(), defaultPlayer.reedHz);
+            for (QLabel *label : dialog->findChildren<QLabel *>())
+                if (label->buddy() == dialog->findChild<QDoubleSpinBox *>("gamma"))
+                    gammaLabel = label->text();
+            dialog->accept();
+        });
+        menuAction(*w.form, "Модель", "Игрок…")->trigger();
+        QVERIFY(seen);
+        QCOMPARE(notice, QString("«99» — не в пределах 0.05–10; оставлено 1"));
+        QVERIFY2(gammaLabel.endsWith("(0–2):"), qPrintable(gammaLabel));
+        QCOMPARE(w.form->instrumentCopy().player->gamma, 0.5);
+        QCOMPARE(w.form->instrumentCopy().player->length, defaultPlayer.length);
     }
 
     // The player's figures are the instrument's: one undo step, saved with it; unticked, the
