@@ -616,6 +616,10 @@ Bring it within the bounds and fit?</translation>
         <source> Достигнут предел вычислений (%1): «Продолжить» продолжит с этого места.</source>
         <translation> The limit of %1 evaluations was reached: “Continue” goes on from here.</translation>
     </message>
+    <message>
+        <source>Пределы: %1</source>
+        <translation>Range: %1</translation>
+    </message>
 </context>
 <context>
     <name>ovrin::InstrumentDocument</name>

@@ -111,6 +111,17 @@ QGridLayout *FitPanel::createBounds()
         boundsGrid->addWidget(box, row, column + 1);
         ++placed;
     };
+    // Each bound takes a decimal comma, says its range, and refuses a figure outside it in the
+    // report, keeping the one before.
+    const auto figureBox = [this] {
+        auto *box = new FigureBox(this);
+        box->setKeyboardTracking(true); // stored as typed, merged into one step
+        connect(box, &FigureBox::refused, this, [this](const QString &why) {
+            m_report->setEnabled(true);
+            m_report->setText(why);
+        });
+        return box;
+    };
     const FitBounds defaults;
     const struct
     {
@@ -123,7 +134,7 @@ QGridLayout *FitPanel::createBounds()
         { QT_TR_NOOP("L[10] до ×:"), "maxLengthFactor", defaults.maxLengthFactor, 1, 10 },
     };
     for (int i = 0; i < 4; ++i) {
-        m_bounds[i] = new QDoubleSpinBox(this);
+        m_bounds[i] = figureBox();
         m_bounds[i]->setObjectName(bounds[i].name);
         m_bounds[i]->setRange(bounds[i].low, bounds[i].high);
         m_bounds[i]->setDecimals(1);
@@ -138,7 +149,7 @@ QGridLayout *FitPanel::createBounds()
               { QT_TR_NOOP("до:"), "maxSpacing", spacingRange.high } };
     for (int i = 0; i < 3; ++i) {
         const auto &[label, name, high] = makers[i];
-        m_maker[i] = new QDoubleSpinBox(this);
+        m_maker[i] = figureBox();
         m_maker[i]->setObjectName(name);
         m_maker[i]->setRange(0, high);
         m_maker[i]->setDecimals(1);
@@ -151,6 +162,7 @@ QGridLayout *FitPanel::createBounds()
         }
         addBound(QString::fromUtf8(label), m_maker[i]);
     }
+    showRanges();
     m_drills = new QLineEdit(this);
     m_drills->setObjectName("drills");
     m_drills->setPlaceholderText(QT_TR_NOOP("любые"));
@@ -220,10 +232,20 @@ void FitPanel::connectWork()
     connect(m_cancel, &QPushButton::clicked, this, &FitPanel::stop);
 }
 
+void FitPanel::showRanges()
+{
+    for (QDoubleSpinBox *box : m_bounds)
+        box->setToolTip(tr("Пределы: %1").arg(static_cast<FigureBox *>(box)->rangeText()));
+    for (QDoubleSpinBox *box : m_maker)
+        box->setToolTip(tr("Пределы: %1").arg(static_cast<FigureBox *>(box)->rangeText()));
+}
+
 void FitPanel::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::LanguageChange)
+    if (event->type() == QEvent::LanguageChange) {
         m_texts.retranslate();
+        showRanges();
+    }
     QWidget::changeEvent(event);
 }
 

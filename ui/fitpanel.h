@@ -54,6 +54,7 @@ signals:
 
 protected:
     void changeEvent(QEvent *event) override; // the language: the texts again
+    void showRanges(); // each bound's range in its tooltip
 
 private:
     // The panel built, then connected.
