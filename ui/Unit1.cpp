@@ -395,7 +395,7 @@ void TForm1::TrackBar1Change()
         if (fieldInfo(tuned).tag == Tag::PairedLength) // both lengths, then one recomputation
             texts.emplace_back(offsets::pairedLength(tuned), formatFixed2(sub(max, v)));
         setTextColour(tuned, clFuchsia);
-        m_document->setTexts(texts, stepName(m_document->state(), tuned), StepKind::Slider);
+        m_document->setTexts(texts, stepNameAgain(m_document->state(), tuned), StepKind::Slider);
     });
 }
 
@@ -406,7 +406,8 @@ void TForm1::TrackBar1Exit()
     m_tuned.reset();
 }
 
-void TForm1::setAll(std::optional<int> source, const std::vector<int> &targets, const QString &what)
+void TForm1::setAll(
+    std::optional<int> source, const std::vector<int> &targets, const StepName &what)
 {
     if (!source)
         return;
@@ -422,7 +423,8 @@ void TForm1::N1Click()
     std::vector<int> diameters;
     for (int j = 11; j >= 0; --j)
         diameters.push_back(offsets::diameter(j)); // D[11], D[10], ..., D[1], then D[0]
-    setAll(m_diameterSource, diameters, tr("все диаметры канала"));
+    setAll(m_diameterSource, diameters,
+        std::function<QString()>([] { return tr("все диаметры канала"); }));
 }
 
 void TForm1::N3Click()
@@ -430,7 +432,8 @@ void TForm1::N3Click()
     std::vector<int> depths;
     for (int k = 9; k >= 0; --k)
         depths.push_back(offsets::holeDepth(k));
-    setAll(m_depthSource, depths, tr("все высоты отверстий"));
+    setAll(
+        m_depthSource, depths, std::function<QString()>([] { return tr("все высоты отверстий"); }));
 }
 
 void TForm1::setAllHoleDiameters()
@@ -438,7 +441,8 @@ void TForm1::setAllHoleDiameters()
     std::vector<int> diameters;
     for (int k = 9; k >= 0; --k)
         diameters.push_back(offsets::holeDiameter(k));
-    setAll(m_holeDiameterSource, diameters, tr("все диаметры отверстий"));
+    setAll(m_holeDiameterSource, diameters,
+        std::function<QString()>([] { return tr("все диаметры отверстий"); }));
 }
 
 void TForm1::changeEvent(QEvent *event)
@@ -450,6 +454,7 @@ void TForm1::changeEvent(QEvent *event)
 
 void TForm1::retranslateUi()
 {
+    m_document->retranslateHistory(); // before "Правка" names its steps again
     m_texts.retranslate();
     if (m_reference)
         m_reference->retranslate();
@@ -680,7 +685,7 @@ void TForm1::applyOptions(const ModelOptions &options)
 }
 
 // "Модель": new options recompute and are one step, named in the menu's words.
-void TForm1::modelClick(const ModelOptions &options, const QString &step)
+void TForm1::modelClick(const ModelOptions &options, const StepName &step)
 {
     m_document->setOptions(options, step);
 }

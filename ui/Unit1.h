@@ -147,7 +147,7 @@ private:
     void endTuning(); // a file replaced the instrument: the slider goes
     void followTunedField(); // undo or redo changed the fields: the slider follows
     void CheckBox12MouseDown(int offset, Qt::MouseButton button);
-    void setAll(std::optional<int> source, const std::vector<int> &offsets, const QString &what);
+    void setAll(std::optional<int> source, const std::vector<int> &offsets, const StepName &what);
     void placeSlider(double position);
     void setTextColour(int offset, const QColor &colour);
     // A field whose text the number rule reads as another number than it shows ("12,5" as 12)
@@ -194,7 +194,7 @@ private:
     std::vector<QAction *> m_toneHoleActions; // in the order of ToneHoles
     std::vector<QAction *> m_endActions; // in the order of OpenEnd
     // "Модель": "Потери в стенках", "Отверстия" and "Открытый конец"; `step` names the change.
-    void modelClick(const ModelOptions &options, const QString &step);
+    void modelClick(const ModelOptions &options, const StepName &step);
     std::optional<int> m_typedField; // the field the user is typing into, until it recomputes
     std::optional<int> m_lastEntered; // the field last entered, for focus that comes back
 

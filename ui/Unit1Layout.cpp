@@ -366,7 +366,7 @@ void TForm1::createModelMenu(QMenu *model)
     connect(m_lossesAction, &QAction::toggled, this, [this](bool on) {
         ModelOptions options = m_document->state().options;
         options.losses = on;
-        modelClick(options, tr("Потери в стенках"));
+        modelClick(options, std::function<QString()>([] { return tr("Потери в стенках"); }));
     });
     // The tone holes' and the open end's models: exclusive choices, each one step; the first
     // is the description's.
@@ -389,14 +389,18 @@ void TForm1::createModelMenu(QMenu *model)
         [this](int i) {
             ModelOptions options = m_document->state().options;
             options.toneHoles = ToneHoles(i);
-            modelClick(options, tr("Отверстия: %1").arg(m_toneHoleActions[std::size_t(i)]->text()));
+            modelClick(options, std::function<QString()>([this, i] {
+                return tr("Отверстия: %1").arg(m_toneHoleActions[std::size_t(i)]->text());
+            }));
         });
     choices(QT_TR_NOOP("Открытый конец"),
         { QT_TR_NOOP("Масса"), QT_TR_NOOP("Без фланца"), QT_TR_NOOP("С фланцем") }, m_endActions,
         [this](int i) {
             ModelOptions options = m_document->state().options;
             options.end = OpenEnd(i);
-            modelClick(options, tr("Открытый конец: %1").arg(m_endActions[std::size_t(i)]->text()));
+            modelClick(options, std::function<QString()>([this, i] {
+                return tr("Открытый конец: %1").arg(m_endActions[std::size_t(i)]->text());
+            }));
         });
     // One step to the model to make by; checked while every one of its options is on.
     m_recommendedAction
@@ -409,7 +413,8 @@ void TForm1::createModelMenu(QMenu *model)
     connect(m_recommendedAction, &QAction::triggered, this, [this] {
         m_recommendedAction->setChecked(m_document->state().options == recommendedOptions);
         if (m_document->state().options != recommendedOptions)
-            modelClick(recommendedOptions, tr("Для изготовления"));
+            modelClick(recommendedOptions,
+                std::function<QString()>([] { return tr("Для изготовления"); }));
     });
     connect(textAction(m_texts, model, QT_TR_NOOP("Игрок…")), &QAction::triggered, m_listening,
         &Listening::editPlayer);

@@ -37,7 +37,7 @@ void InstrumentDocument::resetHistory()
 }
 
 void InstrumentDocument::push(
-    const InstrumentState &after, const QString &what, StepKind kind, bool restored)
+    const InstrumentState &after, const StepName &what, StepKind kind, bool restored)
 {
     StateChange change = StateChange::between(m_state, after);
     if (change.empty())
@@ -97,7 +97,7 @@ void InstrumentDocument::reportFault()
 }
 
 void InstrumentDocument::edit(
-    const QString &what, StepKind kind, const std::function<void(InstrumentState &)> &change)
+    const StepName &what, StepKind kind, const std::function<void(InstrumentState &)> &change)
 {
     InstrumentState after = m_state;
     change(after);
@@ -109,11 +109,12 @@ void InstrumentDocument::edit(
 void InstrumentDocument::setText(int offset, const std::string &text, StepKind kind)
 {
     if (m_state.textAt(offset) != text)
-        edit(stepName(m_state, offset), kind, [&](InstrumentState &s) { s.setText(offset, text); });
+        edit(stepNameAgain(m_state, offset), kind,
+            [&](InstrumentState &s) { s.setText(offset, text); });
 }
 
 void InstrumentDocument::setTexts(
-    const std::vector<std::pair<int, std::string>> &texts, const QString &what, StepKind kind)
+    const std::vector<std::pair<int, std::string>> &texts, const StepName &what, StepKind kind)
 {
     edit(what, kind, [&](InstrumentState &s) {
         for (const auto &[offset, text] : texts)
@@ -124,63 +125,70 @@ void InstrumentDocument::setTexts(
 void InstrumentDocument::setHole(int k, HoleState state)
 {
     const int offset = offsets::holeState(k);
-    edit(stepName(m_state, offset, state), StepKind::Other,
+    edit(stepNameAgain(m_state, offset, state), StepKind::Other,
         [&](InstrumentState &s) { s.setHoleState(offset, state); });
 }
 
 void InstrumentDocument::selectFingering(const Fingering &fingering)
 {
-    edit(tr("Аппликатура ") + QString::fromStdString(fingeringText(fingering)), StepKind::Other,
+    const QString name = QString::fromStdString(fingeringText(fingering));
+    edit(std::function<QString()>([name] { return tr("Аппликатура ") + name; }), StepKind::Other,
         [&](InstrumentState &s) { s.holes = fingering; });
 }
 
-void InstrumentDocument::setOptions(const ModelOptions &options, const QString &what)
+void InstrumentDocument::setOptions(const ModelOptions &options, const StepName &what)
 {
     edit(what, StepKind::Other, [&](InstrumentState &s) { s.options = options; });
 }
 
 void InstrumentDocument::setAir(const AirSection &air)
 {
-    edit(tr("Воздух"), StepKind::Other, [&](InstrumentState &s) {
-        s.air = air;
-        s.setText(offsets::speedOfSound, air.c);
-        s.setText(offsets::airDensity, air.p);
-    });
+    edit(std::function<QString()>([] { return tr("Воздух"); }), StepKind::Other,
+        [&](InstrumentState &s) {
+            s.air = air;
+            s.setText(offsets::speedOfSound, air.c);
+            s.setText(offsets::airDensity, air.p);
+        });
 }
 
 void InstrumentDocument::setTuning(const TuningTable &table, bool customRows)
 {
-    edit(tr("Строй"), StepKind::Other, [&](InstrumentState &s) {
-        s.tuning = table;
-        s.customRows = customRows;
-        if (!customRows)
-            s.tuning.rows.clear();
-    });
+    edit(std::function<QString()>([] { return tr("Строй"); }), StepKind::Other,
+        [&](InstrumentState &s) {
+            s.tuning = table;
+            s.customRows = customRows;
+            if (!customRows)
+                s.tuning.rows.clear();
+        });
 }
 
 void InstrumentDocument::setFitSettings(const FitSettings &settings)
 {
-    edit(tr("границы подгонки"), StepKind::Typing, [&](InstrumentState &s) { s.fit = settings; });
+    edit(std::function<QString()>([] { return tr("границы подгонки"); }), StepKind::Typing,
+        [&](InstrumentState &s) { s.fit = settings; });
 }
 
 void InstrumentDocument::setPlayer(const std::optional<Player> &player)
 {
     if (m_state.player != player)
-        edit(tr("Игрок"), StepKind::Other, [&](InstrumentState &s) { s.player = player; });
+        edit(std::function<QString()>([] { return tr("Игрок"); }), StepKind::Other,
+            [&](InstrumentState &s) { s.player = player; });
 }
 
 bool InstrumentDocument::applyFit(
-    const std::vector<std::pair<int, std::string>> &changes, int revision, const QString &what)
+    const std::vector<std::pair<int, std::string>> &changes, int revision, const StepName &what)
 {
     if (revision != m_revision || m_locked)
         return false;
     endRun();
-    setTexts(changes, what.isEmpty() ? tr("Подгонка") : what);
+    setTexts(changes,
+        what.text.isEmpty() ? StepName(std::function<QString()>([] { return tr("Подгонка"); }))
+                            : what);
     return true;
 }
 
 bool InstrumentDocument::applySteps(
-    const std::vector<std::pair<int, std::string>> &changes, int revision, const QString &what)
+    const std::vector<std::pair<int, std::string>> &changes, int revision, const StepName &what)
 {
     if (revision != m_revision || m_locked)
         return false;
@@ -191,6 +199,13 @@ bool InstrumentDocument::applySteps(
         ++s.tuning.round;
     });
     return true;
+}
+
+void InstrumentDocument::retranslateHistory()
+{
+    for (int i = 0; i < m_undo->count(); ++i)
+        if (auto *step = dynamic_cast<const EditCommand *>(m_undo->command(i)))
+            const_cast<EditCommand *>(step)->retranslate();
 }
 
 void InstrumentDocument::undo()
@@ -369,7 +384,11 @@ void InstrumentDocument::openPath(const QString &path, bool copy)
     // The loaded file is a step of its own, and what the file holds is saved, also when the
     // recomputation faults; what the file lacks is reported before the recomputation.
     m_beforeRecompute = [this, &extras] { reportProblems(extras, false); };
-    push(state, (copy ? tr("Пример ") : tr("Открыть ")) + info.fileName(), StepKind::Other, true);
+    const QString name = info.fileName();
+    push(state, std::function<QString()>([copy, name] {
+        return (copy ? tr("Пример ") : tr("Открыть ")) + name;
+    }),
+        StepKind::Other, true);
     if (m_beforeRecompute) { // the file holds the instrument as it stands: no step
         m_beforeRecompute = nullptr;
         reportProblems(extras, false);

@@ -84,15 +84,15 @@ public:
     // Any change of the value, as one step named `what`. Steps of a merging kind merge with
     // the previous one of the same run and name. A change that changes nothing is no step.
     void edit(
-        const QString &what, StepKind kind, const std::function<void(InstrumentState &)> &change);
+        const StepName &what, StepKind kind, const std::function<void(InstrumentState &)> &change);
     // A field's text, as typed (a step named after the field, merging while typed).
     void setText(int offset, const std::string &text, StepKind kind = StepKind::Typing);
     // Several texts at once ("Установить все", a paired slider move, the air).
-    void setTexts(const std::vector<std::pair<int, std::string>> &texts, const QString &what,
+    void setTexts(const std::vector<std::pair<int, std::string>> &texts, const StepName &what,
         StepKind kind = StepKind::Other);
     void setHole(int k, HoleState state);
     void selectFingering(const Fingering &fingering); // a row of the table chosen
-    void setOptions(const ModelOptions &options, const QString &what);
+    void setOptions(const ModelOptions &options, const StepName &what);
     // The air from "Воздух…": the section and the speed and density texts it gives.
     void setAir(const AirSection &air);
     // An edit of the table; `customRows` false keeps the default rows.
@@ -103,11 +103,11 @@ public:
     void setPlayer(const std::optional<Player> &player);
     // A fit's result for the instrument of `revision`: nothing when it has changed since.
     bool applyFit(const std::vector<std::pair<int, std::string>> &changes, int revision,
-        const QString &what = {}); // empty: "Подгонка"
+        const StepName &what = {}); // empty: "Подгонка"
     // Finishing steps for the instrument of `revision`, as one step: the fields, and the table
     // enters the next round of finishing, its measurements the record of the one before.
-    bool applySteps(
-        const std::vector<std::pair<int, std::string>> &changes, int revision, const QString &what);
+    bool applySteps(const std::vector<std::pair<int, std::string>> &changes, int revision,
+        const StepName &what);
 
     // The next keystroke or slider move starts a new step (a field or the slider was left).
     void endRun() { ++m_run; }
@@ -142,6 +142,8 @@ public:
     QString currentFile() const { return m_currentFile; } // empty before the first Open or Save
     // The name of an example opened as a new instrument: its caption, and what Save proposes.
     QString proposedName() const { return m_proposedName; }
+    // Every step's name made again in the language now chosen (steps made before a switch).
+    void retranslateHistory();
 
     // The recent-files list, newest first, as kept in the settings.
     QStringList recentFiles() const;
@@ -165,7 +167,7 @@ private:
     void reportProblems(const FileExtras &extras, bool deferred);
     InstrumentState readFile(const QString &path, FileExtras &extras, bool instrumentOnly) const;
     // Pushes a step from the value as it stands to `after`; `restored`: a file, not an edit.
-    void push(const InstrumentState &after, const QString &what, StepKind kind, bool restored);
+    void push(const InstrumentState &after, const StepName &what, StepKind kind, bool restored);
     // Makes a step's change (forwards with `after`, else back), shows and recomputes it.
     void apply(const StateChange &change, bool after);
     void reportFault(); // the fault of the last recomputation, shown once the step is made

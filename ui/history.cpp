@@ -150,15 +150,22 @@ std::size_t StateChange::storedRows() const
 }
 
 EditCommand::EditCommand(
-    Apply apply, Current current, StateChange change, const QString &text, StepKind kind, int run)
-    : QUndoCommand(text)
+    Apply apply, Current current, StateChange change, const StepName &name, StepKind kind, int run)
+    : QUndoCommand(name.text)
     , m_apply(std::move(apply))
     , m_current(std::move(current))
     , m_change(std::move(change))
     , m_kind(kind)
     , m_run(run)
-    , m_field(text)
+    , m_field(name.text)
+    , m_again(name.again)
 {
+}
+
+void EditCommand::retranslate()
+{
+    if (m_again)
+        setText(m_again());
 }
 
 void EditCommand::undo()

@@ -61,6 +61,27 @@ struct StateChange
     std::size_t storedRows() const; // rows of the table kept, before and after
 };
 
+// The name of a step as "Правка" shows it: a text, and where it is made from translatable words,
+// how to make it again in the language chosen later.
+struct StepName
+{
+    StepName(const QString &words = {})
+        : text(words)
+    {
+    }
+    StepName(const char *words)
+        : text(QString::fromUtf8(words))
+    {
+    }
+    StepName(std::function<QString()> words)
+        : text(words())
+        , again(std::move(words))
+    {
+    }
+    QString text;
+    std::function<QString()> again;
+};
+
 // One step of the history. The change lives in the command, as values: redo() makes it and
 // undo() reverts it, through the document's `apply`.
 class EditCommand : public QUndoCommand
@@ -71,8 +92,10 @@ public:
     // The instrument as it stands.
     using Current = std::function<const InstrumentState &()>;
     // `run` tells apart the runs of a kind: steps merge only within one.
-    EditCommand(Apply apply, Current current, StateChange change, const QString &text,
+    EditCommand(Apply apply, Current current, StateChange change, const StepName &name,
         StepKind kind, int run);
+    // The step's name in the language now chosen.
+    void retranslate();
     void undo() override;
     void redo() override;
     int id() const override { return int(m_kind); }
@@ -86,6 +109,7 @@ private:
     StepKind m_kind;
     int m_run;
     QString m_field; // what a merged step must also be about
+    std::function<QString()> m_again; // the name, made again
 };
 
 } // namespace ovrin

@@ -222,10 +222,35 @@ QString holeWhere(const ParameterSet &params, int k)
         .arg(Messages::tr(fromBottom[below - 1]), QString::fromStdString(formatFixed1(at.fromTop)));
 }
 
+namespace {
+
+QString stepNamed(int offset, HoleState state, int holeNumber);
+
+} // namespace
+
 QString stepName(const ParameterSet &params, int offset, HoleState state)
 {
+    const FieldKind kind = fieldInfo(offset).kind;
+    const bool hole = kind == FieldKind::HoleDiameter || kind == FieldKind::HoleDepth
+        || kind == FieldKind::HoleState;
+    return stepNamed(offset, state, hole ? holeNumber(params, offset / 5) : 0);
+}
+
+std::function<QString()> stepNameAgain(const ParameterSet &params, int offset, HoleState state)
+{
+    const FieldKind kind = fieldInfo(offset).kind;
+    const bool hole = kind == FieldKind::HoleDiameter || kind == FieldKind::HoleDepth
+        || kind == FieldKind::HoleState;
+    const int number = hole ? holeNumber(params, offset / 5) : 0;
+    return [offset, state, number] { return stepNamed(offset, state, number); };
+}
+
+namespace {
+
+QString stepNamed(int offset, HoleState state, int holeNumber)
+{
     auto number = [](int n) { return QString::number(n); };
-    auto hole = [&](int at) { return number(holeNumber(params, (offset - at) / 5)); };
+    auto hole = [&](int) { return number(holeNumber); };
     switch (fieldInfo(offset).kind) {
     case FieldKind::ReedLength:
         return Messages::tr("длина трости");
@@ -249,6 +274,8 @@ QString stepName(const ParameterSet &params, int offset, HoleState state)
     }
     return Messages::tr("плотность воздуха");
 }
+
+} // namespace
 
 QString boundReachedText(const BoundViolation &v)
 {

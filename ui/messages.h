@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <exception>
+#include <functional>
 
 namespace ovrin {
 
@@ -28,6 +29,9 @@ QString aboutText();
 // отверстия 3", "отверстие 9: закрыто" (a hole by its new state), "скорость звука".
 // Holes are named as a maker counts them, 1..n from the top among the holes of `params`.
 QString stepName(const ParameterSet &params, int offset, HoleState state = HoleState::Open);
+// The same, made again in the language now chosen: the hole's number as it was when made.
+std::function<QString()> stepNameAgain(
+    const ParameterSet &params, int offset, HoleState state = HoleState::Open);
 
 // "Отверстие 5": a hole as a maker counts it, 1..n from the top among the holes that exist.
 QString holeName(const ParameterSet &params, int k);

@@ -401,7 +401,8 @@ void WorkshopPanel::reportCalibration(const Calibration &c)
         return;
     }
     m_report->setText(report);
-    m_document.applyFit(c.fit.changes, m_revision, tr("Калибровка"));
+    m_document.applyFit(
+        c.fit.changes, m_revision, std::function<QString()>([] { return tr("Калибровка"); }));
 }
 
 void WorkshopPanel::reportFinishing(const Finishing &f)
@@ -466,7 +467,8 @@ void WorkshopPanel::reportFinishing(const Finishing &f)
 
 void WorkshopPanel::applySteps()
 {
-    if (m_document.applySteps(m_steps, m_stepsRevision, tr("Доводка"))) {
+    if (m_document.applySteps(
+            m_steps, m_stepsRevision, std::function<QString()>([] { return tr("Доводка"); }))) {
         m_apply->hide();
         m_stepsRevision = m_document.revision();
     }

@@ -218,6 +218,27 @@ private slots:
         QVERIFY(!w.form->isWindowModified());
     }
 
+    // The steps made before a switch are named in the new language: "Правка" and its stack.
+    void stepsMadeBeforeASwitchFollowIt()
+    {
+        Window w;
+        QTest::mouseClick(w.hole(3), Qt::LeftButton);
+        w.type(w.field(offsets::holeDiameter(5)), "7.5");
+        QVERIFY(menuAction(*w.form, "Правка", "Отменить: диаметр отверстия 6") != nullptr);
+        QMenu *languages = w.form->findChild<QMenu *>("languageMenu");
+        languages->actions()[1]->trigger(); // English
+        QCoreApplication::processEvents();
+        QUndoStack *stack = w.form->document().undoStack();
+        QCOMPARE(stack->text(stack->count() - 1), QString("hole diameter 6"));
+        QVERIFY(menuAction(*w.form, "Edit", "Undo: hole diameter 6") != nullptr);
+        w.form->document().undo();
+        QVERIFY(menuAction(*w.form, "Edit", "Undo: hole 4: closed") != nullptr);
+        languages->actions()[0]->trigger(); // Russian
+        QCoreApplication::processEvents();
+        QVERIFY(menuAction(*w.form, "Правка", "Отменить: отверстие 4: закрыто") != nullptr);
+        QVERIFY(menuAction(*w.form, "Правка", "Повторить: диаметр отверстия 6") != nullptr);
+    }
+
     // Russian unless English was chosen, whatever the system's locale.
     void russianIsTheDefault()
     {
