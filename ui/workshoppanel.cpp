@@ -252,6 +252,8 @@ void WorkshopPanel::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::LanguageChange) {
         m_texts.retranslate();
+        if (m_reportAgain)
+            m_report->setText(m_reportAgain());
         // The table's words; its figures stay.
         emit m_model->headerDataChanged(Qt::Horizontal, 0, m_model->columnCount({}) - 1);
         emit m_model->headerDataChanged(Qt::Vertical, 0, m_model->rowCount({}) - 1);
@@ -307,8 +309,10 @@ void WorkshopPanel::setWorking(bool working)
     m_document.setLocked(working);
     for (QWidget *w : std::initializer_list<QWidget *> { m_calibrate, m_speed, m_finish, m_apply })
         w->setEnabled(!working);
-    if (working)
+    if (working) {
+        m_reportAgain = nullptr;
         m_report->setText(tr("Считается…"));
+    }
     emit workingChanged(working);
 }
 
@@ -342,6 +346,7 @@ void WorkshopPanel::start(bool calibrating)
 
 void WorkshopPanel::finished(const WorkshopOutcome &outcome, JobEnd end)
 {
+    m_reportAgain = nullptr;
     setWorking(false);
     m_report->setEnabled(true);
     if (!outcome.fault.empty()) {
@@ -377,35 +382,41 @@ void WorkshopPanel::finished(const WorkshopOutcome &outcome, JobEnd end)
         reportFinishing(*outcome.finishing);
 }
 
-void WorkshopPanel::reportCalibration(const Calibration &c)
+QString WorkshopPanel::calibrationText(const Calibration &c, const InstrumentState &before) const
 {
     QStringList lines;
-    const InstrumentState &state = m_document.state();
     for (const auto &[offset, text] : c.fit.changes)
         lines << QString("%1: %2 → %3")
                      .arg(offset == offsets::reedLength ? tr("Трость, мм")
                                                         : tr("Скорость звука, м/с"),
-                         QString::fromStdString(state.text(offset)), QString::fromStdString(text));
+                         QString::fromStdString(before.text(offset)), QString::fromStdString(text));
     QStringList rows;
     for (const auto &[row, deviation] : c.residuals)
         rows << tr("%1 %2 ц").arg(rowName(row), cents(deviation));
     const QString report = tr("Калибровка. ") + lines.join("; ") + tr(".\nМодель от замеров: ")
         + rows.join(", ") + ".";
     // Notes no reed length explains (of another octave, another fingering) are no calibration.
-    if (!c.explains()) {
-        m_report->setText(report
+    if (!c.explains())
+        return report
             + tr("\nЗамеры не объясняются: СКО %1 ц%2. Они этого инструмента и каждый в своей "
                  "октаве? Инструмент не изменён.")
                   .arg(QString::fromStdString(formatFixed1(c.rms())),
-                      c.atBound ? tr(", калибровка упёрлась в границу") : QString()));
-        return;
-    }
-    m_report->setText(report);
-    m_document.applyFit(
-        c.fit.changes, m_revision, std::function<QString()>([] { return tr("Калибровка"); }));
+                      c.atBound ? tr(", калибровка упёрлась в границу") : QString());
+    return report;
 }
 
-void WorkshopPanel::reportFinishing(const Finishing &f)
+void WorkshopPanel::reportCalibration(const Calibration &c)
+{
+    // The report is made again in the language chosen later, of the instrument as it was.
+    const InstrumentState before = m_document.state();
+    m_reportAgain = [this, c, before] { return calibrationText(c, before); };
+    m_report->setText(m_reportAgain());
+    if (c.explains())
+        m_document.applyFit(
+            c.fit.changes, m_revision, std::function<QString()>([] { return tr("Калибровка"); }));
+}
+
+QString WorkshopPanel::finishingText(const Finishing &f, const InstrumentState &state) const
 {
     QStringList lines;
     int n = 0;
@@ -417,17 +428,15 @@ void WorkshopPanel::reportFinishing(const Finishing &f)
             lines << QString("%1. %2").arg(++n).arg(
                 tr("%1: оставить %2 мм — %3 мм увели бы за цель %4, а меньшего "
                    "шага нет")
-                    .arg(step.kind == FinishStep::Kind::Shorten
-                            ? tr("Низ")
-                            : holeWhere(m_document.state(), step.hole),
+                    .arg(step.kind == FinishStep::Kind::Shorten ? tr("Низ")
+                                                                : holeWhere(state, step.hole),
                         millimetres(step.from), millimetres(*step.wholeTo), past.join(", ")));
             continue;
         }
         QString line = step.kind == FinishStep::Kind::Shorten
             ? tr("Укоротить низ на %1 мм").arg(millimetres(step.from - step.to))
             : tr("%1: рассверлить %2 → %3 мм")
-                  .arg(holeWhere(m_document.state(), step.hole), millimetres(step.from),
-                      millimetres(step.to));
+                  .arg(holeWhere(state, step.hole), millimetres(step.from), millimetres(step.to));
         QStringList moves;
         for (const auto &[row, value] : step.moves)
             if (std::fabs(value) >= 0.5)
@@ -449,9 +458,8 @@ void WorkshopPanel::reportFinishing(const Finishing &f)
                  .arg(QString::fromStdString(formatFixed1(minStepCents)));
     for (const int k : f.keptHoles)
         lines << tr("%1 оставлено как есть (%2 мм): ни одно сверло не в его границах.")
-                     .arg(holeWhere(m_document.state(), k))
-                     .arg(millimetres(
-                         parseNumber(m_document.state().text(offsets::holeDiameter(k)))));
+                     .arg(holeWhere(state, k))
+                     .arg(millimetres(parseNumber(state.text(offsets::holeDiameter(k)))));
     for (const Unreachable &u : f.unreachable)
         lines << tr("Не достичь: %1 %2 ц — %3")
                      .arg(rowName(u.row), cents(u.cents),
@@ -459,7 +467,14 @@ void WorkshopPanel::reportFinishing(const Finishing &f)
                              ? tr("звучит выше цели, а отверстие не уменьшить и низ не удлинить")
                              : tr("звучит ниже цели, а рассверливать и укорачивать дальше в "
                                   "границах и свёрлах некуда"));
-    m_report->setText(lines.join("\n"));
+    return lines.join("\n");
+}
+
+void WorkshopPanel::reportFinishing(const Finishing &f)
+{
+    const InstrumentState state = m_document.state();
+    m_reportAgain = [this, f, state] { return finishingText(f, state); };
+    m_report->setText(m_reportAgain());
     m_steps = f.fit.changes;
     m_stepsRevision = m_revision;
     m_apply->setVisible(!f.steps.empty() && !f.fit.worse);

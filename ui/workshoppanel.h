@@ -90,6 +90,8 @@ private:
     void applySteps();
     void setWorking(bool working);
     void finished(const WorkshopOutcome &outcome, JobEnd end);
+    QString calibrationText(const Calibration &c, const InstrumentState &before) const;
+    QString finishingText(const Finishing &f, const InstrumentState &state) const;
     void reportCalibration(const Calibration &calibration);
     void reportFinishing(const Finishing &finishing);
     QString rowName(int row) const;
@@ -102,6 +104,7 @@ private:
     QPushButton *m_finish;
     QPushButton *m_apply;
     QLabel *m_report;
+    std::function<QString()> m_reportAgain; // the last report, made again in a new language
     QTableView *m_view;
     SensitivityModel *m_model;
     bool m_working = false;

@@ -2,6 +2,7 @@
 // the sensitivity table, and a built instrument calibrated and finished by clicks, each result
 // one undo step of the instrument it was computed for.
 #include "tests/support/window.h"
+#include "ui/language.h"
 
 #include "model/number.h"
 #include "model/tuning.h"
@@ -238,6 +239,26 @@ private slots:
         QTRY_VERIFY(!cellOf(scale, 0, TuningModel::Measured).contains("круг"));
         QCOMPARE(w.form->instrumentCopy().text(offsets::holeDiameter(9)),
             built.text(offsets::holeDiameter(9)));
+    }
+
+    // The reports follow the language at once, of the instrument as it was when made.
+    void reportsFollowTheLanguage()
+    {
+        Window w;
+        TuningWindow *scale = openScale(w);
+        buildTheDefaultInstrument(w);
+        QTRY_VERIFY(!scale->pending());
+        auto *report = scale->findChild<QLabel *>("workshopReport");
+        QTest::mouseClick(scale->findChild<QPushButton *>("calibrate"), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(report->text().startsWith("Калибровка."), 10000);
+        QVERIFY2(report->text().contains("40.0 → 43.0"), qPrintable(report->text()));
+        setLanguage(Language::English);
+        QCoreApplication::processEvents();
+        QVERIFY2(report->text().startsWith("Calibration. "), qPrintable(report->text()));
+        QVERIFY2(report->text().contains("40.0 → 43.0"), qPrintable(report->text()));
+        setLanguage(Language::Russian);
+        QCoreApplication::processEvents();
+        QVERIFY(report->text().startsWith("Калибровка."));
     }
 
     // Steps found for an instrument that has changed since are not offered.
