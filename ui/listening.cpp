@@ -118,6 +118,15 @@ Listening::Listening(InstrumentDocument &document, InstrumentAnalysis &analysis,
 {
 }
 
+bool Listening::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_window && event->type() == QEvent::LanguageChange && m_last && m_view) {
+        m_window->setWindowTitle(tr("Звук"));
+        m_view->show(*m_last, caption(*m_last));
+    }
+    return QObject::eventFilter(watched, event);
+}
+
 Listening::~Listening()
 {
     m_job.cancel();
@@ -160,18 +169,9 @@ void Listening::next()
         [this](HeardNote note, JobEnd) { ready(note); });
 }
 
-void Listening::ready(const HeardNote &note)
+// The note's caption in the language now chosen: made again when it changes.
+QString Listening::caption(const HeardNote &note) const
 {
-    m_last = note;
-    if (!m_window) {
-        m_window = new QWidget(m_parent, Qt::Tool);
-        m_window->setObjectName("NoteWindow");
-        m_view = new NoteView(m_window);
-        auto *layout = new QVBoxLayout(m_window);
-        layout->setContentsMargins(4, 4, 4, 4);
-        layout->addWidget(m_view);
-    }
-    m_window->setWindowTitle(tr("Звук"));
     QString caption = QString::fromStdString(fingeringText(note.fingering)) + ": ";
     if (!note.fault.empty())
         caption += tr("не считается: ") + QString::fromStdString(note.fault) + ".";
@@ -196,6 +196,24 @@ void Listening::ready(const HeardNote &note)
     if (!device)
         caption += tr("\nНет звукового устройства: звук можно сохранить — «Файл → Экспорт → Звук "
                       "(WAV)…».");
+    return caption;
+}
+
+void Listening::ready(const HeardNote &note)
+{
+    m_last = note;
+    if (!m_window) {
+        m_window = new QWidget(m_parent, Qt::Tool);
+        m_window->setObjectName("NoteWindow");
+        m_window->installEventFilter(this); // its language
+        m_view = new NoteView(m_window);
+        auto *layout = new QVBoxLayout(m_window);
+        layout->setContentsMargins(4, 4, 4, 4);
+        layout->addWidget(m_view);
+    }
+    m_window->setWindowTitle(tr("Звук"));
+    const bool device = !QMediaDevices::defaultAudioOutput().isNull();
+    const QString caption = this->caption(note);
     m_view->show(note, caption);
     m_window->show();
     emit noteReady();

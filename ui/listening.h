@@ -66,9 +66,13 @@ public:
 signals:
     void noteReady(); // a note was computed and shown (and played where there is a device)
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void next();
     void ready(const HeardNote &note);
+    QString caption(const HeardNote &note) const;
     void sound(const HeardNote &note);
 
     InstrumentDocument &m_document;

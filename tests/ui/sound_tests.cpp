@@ -4,6 +4,7 @@
 
 #include "model/reed.h"
 #include "ui/TuningWindow.h"
+#include "ui/language.h"
 #include "ui/listening.h"
 
 #include <QAudioDevice>
@@ -86,6 +87,14 @@ private slots:
         if (QMediaDevices::defaultAudioOutput().isNull()) {
             QVERIFY(caption->text().contains("Нет звукового устройства"));
         }
+        // The open window follows the language at once.
+        setLanguage(Language::English);
+        QCoreApplication::processEvents();
+        QVERIFY2(!caption->text().contains("звучит"), qPrintable(caption->text()));
+        QCOMPARE(caption->window()->windowTitle(), QString("Sound"));
+        setLanguage(Language::Russian);
+        QCoreApplication::processEvents();
+        QVERIFY(caption->text().contains("звучит "));
     }
 
     // The player's figures take a decimal comma, show their range, and refuse a figure
