@@ -814,15 +814,22 @@ std::array<bool, offsets::holes> existingHoles(
     return exists;
 }
 
-void storeHoleLayout(const std::array<bool, offsets::holes> &absent, Profile &ini)
+void storeHoleLayout(const std::array<bool, offsets::holes> &absent, Profile &ini, bool sayNone)
 {
     std::string text;
     for (std::size_t k = 0; k < absent.size(); ++k)
         if (absent[k])
             (text += text.empty() ? "" : ",") += std::to_string(k);
-    // Written also when every hole is there ("Absent="): the file then reopens with every hole,
-    // whatever the window held before. A file without the key keeps the holes as they are.
-    ini.write("Holes", "Absent", text);
+    // Written also when every hole is there ("Absent="), so that the file reopens with every
+    // hole whatever the window held before; but not when the window lacks a hole that a row
+    // plays (a fingering chosen), which "Absent=" would make present on reopening: that file
+    // keeps the holes as they are, as a file without the key does.
+    const bool present = ini.read("Holes", "Absent", "\x01") != "\x01";
+    if (!text.empty() || sayNone)
+        ini.write("Holes", "Absent", text);
+    else if (present)
+        ini.replaceEntries(
+            "Holes", [](std::string_view key) { return sameWord(key, "Absent"); }, {});
 }
 
 std::vector<UnreadEntry> FileExtras::unread() const
@@ -893,7 +900,10 @@ void saveInstrument(const ParameterSet &params, const std::string &path,
         = existingHoles(params, tuning ? tuning->rows : std::vector<TuningRow> {});
     for (bool &hole : absent)
         hole = !hole;
-    storeHoleLayout(absent, ini);
+    bool windowWhole = true;
+    for (int k = 0; k < offsets::holes; ++k)
+        windowWhole = windowWhole && params.holeState(offsets::holeState(k)) != HoleState::None;
+    storeHoleLayout(absent, ini, windowWhole);
     for (const UnreadEntry &entry : unread ? *unread : std::vector<UnreadEntry> {})
         ini.write(entry.section, entry.key, entry.value);
     // The rows end their section, after any key written back, as the next save places them:

@@ -97,8 +97,10 @@ std::optional<std::array<bool, offsets::holes>> readHoleLayout(
 // The holes an instrument has: present in its fingering or in any of `rows`.
 std::array<bool, offsets::holes> existingHoles(
     const ParameterSet &params, const std::vector<TuningRow> &rows);
-// Writes the absent holes, when some hole is, or over a file that has the key.
-void storeHoleLayout(const std::array<bool, offsets::holes> &absent, Profile &ini);
+// Writes the absent holes; with `sayNone`, "Absent=" also when no hole is absent (else the key
+// is left out, or taken out of a file that has it).
+void storeHoleLayout(
+    const std::array<bool, offsets::holes> &absent, Profile &ini, bool sayNone = true);
 // Whether a profile holds at least one of an instrument's sections.
 bool isInstrumentProfile(const Profile &ini);
 void loadProfile(ParameterSet &params, const Profile &ini);

@@ -1,6 +1,7 @@
 #include "model/number.h"
 #include "project/instrumentfile.h"
 #include "project/instrumentio.h"
+#include "project/instrumentstate.h"
 #include "tests/support/support.h"
 
 #include <gtest/gtest.h>
@@ -170,6 +171,51 @@ TEST_F(TempDir, SaveWritesTheEightKeysInOrder)
         // After the eight keys, which holes are absent: none, said so that the file reopens
         // with every hole whatever the window held before.
         "[Holes]\nAbsent=\n");
+}
+
+// A file reopens with the holes it was saved with: "Absent=" says that none is absent, but is
+// not written while the window lacks holes its rows still play (a fingering chosen), which it
+// would make present; that file keeps the holes as the window has them, as before.
+TEST_F(TempDir, TheHoleLayoutReopensAsSaved)
+{
+    const struct
+    {
+        const char *name;
+        std::vector<int> windowAbsent;
+        const char *rows;
+        const char *written; // the [Holes] section, or none
+    } cases[] = {
+        { "every hole", {}, "", "[Holes]\nAbsent=\n" },
+        { "three absent", { 0, 1, 2 }, "", "[Holes]\nAbsent=0,1,2\n" },
+        { "absent in the window, played by a row", { 0, 1, 2 }, "[Tuning]\nRow1=cccccccccc C4 1\n",
+            nullptr },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path in = dir / "in.ini", out = dir / "out.ini";
+        std::ofstream(in) << slurp(ovrin::testing::sourceFile("Ovrin.ini")) << c.rows;
+        fs::remove(out);
+        InstrumentState state;
+        for (const int k : c.windowAbsent)
+            state.setHoleState(offsets::holeState(k), HoleState::None);
+        load(state, in.string(), true);
+        save(state, out.string());
+        const std::string text = slurp(out);
+        EXPECT_EQ(text.find("[Holes]") != std::string::npos, c.written != nullptr) << text;
+        if (c.written) {
+            EXPECT_NE(text.find(c.written), std::string::npos) << text;
+        }
+        InstrumentState back; // a window that held other holes before
+        back.setHoleState(offsets::holeState(5), HoleState::None);
+        for (const int k : c.windowAbsent)
+            back.setHoleState(offsets::holeState(k), HoleState::None);
+        if (!c.written) // the described rule: a file without the key keeps the window's holes
+            back.setHoleState(offsets::holeState(5), HoleState::Open);
+        load(back, out.string(), true);
+        for (int k = 0; k < offsets::holes; ++k)
+            EXPECT_EQ(back.holeState(offsets::holeState(k)), state.holeState(offsets::holeState(k)))
+                << "hole " << k;
+    }
 }
 
 TEST_F(TempDir, RoundTripRestoresEveryStoredText)
