@@ -40,7 +40,7 @@ TuningWindow::TuningWindow(
     , m_tonic(new QComboBox(this))
     , m_cents(new QLineEdit(this))
     , m_model(new TuningModel(this))
-    , m_table(new QTableView(this))
+    , m_table(new SpreadsheetTable(this))
     , m_notice(new QLabel(this))
     , m_fit(new FitPanel(document, analysis, this))
     , m_workshop(new WorkshopPanel(document, analysis, this))

@@ -69,6 +69,19 @@ QRect toolWindowPlace(QSize frame, const QRect &main, const QRect &menuBar, cons
     return QRect(QPoint(x, below), frame);
 }
 
+void SpreadsheetTable::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    // The delegates close an editor with SubmitModelCache on Return or Enter only; a focus
+    // leaving the cell closes it with NoHint, Escape with RevertModelCache.
+    const QModelIndex edited = currentIndex();
+    QTableView::closeEditor(editor, hint);
+    if (hint != QAbstractItemDelegate::SubmitModelCache || !edited.isValid())
+        return;
+    const QModelIndex below = model()->index(edited.row() + 1, edited.column());
+    if (below.isValid())
+        setCurrentIndex(below);
+}
+
 void DecimalPoint::watch(QLineEdit *field)
 {
     field->installEventFilter(new DecimalPoint(field));

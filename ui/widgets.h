@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QSlider>
+#include <QTableView>
 #include <QTextLayout>
 #include <QWidget>
 
@@ -170,6 +171,18 @@ protected:
 private:
     QRect handleRect() const;
     QRect m_paintedHandle; // where the last paint drew the handle; none before the first
+};
+
+// A table typed into as a spreadsheet is: Return commits the cell and moves down to the next
+// row's cell of the same column, ready for the next figure.
+class SpreadsheetTable : public QTableView
+{
+    Q_OBJECT
+public:
+    using QTableView::QTableView;
+
+protected:
+    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
 };
 
 // A plain coloured rectangle of the bore picture.

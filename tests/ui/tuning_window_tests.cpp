@@ -316,18 +316,23 @@ private slots:
             // Typing starts the edit; each key goes where the focus is, as a person's does.
             for (const QChar ch : notes[row])
                 QTest::keyClicks(QApplication::focusWidget(), QString(ch));
+            // Return commits the cell and moves down the same column, as a spreadsheet does.
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
             QTRY_COMPARE(cell(scale, row, TuningWindow::Target), notes[row]);
-            QCOMPARE(table->currentIndex().column(), int(TuningWindow::Target));
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+            QTRY_COMPARE(table->currentIndex(), at(scale, row + 1, TuningWindow::Target));
         }
         for (int row = 0; row < 3; ++row)
             QCOMPARE(cell(scale, row, TuningWindow::Fingering), fingerings[row]);
-        // Undo takes back each target whole, and each row chosen on the way down.
-        for (int step = 0; step < 6; ++step)
+        // Undo takes back each step whole: the row that Return chose, then one target and
+        // the row chosen before it, each at a time.
+        for (int row = 2; row >= 0; --row) {
             w.form->document().undo();
-        for (int row = 0; row < 3; ++row)
+            QCOMPARE(cell(scale, row, TuningWindow::Target), notes[row]);
+            w.form->document().undo();
             QTRY_COMPARE(cell(scale, row, TuningWindow::Target), QString());
+            if (row > 0)
+                QCOMPARE(cell(scale, row - 1, TuningWindow::Target), notes[row - 1]);
+        }
         for (int row = 0; row < 3; ++row)
             QCOMPARE(cell(scale, row, TuningWindow::Fingering), fingerings[row]);
     }
