@@ -722,7 +722,9 @@ private slots:
         tableOf(scale)->scrollToBottom();
         const int steps = w.form->document().undoStack()->count();
         typeInto(scale, 998, TuningWindow::Target, "C5");
-        QCOMPARE(w.form->document().undoStack()->count(), steps + 1);
+        // The target, and the row below that Return moved on to.
+        QCOMPARE(w.form->document().undoStack()->count(), steps + 2);
+        QCOMPARE(tableOf(scale)->currentIndex().row(), 999);
         QTRY_VERIFY(!scale->pending());
         QVERIFY(!cell(scale, 998, TuningWindow::Deviation).isEmpty());
         QCOMPARE(w.form->tuning().rows[998].target, std::string("C5"));
