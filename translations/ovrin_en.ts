@@ -1428,6 +1428,22 @@ JASA 125(5), 2009.</translation>
         <source>%1: «%2» читается как %3</source>
         <translation>%1: “%2” reads as %3</translation>
     </message>
+    <message>
+        <source>Окно «Строй»</source>
+        <translation>“Tuning” window</translation>
+    </message>
+    <message>
+        <source>Отдельным окном</source>
+        <translation>As a window of its own</translation>
+    </message>
+    <message>
+        <source>Справа в главном окне</source>
+        <translation>On the right of the main window</translation>
+    </message>
+    <message>
+        <source>Снизу в главном окне</source>
+        <translation>Below the main window</translation>
+    </message>
 </context>
 <context>
     <name>ovrin::TuningModel</name>

@@ -21,7 +21,9 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSettings>
+#include <QSplitter>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -29,9 +31,29 @@
 
 namespace ovrin {
 
+namespace {
+
+// The settings' words for its places, and the areas they dock into.
+const char *placeKey = "tuningWindow/dock";
+
+QString placeWord(TuningWindow::Place place)
+{
+    switch (place) {
+    case TuningWindow::Place::Right:
+        return "right";
+    case TuningWindow::Place::Below:
+        return "below";
+    case TuningWindow::Place::Floating:
+        break;
+    }
+    return "floating";
+}
+
+} // namespace
+
 TuningWindow::TuningWindow(
-    InstrumentDocument &document, InstrumentAnalysis &analysis, QWidget *beside)
-    : QWidget(beside, Qt::Tool)
+    InstrumentDocument &document, InstrumentAnalysis &analysis, QMainWindow *beside)
+    : QDockWidget(beside)
     , m_document(document)
     , m_analysis(analysis)
     , m_a4(new QDoubleSpinBox(this))
@@ -46,24 +68,21 @@ TuningWindow::TuningWindow(
     , m_workshop(new WorkshopPanel(document, analysis, this))
     , m_listening(beside->findChild<Listening *>())
 {
-    setWindowTitle(QT_TR_NOOP("Строй"));
     setObjectName("TuningWindow");
+    setWindowTitle(tr("Строй"));
+    setAllowedAreas(Qt::RightDockWidgetArea | Qt::BottomDockWidgetArea);
+    setFeatures(DockWidgetClosable | DockWidgetMovable | DockWidgetFloatable);
     createReferenceControls();
     createTable();
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(createReferenceRow());
-    layout->addWidget(m_table);
-    layout->addWidget(m_notice);
-    layout->addLayout(createRowButtons());
-    layout->addWidget(m_fit);
-    layout->addWidget(m_workshop);
+    setWidget(createBody());
     // Room for the default eleven rows above the fit's settings.
     resize(640, 34 * (fontMetrics().height() + 6));
 
     connectWork();
     connectEdits();
     connectFigures();
-    restorePlace();
+    beside->addDockWidget(Qt::RightDockWidgetArea, this);
+    setPlace(savedPlace());
     m_texts.adopt(this);
 }
 
@@ -247,15 +266,106 @@ void TuningWindow::connectFigures()
     });
 }
 
+// The table keeps room for eight rows whatever the reports below it need: they scroll.
+QWidget *TuningWindow::createBody()
+{
+    auto *tableSide = new QWidget(this);
+    auto *layout = new QVBoxLayout(tableSide);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(createReferenceRow());
+    layout->addWidget(m_table, 1);
+    layout->addWidget(m_notice);
+    layout->addLayout(createRowButtons());
+    m_table->setMinimumHeight(m_table->horizontalHeader()->sizeHint().height()
+        + 8 * m_table->verticalHeader()->defaultSectionSize() + 2 * m_table->frameWidth());
+
+    auto *panels = new QWidget(this);
+    auto *panelLayout = new QVBoxLayout(panels);
+    panelLayout->setContentsMargins(0, 0, 0, 0);
+    panelLayout->addWidget(m_fit);
+    panelLayout->addWidget(m_workshop);
+    panelLayout->addStretch();
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName("panels");
+    scroll->setWidget(panels);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setMinimumHeight(4 * (fontMetrics().height() + 6));
+
+    auto *split = new QSplitter(Qt::Vertical, this);
+    split->setObjectName("split");
+    split->setChildrenCollapsible(false);
+    split->addWidget(tableSide);
+    split->addWidget(scroll);
+    split->setStretchFactor(0, 1);
+    split->setStretchFactor(1, 1);
+    auto *body = new QWidget(this);
+    auto *bodyLayout = new QVBoxLayout(body);
+    bodyLayout->addWidget(split);
+    // Docked beside the described area on a narrow screen, the window is narrower than its
+    // controls: they scroll rather than push the main window off the screen.
+    auto *whole = new QScrollArea(this);
+    whole->setWidget(body);
+    whole->setWidgetResizable(true);
+    whole->setFrameShape(QFrame::NoFrame);
+    return whole;
+}
+
+TuningWindow::Place TuningWindow::savedPlace()
+{
+    const QString saved = QSettings().value(placeKey).toString();
+    for (Place place : { Place::Right, Place::Below })
+        if (saved == placeWord(place))
+            return place;
+    return Place::Floating;
+}
+
+TuningWindow::Place TuningWindow::place() const
+{
+    if (isFloating())
+        return Place::Floating;
+    const auto *main = qobject_cast<const QMainWindow *>(parentWidget());
+    return main->dockWidgetArea(const_cast<TuningWindow *>(this)) == Qt::BottomDockWidgetArea
+        ? Place::Below
+        : Place::Right;
+}
+
+void TuningWindow::setPlace(Place where)
+{
+    auto *main = qobject_cast<QMainWindow *>(parentWidget());
+    if (where == Place::Floating) {
+        if (!isFloating()) {
+            setFloating(true);
+            restorePlace();
+        }
+    } else {
+        if (isFloating())
+            QSettings().setValue("tuningWindow/place", geometry());
+        setFloating(false);
+        main->addDockWidget(
+            where == Place::Below ? Qt::BottomDockWidgetArea : Qt::RightDockWidgetArea, this);
+    }
+    QSettings().setValue(placeKey, placeWord(where));
+}
+
 void TuningWindow::restorePlace()
 {
-    // Where the user left it while that is wholly on a screen today, clear of the main
-    // window's menu bar; else placed afresh beside the main window.
+    // Floating, where the user left it while that is wholly on a screen today, clear of the
+    // main window's title and menu bar; else placed afresh beside the main window.
     const QRect saved = QSettings().value("tuningWindow/place").toRect();
     if (saved.isValid())
         setGeometry(saved);
     if (!saved.isValid() || !wellPlaced())
-        place();
+        placeAnew();
+}
+
+void TuningWindow::savePlace() const
+{
+    QSettings settings;
+    settings.setValue(placeKey, placeWord(place()));
+    if (isFloating())
+        settings.setValue("tuningWindow/place", geometry());
 }
 
 void TuningWindow::changeEvent(QEvent *event)
@@ -263,17 +373,21 @@ void TuningWindow::changeEvent(QEvent *event)
     if (event->type() == QEvent::LanguageChange) {
         m_texts.retranslate();
         m_model->retranslate();
+        setWindowTitle(tr("Строй"));
     }
-    QWidget::changeEvent(event);
+    QDockWidget::changeEvent(event);
 }
 
 QRect TuningWindow::menuBarArea() const
 {
+    // The main window's title (its frame above its client area) and its menu bar.
     QWidget *main = parentWidget();
     const auto *window = qobject_cast<const QMainWindow *>(main);
     const QWidget *bar = window ? window->menuWidget() : nullptr;
-    return bar ? QRect(bar->mapToGlobal(QPoint(0, 0)), bar->size())
-               : QRect(main->mapToGlobal(QPoint(0, 0)), QSize(main->width(), 0));
+    const QRect frame = main->frameGeometry();
+    const int bottom
+        = bar ? bar->mapToGlobal(QPoint(0, bar->height())).y() : main->mapToGlobal(QPoint()).y();
+    return QRect(QPoint(frame.left(), frame.top()), QPoint(frame.right(), bottom - 1));
 }
 
 QMargins TuningWindow::frameMargins() const
@@ -287,6 +401,8 @@ QMargins TuningWindow::frameMargins() const
 
 bool TuningWindow::wellPlaced() const
 {
+    if (!isFloating())
+        return true;
     const QRect frame = geometry().marginsAdded(frameMargins());
     if (frame.intersects(menuBarArea()))
         return false;
@@ -296,7 +412,7 @@ bool TuningWindow::wellPlaced() const
     return false;
 }
 
-void TuningWindow::place()
+void TuningWindow::placeAnew()
 {
     QWidget *main = parentWidget();
     const QMargins margins = frameMargins();
@@ -312,13 +428,13 @@ void TuningWindow::keyPressEvent(QKeyEvent *event)
         close();
         return;
     }
-    QWidget::keyPressEvent(event);
+    QDockWidget::keyPressEvent(event);
 }
 
 TuningWindow::~TuningWindow()
 {
     if (isVisible())
-        QSettings().setValue("tuningWindow/place", geometry());
+        savePlace();
     // No late answer, and no edit committed as the window closes, reaches a window whose
     // members are gone.
     m_analysis.disconnect(this);
@@ -338,8 +454,8 @@ void TuningWindow::showEvent(QShowEvent *event)
 {
     // Shown again after the screens or the main window moved: placed afresh if it must be.
     if (!wellPlaced())
-        place();
-    QWidget::showEvent(event);
+        placeAnew();
+    QDockWidget::showEvent(event);
     m_analysis.want(InstrumentAnalysis::Figure::Rows, true);
     m_analysis.want(InstrumentAnalysis::Figure::Played, true);
     reload();
@@ -347,13 +463,13 @@ void TuningWindow::showEvent(QShowEvent *event)
 
 void TuningWindow::closeEvent(QCloseEvent *event)
 {
-    QSettings().setValue("tuningWindow/place", geometry());
+    savePlace();
     // Closing stops the work, a fit included.
     m_analysis.want(InstrumentAnalysis::Figure::Rows, false);
     m_analysis.want(InstrumentAnalysis::Figure::Played, false);
     m_fit->stop();
     m_workshop->stop();
-    QWidget::closeEvent(event);
+    QDockWidget::closeEvent(event);
 }
 
 void TuningWindow::hideEvent(QHideEvent *event)
@@ -361,7 +477,7 @@ void TuningWindow::hideEvent(QHideEvent *event)
     // The plot alone: no columns, and no figures, for rows not shown.
     m_analysis.want(InstrumentAnalysis::Figure::Rows, false);
     m_analysis.want(InstrumentAnalysis::Figure::Played, false);
-    QWidget::hideEvent(event);
+    QDockWidget::hideEvent(event);
 }
 
 void TuningWindow::reload()

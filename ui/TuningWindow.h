@@ -1,17 +1,18 @@
 #pragma once
 // "Строй": the tuning table beside the main window, with A4, the register, the row buttons and
-// the fit. While it is shown, the analysis recomputes the table's figures off the window's
-// thread after every change; until the fresh figures arrive the old ones are shown greyed as
-// pending, never as current.
+// the fit. It floats as a window of its own, or docks into the main window on the right or
+// below the described area. While it is shown, the analysis recomputes the table's figures off the
+// window's thread after every change; until the fresh figures arrive the old ones are shown greyed
+// as pending, never as current.
 #include "model/tuning.h"
 #include "ui/document.h"
 #include "ui/instrumentanalysis.h"
 #include "ui/language.h"
 #include "ui/tuningmodel.h"
 
+#include <QDockWidget>
 #include <QMargins>
 #include <QRect>
-#include <QWidget>
 
 #include <atomic>
 #include <functional>
@@ -33,13 +34,20 @@ class Listening;
 class WorkshopPanel;
 class InstrumentDocument;
 
-class TuningWindow : public QWidget
+class TuningWindow : public QDockWidget
 {
     Q_OBJECT
 public:
-    // A tool window of `beside`, showing the document's table with the analysis's figures.
-    TuningWindow(InstrumentDocument &document, InstrumentAnalysis &analysis, QWidget *beside);
+    // A tool window of the main window `beside`, showing the document's table with the
+    // analysis's figures, where it stood at the last run: floating, or docked.
+    TuningWindow(InstrumentDocument &document, InstrumentAnalysis &analysis, QMainWindow *beside);
     ~TuningWindow() override;
+
+    // Where it stands: a window of its own, or docked on the main window's right or below.
+    enum class Place { Floating, Right, Below };
+    Place place() const;
+    void setPlace(Place place);
+    static Place savedPlace(); // where it will open: where it stood at the last run
 
     // Columns of the table.
     using Column = TuningModel::Column;
@@ -70,13 +78,15 @@ private:
     void connectWork(); // while a fit or the bench works, the table stays as it is
     void connectEdits();
     void connectFigures();
+    QWidget *createBody(); // the table above, the fit and the bench below it, scrolled
     void restorePlace();
-    // Its place: wholly on a screen and clear of the main window's menu bar, or placed anew
-    // beside the main window (or over its plot where there is no room beside it).
+    void savePlace() const;
+    // Floating: wholly on a screen and clear of the main window's title and menu bar, or
+    // placed anew beside the main window (or over its plot where there is no room beside it).
     QRect menuBarArea() const;
     QMargins frameMargins() const;
     bool wellPlaced() const;
-    void place();
+    void placeAnew();
     void reload(); // the table from the main window, then a recomputation
     void recompute();
     // The analysis's figures: being recomputed, ready, or not computed.

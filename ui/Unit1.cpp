@@ -11,6 +11,7 @@
 #include "ui/messages.h"
 #include "ui/reference.h"
 #include "ui/widgets.h"
+#include "ui/workspace.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -102,6 +103,7 @@ TForm1::TForm1(QWidget *parent)
 
     adjustSize();
     setFixedSize(size());
+    m_workspace = new Workspace(*this);
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 
@@ -611,19 +613,14 @@ void TForm1::showReadings()
     // The bar stands below the described window only while some field is misread: the window
     // grows by its height, and is as it was once none is.
     QStatusBar *bar = statusBar();
-    if (m_plainSize.isEmpty())
-        m_plainSize = size();
     if (text.isEmpty()) {
         bar->clearMessage();
         bar->hide();
-        setFixedSize(m_plainSize);
-        return;
-    }
-    bar->showMessage(text);
-    if (!bar->isVisible()) {
+    } else {
+        bar->showMessage(text);
         bar->show();
-        setFixedSize(m_plainSize.width(), m_plainSize.height() + bar->sizeHint().height());
     }
+    m_workspace->fit();
 }
 
 // After undo or redo the slider stands where the tuned field's text now puts it, with its
@@ -668,8 +665,10 @@ void TForm1::setEditingBlocked(bool blocked)
 
 void TForm1::tuningClick()
 {
-    if (!m_tuningWindow)
+    if (!m_tuningWindow) {
         m_tuningWindow = new TuningWindow(*m_document, *m_analysis, this);
+        m_workspace->follow(m_tuningWindow);
+    }
     m_tuningWindow->show();
     m_tuningWindow->raise();
     m_tuningWindow->activateWindow();

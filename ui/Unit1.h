@@ -40,6 +40,8 @@ class Exports;
 class Listening;
 class PlotView;
 class ReferenceCurve;
+class TuningWindow;
+class Workspace;
 
 class TForm1 : public QMainWindow, public Prompts, private InstrumentView, private ResponseView
 {
@@ -128,6 +130,7 @@ private:
     void createEditMenu(QMenu *edit);
     void createViewMenu(QMenu *view);
     void createModelMenu(QMenu *model);
+    void createTuningPlaceMenu(QMenu *place);
     void createHelpMenu(QMenu *help);
     void setKeyboardOrder();
 
@@ -181,7 +184,6 @@ private:
     std::optional<int> m_tuned; // offset of the field the slider tunes
     std::map<int, QString> m_misread; // fields read as another number: their status line
     QString m_readingsShown; // the status line shown (empty: the status bar hidden)
-    QSize m_plainSize; // the window without the status bar
     QMenu *PopupMenu1D = nullptr;
     QMenu *PopupMenu2t = nullptr;
     QMenu *m_holeDiameterMenu = nullptr; // "Установить все" for the holes' diameters
@@ -203,7 +205,8 @@ private:
     std::unique_ptr<ReferenceCurve> m_reference;
     std::unique_ptr<Exports> m_exports;
     Listening *m_listening = nullptr; // the instrument's note, heard
-    QWidget *m_tuningWindow = nullptr;
+    TuningWindow *m_tuningWindow = nullptr;
+    Workspace *m_workspace = nullptr; // the window's size around the described area
     QDialog *m_manual = nullptr;
 };
 

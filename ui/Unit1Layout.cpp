@@ -3,6 +3,7 @@
 #include "ui/Unit1.h"
 #include "ui/listening.h"
 
+#include "ui/TuningWindow.h"
 #include "ui/exports.h"
 #include "ui/language.h"
 #include "ui/look.h"
@@ -422,6 +423,33 @@ void TForm1::createModelMenu(QMenu *model)
     QAction *scale = textAction(m_texts, model, QT_TR_NOOP("Строй"));
     scale->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
     connect(scale, &QAction::triggered, this, &TForm1::tuningClick);
+    createTuningPlaceMenu(textMenu(m_texts, model, QT_TR_NOOP("Окно «Строй»")));
+}
+
+// Where the "Строй" window stands: a window of its own, or docked beside or below the
+// described area.
+void TForm1::createTuningPlaceMenu(QMenu *place)
+{
+    auto *group = new QActionGroup(place);
+    const std::pair<const char *, TuningWindow::Place> places[] = {
+        { QT_TR_NOOP("Отдельным окном"), TuningWindow::Place::Floating },
+        { QT_TR_NOOP("Справа в главном окне"), TuningWindow::Place::Right },
+        { QT_TR_NOOP("Снизу в главном окне"), TuningWindow::Place::Below },
+    };
+    for (const auto &[text, where] : places) {
+        QAction *choice = textAction(m_texts, place, text);
+        choice->setCheckable(true);
+        group->addAction(choice);
+        connect(choice, &QAction::triggered, this, [this, where = where] {
+            tuningClick();
+            m_tuningWindow->setPlace(where);
+        });
+        connect(place, &QMenu::aboutToShow, choice, [this, choice, where = where] {
+            const TuningWindow::Place now
+                = m_tuningWindow ? m_tuningWindow->place() : TuningWindow::savedPlace();
+            choice->setChecked(now == where);
+        });
+    }
 }
 
 void TForm1::createHelpMenu(QMenu *help)

@@ -6,7 +6,10 @@
 #include "ui/widgets.h"
 
 #include <QGuiApplication>
+#include <QHeaderView>
+#include <QPushButton>
 #include <QScreen>
+#include <QTableView>
 #include <QTest>
 
 using namespace ovrin;
@@ -79,6 +82,78 @@ private slots:
         QVERIFY(!scale->isVisible());
     }
 
+    // Docked on the right or below, the described area keeps its place, size and pixels, the
+    // window grows by the docked window with no gap between them, and floating again it is as
+    // it was; the place is kept for the next run.
+    void dockedBesideOrBelow()
+    {
+        for (const char *where : { "Справа в главном окне", "Снизу в главном окне" }) {
+            QSettings().remove("tuningWindow");
+            QSettings().remove("workspace");
+            Window w;
+            QWidget *central = w.form->centralWidget();
+            const QRect area = central->geometry();
+            const QSize plain = w.form->size();
+            TuningWindow *scale = open(w);
+            QVERIFY(scale && scale->isFloating());
+            // The focus is in the "Строй" window, floating or docked.
+            const QImage pixels = central->grab().toImage();
+            placeAction(w, where)->trigger();
+            QTRY_VERIFY2(!scale->isFloating() && scale->isVisible(), where);
+            const bool right = QByteArray(where).startsWith("Справа");
+            QCOMPARE(
+                scale->place(), right ? TuningWindow::Place::Right : TuningWindow::Place::Below);
+            QTRY_VERIFY(w.form->size() != plain);
+            QCOMPARE(central->geometry(), area);
+            QCOMPARE(central->grab().toImage(), pixels);
+            const QRect dock = scale->geometry();
+            if (right) {
+                QCOMPARE(w.form->height(), plain.height());
+                QVERIFY2(dock.left() > area.right() && dock.left() - area.right() <= 8,
+                    qPrintable(rectText(dock) + " beside " + rectText(area)));
+            } else {
+                QCOMPARE(w.form->width(), plain.width());
+                QVERIFY2(dock.top() > area.bottom() && dock.top() - area.bottom() <= 8,
+                    qPrintable(rectText(dock) + " below " + rectText(area)));
+                QVERIFY2(dock.bottom() + 1 >= w.form->height() - 8, qPrintable(rectText(dock)));
+            }
+            // Eight rows of the table in view, with the fit and the bench below them.
+            auto *table = scale->findChild<QTableView *>("table");
+            QVERIFY2(
+                table->viewport()->height() >= 8 * table->verticalHeader()->defaultSectionSize(),
+                qPrintable(QString::number(table->viewport()->height())));
+            scale->close();
+            QTRY_COMPARE(w.form->size(), plain);
+            Window again;
+            TuningWindow *reopened = open(again);
+            QVERIFY(reopened && !reopened->isFloating());
+            placeAction(again, "Отдельным окном")->trigger();
+            QTRY_VERIFY(reopened->isFloating());
+            QTRY_COMPARE(again.form->size(), plain);
+            QCOMPARE(again.form->centralWidget()->geometry(), area);
+        }
+        QSettings().remove("tuningWindow");
+    }
+
+    // With the reports shown the table keeps its eight rows on the smallest screen: the reports
+    // scroll inside the window, which stays wholly on the screen.
+    void theReportsScroll()
+    {
+        QSettings().remove("tuningWindow");
+        Window w;
+        const QRect laptop = QGuiApplication::screens().front()->availableGeometry();
+        w.form->move(laptop.topLeft() + QPoint(100, 100));
+        TuningWindow *scale = open(w);
+        QVERIFY(scale);
+        QTest::mouseClick(scale->findChild<QPushButton *>("showSensitivity"), Qt::LeftButton);
+        QTest::qWait(50);
+        auto *table = scale->findChild<QTableView *>("table");
+        QVERIFY2(table->viewport()->height() >= 8 * table->verticalHeader()->defaultSectionSize(),
+            qPrintable(QString::number(table->viewport()->height())));
+        QVERIFY2(
+            laptop.contains(scale->frameGeometry()), qPrintable(rectText(scale->frameGeometry())));
+    }
+
     // The place itself, for a main window on each side of a screen with room or without.
     void toolWindowPlaceTable()
     {
@@ -113,6 +188,17 @@ private:
         if (scale)
             QApplication::setActiveWindow(scale);
         return scale;
+    }
+    static QAction *placeAction(Window &w, const QString &text)
+    {
+        for (QAction *top : w.form->menuBar()->actions())
+            if (top->text().remove('&') == "Модель")
+                for (QAction *action : top->menu()->actions())
+                    if (action->menu() && action->text() == "Окно «Строй»")
+                        for (QAction *place : action->menu()->actions())
+                            if (place->text() == text)
+                                return place;
+        return nullptr;
     }
     static QRect menuBar(Window &w)
     {
