@@ -1,6 +1,7 @@
 // A paired slider move in the real window, offscreen: one edit of two lengths, one recomputation
 // and the plot repainted; beside it the recomputation alone, which a move should cost not much
 // more than.
+#include "drawing/sheets.h"
 #include "drawing/workshop.h"
 #include "model/tuning.h"
 #include "plot/response.h"
@@ -199,7 +200,7 @@ void BM_LargestSheetDrawing(benchmark::State &state)
         Instrument longer = instrument;
         longer.setText(offsets::length(10), std::to_string(last * 1.02));
         const DrawingContent next = drawingContent(longer, {}, {}, "длинная.txt", "2026-12-17");
-        if (sheetWindows(next, a4).size() > sheet::mostSheets)
+        if (drawingSheets(next, a4).size() > sheet::mostSheets)
             break;
         content = next;
         last *= 1.02;
@@ -209,7 +210,7 @@ void BM_LargestSheetDrawing(benchmark::State &state)
         bytes = drawingBytes(content, DrawingFormat::PdfSheets).size();
     rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
-    state.counters["sheets"] = double(sheetWindows(content, a4).size());
+    state.counters["sheets"] = double(drawingSheets(content, a4).size());
     state.counters["pdf_MB"] = double(bytes) / 1e6;
     state.counters["peak_RSS_MB"] = double(usage.ru_maxrss) / 1024;
 }

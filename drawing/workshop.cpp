@@ -1,5 +1,7 @@
 #include "drawing/workshop.h"
 
+#include "drawing/sheets.h"
+
 #include "model/workshop.h"
 
 #include "model/number.h"
@@ -8,6 +10,8 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QFontMetricsF>
+#include <QImage>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
@@ -17,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <numeric>
 #include <stdexcept>
 
 namespace ovrin {
@@ -45,6 +50,26 @@ constexpr double rowHeight = 5; // a table's line, mm
 constexpr double chartPitch = 6; // the fingering chart's holes, one under the other, mm
 constexpr double chartColumn = 16; // and its columns, mm
 constexpr double labelZone = 18; // room for a text written along a dimension's line, mm
+
+constexpr double chartNumbers = 6; // the fingering chart's column of hole numbers, mm
+// The tables' columns, mm, and the sensitivity's title above its table.
+const std::vector<double> holeColumns { 12, 38, 38, 38, 46, 24 };
+const std::vector<double> tuningColumns { 34, 26, 26, 34, 40 };
+const std::vector<double> sensitivityColumns { 12, 24, 38, 38, 100 };
+constexpr double sensitivityHead = 4 + rowHeight / 2;
+// A line of text from its baseline: the font's ascent and its whole height, in letter heights.
+constexpr double ascent = 0.905, lineHeight = 1.117;
+
+// The advance of `string` at a letter height of `height` mm, in mm, as setFont() sizes it on any
+// device: measured a hundred times larger, where the font's hinting no longer rounds it.
+double textWidth(const QString &string, double height)
+{
+    static const QImage device(1, 1, QImage::Format_Mono);
+    QFont font("Liberation Sans");
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(100 * height * 72 / device.logicalDpiY());
+    return QFontMetricsF(font, &device).horizontalAdvance(string) / 100;
+}
 
 // A page size in whole points, the unit Qt gives a PDF's page in, and never smaller than `mm`.
 double wholePoints(double mm)
@@ -108,6 +133,15 @@ QString mm(double value)
     return QString::fromStdString(millimetres(value));
 }
 
+// A hole's label along its centre line: its number from the top, diameter and chimney.
+QString holeLabel(const DrawnHole &hole)
+{
+    return QString("%1: Ø%2 h%3")
+        .arg(hole.place)
+        .arg(QString::fromStdString(formatFixed2(hole.diameter)),
+            QString::fromStdString(formatFixed2(hole.chimney)));
+}
+
 // Where each part of the drawing sits, from the top of the page down, in mm.
 struct Layout
 {
@@ -115,6 +149,7 @@ struct Layout
     double left = 0; // the top of the bore, joint 0
     double title = 0; // the first title line's baseline
     double fromTop = 0; // the line of the dimensions from the top
+    double holeZone = 0; // the room for the holes' labels, the longest of them and a little air
     double holeLabels = 0; // the lower end of the holes' labels
     double centre = 0; // the bore's centre line
     double jointLabels = 0; // the upper end of the joints' diameters
@@ -142,7 +177,10 @@ Layout layoutOf(const DrawingContent &content)
     at.left = sheet::margin;
     at.title = sheet::margin + titleFont;
     at.fromTop = sheet::margin + 12 + labelZone;
-    at.holeLabels = at.fromTop + 6 + labelZone;
+    at.holeZone = labelZone;
+    for (const DrawnHole &hole : bore.holes)
+        at.holeZone = std::max(at.holeZone, textWidth(holeLabel(hole), smallFont) + 1);
+    at.holeLabels = at.fromTop + 6 + at.holeZone;
     at.centre = at.holeLabels + 2 + chimney + diameter / 2;
     at.jointLabels = at.centre + diameter / 2 + 2;
     at.fromBottom = at.jointLabels + 12;
@@ -173,21 +211,38 @@ bool shows(QPainter &painter, const QRectF &box)
 
 // Text, left out where a sheet's window clips it away entirely: a PDF keeps clipped text in
 // its text layer, and each sheet should read as what it shows.
+// The painter's letter height in mm, as setFont() set it.
+double letterHeight(QPainter &painter)
+{
+    return painter.font().pointSizeF() * painter.device()->logicalDpiY() / 72;
+}
+
+// Never cut at its box: a text longer than its room is written whole. A letter height in mm is
+// a font of a few units, which Qt's fonts round to whole pixels (2.5 mm would be drawn 3 mm
+// high and a fifth wider): the text is drawn a hundred times larger and scaled back, so that
+// it is as high and as wide as textWidth() measures it.
 void text(QPainter &painter, const QRectF &box, int flags, const QString &string)
 {
-    if (painter.hasClipping()
-        && !painter.clipBoundingRect().intersects(painter.boundingRect(box, flags, string)))
-        return;
-    painter.drawText(box, flags, string);
+    constexpr double larger = 100;
+    flags |= Qt::TextDontClip;
+    painter.save();
+    QFont font = painter.font();
+    font.setPointSizeF(font.pointSizeF() * larger);
+    painter.setFont(font);
+    painter.scale(1 / larger, 1 / larger);
+    const QRectF large(box.topLeft() * larger, box.size() * larger);
+    if (!painter.hasClipping()
+        || painter.clipBoundingRect().intersects(painter.boundingRect(large, flags, string)))
+        painter.drawText(large, flags, string);
+    painter.restore();
 }
 
 // Text from a point on its baseline.
 void text(QPainter &painter, QPointF baseline, const QString &string)
 {
-    const QFontMetricsF metrics(painter.font(), painter.device());
+    const double h = letterHeight(painter);
     text(painter,
-        QRectF(baseline.x(), baseline.y() - metrics.ascent(), metrics.horizontalAdvance(string) + 1,
-            metrics.height()),
+        QRectF(baseline.x(), baseline.y() - ascent * h, textWidth(string, h) + 1, lineHeight * h),
         Qt::AlignLeft | Qt::AlignTop, string);
 }
 
@@ -208,15 +263,22 @@ void setPen(QPainter &painter, double width, Qt::PenStyle style = Qt::SolidLine)
 }
 
 // A text written upwards along a vertical line through x: from `y` up when `upwards`, or
-// ending at `y` and running down from it otherwise.
+// ending at `y` and running down from it otherwise; its box as long as the text.
+QRectF verticalBox(double x, double y, double length, double height, bool upwards)
+{
+    return upwards ? QRectF(x - height * 0.7, y - length, height * 1.4, length)
+                   : QRectF(x - height * 0.7, y, height * 1.4, length);
+}
+
 void verticalText(QPainter &painter, double x, double y, const QString &string, bool upwards)
 {
-    const double h = painter.font().pointSizeF() * painter.device()->logicalDpiY() / 72;
+    const double h = letterHeight(painter);
+    const double length = textWidth(string, h) + 0.5;
     painter.save();
     painter.translate(x, y);
     painter.rotate(-90);
-    const QRectF box = upwards ? QRectF(0, -h * 0.7, labelZone, h * 1.4)
-                               : QRectF(-labelZone, -h * 0.7, labelZone, h * 1.4);
+    const QRectF box = upwards ? QRectF(0, -h * 0.7, length, h * 1.4)
+                               : QRectF(-length, -h * 0.7, length, h * 1.4);
     text(painter, box, Qt::AlignVCenter | (upwards ? Qt::AlignLeft : Qt::AlignRight), string);
     painter.restore();
 }
@@ -295,8 +357,8 @@ void paintHoles(QPainter &painter, const DrawingContent &content, const Layout &
         const double x = xOf(hole.fromTop);
         const double r = std::abs(hole.diameter) / 2;
         if (!shows(painter,
-                QRectF(x - r - labelZone, at.holeLabels - labelZone, 2 * (r + labelZone),
-                    cy + r + 2 - at.holeLabels + labelZone)))
+                QRectF(x - r - labelZone, at.holeLabels - at.holeZone, 2 * (r + labelZone),
+                    cy + r + 2 - at.holeLabels + at.holeZone)))
             continue; // on another sheet
         const double wall = cy - std::abs(bore.jointDiameter[std::size_t(hole.number + 1)]) / 2;
         painter.fillRect(QRectF(x - r, wall - 0.3, 2 * r, 0.6), Qt::white);
@@ -308,12 +370,7 @@ void paintHoles(QPainter &painter, const DrawingContent &content, const Layout &
         painter.drawLine(
             QPointF(x, at.holeLabels + 1), QPointF(x, cy + std::abs(hole.diameter) / 2 + 1.5));
         setFont(painter, smallFont);
-        verticalText(painter, x, at.holeLabels,
-            QString("%1: Ø%2 h%3")
-                .arg(hole.place)
-                .arg(QString::fromStdString(formatFixed2(hole.diameter)),
-                    QString::fromStdString(formatFixed2(hole.chimney))),
-            true);
+        verticalText(painter, x, at.holeLabels, holeLabel(hole), true);
     }
 }
 
@@ -358,7 +415,7 @@ void paintChainedDimensions(QPainter &painter, const DrawingContent &content, co
     for (std::size_t i = 1; i < marks.size(); ++i) {
         const QString gap = mm(marks[i] - marks[i - 1]);
         const double room = std::abs(marks[i] - marks[i - 1]);
-        if (room > painter.fontMetrics().horizontalAdvance(gap) + 1)
+        if (room > textWidth(gap, smallFont) + 1)
             text(painter,
                 QRectF(
                     xOf(std::min(marks[i], marks[i - 1])), at.fromTop + 0.5, room, smallFont * 1.4),
@@ -408,6 +465,14 @@ void paintBore(QPainter &painter, const DrawingContent &content, const Layout &a
     paintReed(painter, content, at);
 }
 
+// The lines beside the drawing: the length, the air, the model and what places the targets.
+QStringList infoLines(const DrawingContent &content)
+{
+    return { Drawing::tr("Общая длина ствола: %1 мм").arg(mm(content.bore.length())),
+        Drawing::tr("Воздух: ") + content.air, Drawing::tr("Модель: ") + content.model,
+        content.reference };
+}
+
 void paintTexts(QPainter &painter, const DrawingContent &content, const Layout &at)
 {
     const double x0 = at.left;
@@ -417,19 +482,15 @@ void paintTexts(QPainter &painter, const DrawingContent &content, const Layout &
     text(painter, QPointF(x0, at.title + 5.5),
         Drawing::tr("Чертёж 1:1, размеры в мм · %1 · печатать в масштабе 100 %").arg(content.date));
 
-    const QStringList info {
-        Drawing::tr("Общая длина ствола: %1 мм").arg(mm(content.bore.length())),
-        Drawing::tr("Воздух: ") + content.air, Drawing::tr("Модель: ") + content.model,
-        content.reference
-    };
+    const QStringList info = infoLines(content);
     for (int i = 0; i < info.size(); ++i)
         text(painter, QPointF(x0, at.info + i * rowHeight), info[i]);
 
     setPen(painter, 0.13);
-    drawTable(painter, x0, at.holes, holeTable(content.bore), { 12, 38, 38, 38, 46, 24 });
+    drawTable(painter, x0, at.holes, holeTable(content.bore), holeColumns);
     if (content.tuning.empty())
         return;
-    drawTable(painter, x0, at.tuning, content.tuning, { 34, 26, 26, 34, 40 });
+    drawTable(painter, x0, at.tuning, content.tuning, tuningColumns);
     if (content.moreRows)
         text(painter, QPointF(x0, at.tuning + double(content.tuning.size() + 1) * rowHeight),
             Drawing::tr("… и ещё %1 строк: все строки даёт экспорт строя в CSV")
@@ -442,15 +503,24 @@ void paintTexts(QPainter &painter, const DrawingContent &content, const Layout &
                 "Точность: на сколько центов сдвигает ноты отверстие, рассверленное на 0.1 мм или "
                 "сдвинутое на 1 мм к низу"));
         setPen(painter, 0.13);
-        drawTable(painter, x0, at.sensitivity + 4 + rowHeight / 2, content.sensitivity,
-            { 12, 24, 38, 38, 100 });
+        drawTable(
+            painter, x0, at.sensitivity + sensitivityHead, content.sensitivity, sensitivityColumns);
     }
 
     // The fingering chart: under each target and its predicted deviation, the holes from the
-    // top, closed filled, open empty, a hole the fingering leaves out crossed.
+    // top, closed filled, open empty, a hole the fingering leaves out crossed; beside them the
+    // holes' numbers as the drawing counts them.
+    if (!content.chart.empty()) {
+        setFont(painter, smallFont);
+        for (std::size_t h = 0; h < content.bore.holes.size(); ++h)
+            text(painter,
+                QRectF(x0, at.chart + 2 * rowHeight + double(h) * chartPitch, chartNumbers - 1.5,
+                    chartPitch),
+                Qt::AlignRight | Qt::AlignVCenter, QString::number(content.bore.holes[h].place));
+    }
     for (std::size_t c = 0; c < content.chart.size(); ++c) {
         const ChartColumn &column = content.chart[c];
-        const double x = x0 + double(c) * chartColumn;
+        const double x = x0 + chartNumbers + double(c) * chartColumn;
         if (!shows(painter,
                 QRectF(x, at.chart, chartColumn,
                     2 * rowHeight + double(column.holes.size()) * chartPitch + 2)))
@@ -731,8 +801,8 @@ std::vector<QRectF> drawnBoxes(const DrawingContent &content)
     for (const DrawnHole &hole : bore.holes) {
         marks.push_back(hole.fromTop);
         const double r = std::abs(hole.diameter) / 2, x = x0 + hole.fromTop;
-        boxes.push_back(QRectF(x - r - along, at.holeLabels - labelZone - 1, 2 * (r + along),
-            at.centre + r + 2 - (at.holeLabels - labelZone - 1)));
+        boxes.push_back(QRectF(x - r - along, at.holeLabels - at.holeZone - 1, 2 * (r + along),
+            at.centre + r + 2 - (at.holeLabels - at.holeZone - 1)));
     }
     for (double m : marks) {
         boxes.push_back(QRectF(x0 + m - along, at.fromTop - 2 - labelZone, 2 * along, labelZone));
@@ -740,50 +810,104 @@ std::vector<QRectF> drawnBoxes(const DrawingContent &content)
     }
     for (double joint : bore.jointFromTop)
         boxes.push_back(QRectF(x0 + joint - along, at.jointLabels, 2 * along, labelZone));
-    // The texts, the tables and the chart from the reed down, on the left.
-    const double tables = std::max({ 230.0, double(content.chart.size()) * chartColumn });
-    boxes.push_back(QRectF(at.left, at.reed - textFont - 1, tables,
-        at.page.height() - sheet::margin - (at.reed - textFont - 1)));
+    // The reed with its label, then the texts, the tables and the chart, on the left.
+    const QString reed = Drawing::tr("Трость, эффективная длина %1 мм (в длину ствола не входит)")
+                             .arg(mm(bore.reedLength));
+    boxes.push_back(QRectF(x0, at.reed - textFont - 1,
+        std::max(textWidth(reed, textFont), std::abs(bore.reedLength)) + 1,
+        textFont + 4 + std::max(std::abs(bore.jointDiameter[0]), 0.5)));
+    for (const DrawingBlock &block : drawingParts(content).blocks)
+        boxes.push_back(block.box);
     return boxes;
 }
 
-std::vector<QPointF> sheetCrosses(const DrawingContent &content, const std::vector<Tile> &tiles)
+std::vector<DrawnText> boreTexts(const DrawingContent &content)
 {
-    // In every strip two neighbouring sheets share, two crosses in the drawing's coordinates:
-    // both sheets print them, and laying one over the other aligns them. Each is placed where
-    // it covers nothing drawn, searched from either end of the strip.
-    const std::vector<QRectF> busy = drawnBoxes(content);
-    const double half = 5; // a cross's reach, its circle included, with a little air
-    const auto free = [&](QPointF c) {
-        const QRectF cross(c.x() - half, c.y() - half, 2 * half, 2 * half);
-        return std::none_of(
-            busy.begin(), busy.end(), [&](const QRectF &b) { return b.intersects(cross); });
+    const Layout at = layoutOf(content);
+    const BoreDrawing &bore = content.bore;
+    const double x0 = at.left, length = bore.length();
+    std::vector<DrawnText> texts;
+    const auto across = [&](const QString &string, double x, double baseline, double height) {
+        texts.push_back({ string,
+            QRectF(
+                x, baseline - ascent * height, textWidth(string, height), lineHeight * height) });
     };
-    // The first free point from `from` towards `to` along the strip, or `from` when none is.
-    const auto place = [&](QPointF from, QPointF to) {
-        const QPointF step = (to - from) / std::max(1.0, QLineF(from, to).length() / 2);
-        for (QPointF c = from; QLineF(c, to).length() > 1; c += step)
-            if (free(c))
-                return c;
-        return from;
+    const auto along = [&](const QString &string, double x, double y, double height, bool up) {
+        texts.push_back({ string, verticalBox(x, y, textWidth(string, height), height, up) });
     };
-    std::vector<QPointF> crosses;
-    for (std::size_t i = 0; i < tiles.size(); ++i)
-        for (std::size_t n = i + 1; n < tiles.size(); ++n) {
-            const Tile &a = tiles[i], &b = tiles[n];
-            if (a.row == b.row && b.column == a.column + 1) {
-                const double x = (b.x + a.x + a.width) / 2;
-                const QPointF top(x, a.y + 8), bottom(x, a.y + a.height - 8);
-                crosses.push_back(place(top, bottom));
-                crosses.push_back(place(bottom, top));
-            } else if (a.column == b.column && b.row == a.row + 1) {
-                const double y = (b.y + a.y + a.height) / 2;
-                const QPointF left(a.x + 8, y), right(a.x + a.width - 8, y);
-                crosses.push_back(place(left, right));
-                crosses.push_back(place(right, left));
-            }
-        }
-    return crosses;
+    across(content.file, x0, at.title, titleFont);
+    across(
+        Drawing::tr("Чертёж 1:1, размеры в мм · %1 · печатать в масштабе 100 %").arg(content.date),
+        x0, at.title + 5.5, textFont);
+    std::vector<double> marks { 0 };
+    for (const DrawnHole &hole : bore.holes)
+        marks.push_back(hole.fromTop);
+    marks.push_back(length);
+    for (double m : marks) {
+        along(mm(m), x0 + m, at.fromTop - 2, textFont, true);
+        along(mm(length - m), x0 + m, at.fromBottom + 2, textFont, false);
+    }
+    for (std::size_t i = 1; i < marks.size(); ++i) {
+        const QString gap = mm(marks[i] - marks[i - 1]);
+        const double room = std::abs(marks[i] - marks[i - 1]), width = textWidth(gap, smallFont);
+        if (room > width + 1)
+            texts.push_back({ gap,
+                QRectF(x0 + std::min(marks[i], marks[i - 1]) + (room - width) / 2, at.fromTop + 0.5,
+                    width, lineHeight * smallFont) });
+    }
+    for (const DrawnHole &hole : bore.holes)
+        along(holeLabel(hole), x0 + hole.fromTop, at.holeLabels, smallFont, true);
+    for (int j = 0; j < offsets::joints; ++j)
+        if (jointChanges(bore, j))
+            along("Ø" + QString::fromStdString(formatFixed2(bore.jointDiameter[std::size_t(j)])),
+                x0 + bore.jointFromTop[std::size_t(j)], at.jointLabels, smallFont, false);
+    const QString overall = mm(length);
+    const double overallWidth = textWidth(overall, textFont);
+    texts.push_back({ overall,
+        QRectF(x0 + (std::max(length, 20.0) - overallWidth) / 2,
+            at.overall - 0.5 - lineHeight * textFont, overallWidth, lineHeight * textFont) });
+    across(Drawing::tr("Трость, эффективная длина %1 мм (в длину ствола не входит)")
+               .arg(mm(bore.reedLength)),
+        x0, at.reed, textFont);
+    return texts;
+}
+
+DrawingParts drawingParts(const DrawingContent &content)
+{
+    const Layout at = layoutOf(content);
+    const double x0 = at.left;
+    const auto sum = [](const std::vector<double> &widths) {
+        return std::accumulate(widths.begin(), widths.end(), 0.0);
+    };
+    DrawingParts parts;
+    parts.band
+        = QRectF(0, 0, at.page.width(), at.reed + 2 + std::abs(content.bore.jointDiameter[0]) + 3);
+    double infoWidth = 0;
+    for (const QString &line : infoLines(content))
+        infoWidth = std::max(infoWidth, textWidth(line, textFont));
+    parts.blocks.push_back(
+        { QRectF(x0, at.info - (ascent + 0.3) * textFont, infoWidth, 4 * rowHeight), 0,
+            rowHeight });
+    parts.blocks.push_back(
+        { QRectF(x0, at.holes, sum(holeColumns), double(content.bore.holes.size() + 1) * rowHeight),
+            rowHeight, rowHeight });
+    if (content.tuning.empty())
+        return parts;
+    const std::size_t tuningLines = content.tuning.size() + (content.moreRows ? 2 : 0);
+    parts.blocks.push_back(
+        { QRectF(x0, at.tuning, sum(tuningColumns), double(tuningLines) * rowHeight), rowHeight,
+            rowHeight });
+    if (!content.chart.empty())
+        parts.blocks.push_back(
+            { QRectF(x0, at.chart, chartNumbers + double(content.chart.size()) * chartColumn,
+                  2 * rowHeight + double(content.bore.holes.size()) * chartPitch + 2),
+                0, 0, chartNumbers, chartColumn });
+    if (!content.sensitivity.empty())
+        parts.blocks.push_back(
+            { QRectF(x0, at.sensitivity, sum(sensitivityColumns),
+                  sensitivityHead + double(content.sensitivity.size()) * rowHeight + 1),
+                sensitivityHead + rowHeight, rowHeight });
+    return parts;
 }
 
 QString sheetsProblem(std::size_t sheets)
@@ -796,13 +920,61 @@ QString sheetsProblem(std::size_t sheets)
         .arg(sheet::mostSheets);
 }
 
-std::vector<Tile> sheetWindows(const DrawingContent &content, QSizeF paper)
+namespace {
+
+// A sheet's foot: its place, how to print it, and the 100 mm scale bar with a tick every 10 mm.
+void paintSheetFoot(QPainter &painter, const DrawingContent &content, const Sheet &sheet,
+    std::size_t number, std::size_t sheets, QSizeF window)
 {
-    using namespace sheet;
-    const QSizeF size = drawingSize(content);
-    return cutIntoSheets(size.width(), size.height(), paper.width() - 2 * a4Margin,
-        paper.height() - 2 * a4Margin - a4Footer, a4Overlap);
+    using namespace ovrin::sheet;
+    const double foot = a4Margin + window.height();
+    setFont(painter, textFont);
+    const QString place = sheet.band()
+        ? Drawing::tr("%1 · лист %2 из %3: ряд %4, столбец %5")
+              .arg(content.file)
+              .arg(number)
+              .arg(sheets)
+              .arg(sheet.row + 1)
+              .arg(sheet.column + 1)
+        : Drawing::tr("%1 · лист %2 из %3: таблицы").arg(content.file).arg(number).arg(sheets);
+    text(painter, QPointF(a4Margin, foot + 4.5), place);
+    setFont(painter, smallFont);
+    text(painter, QPointF(a4Margin, foot + 9),
+        sheet.band() ? Drawing::tr(
+            "Печатать в масштабе 100 %; листы совместить по крестам в полосах перекрытия")
+                     : Drawing::tr("Печатать в масштабе 100 %"));
+    setPen(painter, 0.25);
+    const double bar = a4Margin + window.width() - scaleBar;
+    painter.drawLine(QPointF(bar, foot + 6), QPointF(bar + scaleBar, foot + 6));
+    for (int t = 0; t <= 10; ++t)
+        painter.drawLine(
+            QPointF(bar + t * 10, foot + (t % 5 ? 4.5 : 3.5)), QPointF(bar + t * 10, foot + 6));
+    setFont(painter, smallFont);
+    text(painter, QRectF(bar - 20, foot + 7, 20 - 1, 3), Qt::AlignRight | Qt::AlignVCenter,
+        Drawing::tr("100 мм"));
 }
+
+// One piece of the drawing where the sheet has it, with the crosses that fall on it.
+void paintPiece(QPainter &painter, const DrawingContent &content, const SheetPiece &piece,
+    const std::vector<QPointF> &crosses)
+{
+    painter.save();
+    painter.translate(sheet::a4Margin + piece.at.x(), sheet::a4Margin + piece.at.y());
+    painter.setClipRect(QRectF(QPointF(0, 0), piece.from.size()));
+    painter.translate(-piece.from.topLeft());
+    paintDrawing(painter, content);
+    setPen(painter, 0.2);
+    for (const QPointF &c : crosses) {
+        if (!piece.from.adjusted(-5, -5, 5, 5).contains(c))
+            continue;
+        painter.drawLine(c - QPointF(4, 0), c + QPointF(4, 0));
+        painter.drawLine(c - QPointF(0, 4), c + QPointF(0, 4));
+        painter.drawEllipse(c, 2, 2);
+    }
+    painter.restore();
+}
+
+} // namespace
 
 void paintSheets(
     QPagedPaintDevice &device, const DrawingContent &content, const SheetProgress &progress)
@@ -810,68 +982,35 @@ void paintSheets(
     using namespace sheet;
     // The sheets' own corner is the origin: the margins a printer needs are kept by a4Margin.
     device.setPageMargins(QMarginsF(0, 0, 0, 0));
-    const std::vector<Tile> tiles
-        = sheetWindows(content, device.pageLayout().fullRect(QPageLayout::Millimeter).size());
-    if (const QString problem = sheetsProblem(tiles.size()); !problem.isEmpty())
+    const QSizeF paper = device.pageLayout().fullRect(QPageLayout::Millimeter).size();
+    const QSizeF window(paper.width() - 2 * a4Margin, paper.height() - 2 * a4Margin - a4Footer);
+    const std::vector<Sheet> sheets = drawingSheets(content, paper);
+    if (const QString problem = sheetsProblem(sheets.size()); !problem.isEmpty())
         throw std::runtime_error(problem.toStdString());
 
-    const std::vector<QPointF> crosses = sheetCrosses(content, tiles);
+    const std::vector<QPointF> crosses = sheetCrosses(content, sheets);
     QPainter painter;
     if (!painter.begin(&device))
         throw std::runtime_error(
             Drawing::tr("Печать не началась: принтер недоступен").toStdString());
     scaleToMillimetres(painter);
-    for (std::size_t i = 0; i < tiles.size(); ++i) {
-        const Tile &tile = tiles[i];
-        if (progress && !progress(i, tiles.size())) {
+    for (std::size_t i = 0; i < sheets.size(); ++i) {
+        const Sheet &sheet = sheets[i];
+        if (progress && !progress(i, sheets.size())) {
             painter.end();
             throw DrawingCancelled();
         }
         if (i > 0)
             device.newPage();
-        painter.save();
-        painter.translate(a4Margin, a4Margin);
-        painter.setClipRect(QRectF(0, 0, tile.width, tile.height));
-        painter.translate(-tile.x, -tile.y);
-        paintDrawing(painter, content);
-        setPen(painter, 0.2);
-        // Only the crosses on this sheet: each sheet costs what it shows.
-        const QRectF shown(tile.x - 5, tile.y - 5, tile.width + 10, tile.height + 10);
-        for (const QPointF &c : crosses) {
-            if (!shown.contains(c))
-                continue;
-            painter.drawLine(c - QPointF(4, 0), c + QPointF(4, 0));
-            painter.drawLine(c - QPointF(0, 4), c + QPointF(0, 4));
-            painter.drawEllipse(c, 2, 2);
+        // Only the crosses on the band: each sheet costs what it shows.
+        for (const SheetPiece &piece : sheet.pieces)
+            paintPiece(painter, content, piece, sheet.band() ? crosses : std::vector<QPointF> {});
+        // The band's window framed, dashed: its neighbours are trimmed along it.
+        if (sheet.band()) {
+            setPen(painter, 0.15, Qt::DashLine);
+            painter.drawRect(QRectF(QPointF(a4Margin, a4Margin), sheet.pieces.front().from.size()));
         }
-        painter.restore();
-
-        // The window's frame, dashed where a neighbour continues it.
-        setPen(painter, 0.15, Qt::DashLine);
-        painter.drawRect(QRectF(a4Margin, a4Margin, tile.width, tile.height));
-        // The sheet's place and the scale bar, 100 mm with a tick every 10 mm.
-        const double foot = a4Margin + tile.height;
-        setFont(painter, textFont);
-        text(painter, QPointF(a4Margin, foot + 4.5),
-            Drawing::tr("%1 · лист %2 из %3: ряд %4, столбец %5")
-                .arg(content.file)
-                .arg(i + 1)
-                .arg(tiles.size())
-                .arg(tile.row + 1)
-                .arg(tile.column + 1));
-        setFont(painter, smallFont);
-        text(painter, QPointF(a4Margin, foot + 9),
-            Drawing::tr(
-                "Печатать в масштабе 100 %; листы совместить по крестам в полосах перекрытия"));
-        setPen(painter, 0.25);
-        const double bar = a4Margin + tile.width - scaleBar;
-        painter.drawLine(QPointF(bar, foot + 6), QPointF(bar + scaleBar, foot + 6));
-        for (int t = 0; t <= 10; ++t)
-            painter.drawLine(
-                QPointF(bar + t * 10, foot + (t % 5 ? 4.5 : 3.5)), QPointF(bar + t * 10, foot + 6));
-        setFont(painter, smallFont);
-        text(painter, QRectF(bar - 20, foot + 7, 20 - 1, 3), Qt::AlignRight | Qt::AlignVCenter,
-            Drawing::tr("100 мм"));
+        paintSheetFoot(painter, content, sheet, i + 1, sheets.size(), window);
     }
 }
 

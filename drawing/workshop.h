@@ -76,12 +76,13 @@ QSizeF drawingSize(const DrawingContent &content);
 void paintDrawing(QPainter &painter, const DrawingContent &content);
 
 // Paints the drawing over the device's pages (A4 landscape unless the printer's dialog chose
-// other paper): each sheet shows a window of it, overlapping its neighbours, with alignment
-// marks, its place ("лист 2 из 3: ряд 1, столбец 2") and a 100 mm scale bar to check the
-// printer. Throws std::runtime_error when the device cannot be painted on, or when the drawing
-// takes more than sheet::mostSheets sheets. `progress` is told of each sheet before it is
-// painted (sheets done, of how many); when it returns false the painting ends there and
-// DrawingCancelled is thrown. Runs on any thread: it touches no widget.
+// other paper), as drawingSheets cuts it: the band's sheets overlapping their neighbours with
+// registration crosses, the tables' after them, each with its place ("лист 2 из 3: ряд 1,
+// столбец 2", «лист 3 из 3: таблицы») and a 100 mm scale bar to check the printer. Throws
+// std::runtime_error when the device cannot be painted on, or when the drawing takes more than
+// sheet::mostSheets sheets. `progress` is told of each sheet before it is painted (sheets done, of
+// how many); when it returns false the painting ends there and DrawingCancelled is thrown. Runs on
+// any thread: it touches no widget.
 using SheetProgress = std::function<bool(std::size_t done, std::size_t sheets)>;
 void paintSheets(
     QPagedPaintDevice &device, const DrawingContent &content, const SheetProgress &progress = {});
@@ -92,13 +93,42 @@ struct DrawingCancelled : std::runtime_error
     {
     }
 };
-// The windows of the drawing that paintSheets prints on sheets of `sheet` mm, in order.
-std::vector<Tile> sheetWindows(const DrawingContent &content, QSizeF sheet);
 // Where the drawing has something drawn (the bore with its dimensions and labels, the title,
-// the texts and tables), in mm of the drawing, and the registration crosses the sheets `tiles`
-// share, each placed clear of all of them.
+// the texts and tables), in mm of the drawing.
 std::vector<QRectF> drawnBoxes(const DrawingContent &content);
-std::vector<QPointF> sheetCrosses(const DrawingContent &content, const std::vector<Tile> &tiles);
+
+// A text of the bore's band as it is written, in mm of the drawing: the box its letters take.
+struct DrawnText
+{
+    QString text;
+    QRectF box;
+};
+// The band's texts: the title, the dimensions' figures and gaps, the holes' labels, the
+// joints' diameters, the overall length and the reed's label.
+std::vector<DrawnText> boreTexts(const DrawingContent &content);
+
+// A block of text below the band, in mm of the drawing: a sheet takes it whole, or, when it
+// is taller than a sheet, cut between its lines (`line` mm each, after a `head` the next part
+// repeats); a block with columns (`column` mm each, after a `left` part each part repeats) is
+// cut between them when it is wider than a sheet.
+struct DrawingBlock
+{
+    QRectF box;
+    double head = 0;
+    double line = 0; // 0: never cut across
+    double left = 0;
+    double column = 0; // 0: never cut along
+};
+// The drawing's band (the bore with its dimensions and labels, the title, the reed) and the
+// blocks below it in order: the lines of the air and the model, the holes' table, the tuning
+// rows, the fingering chart, the sensitivity.
+struct DrawingParts
+{
+    QRectF band;
+    std::vector<DrawingBlock> blocks;
+};
+DrawingParts drawingParts(const DrawingContent &content);
+
 // Why a drawing is not cut into so many sheets (more than sheet::mostSheets), or empty.
 QString sheetsProblem(std::size_t sheets);
 

@@ -62,26 +62,39 @@ std::vector<TextRow> holeTable(const BoreDrawing &bore)
     return rows;
 }
 
-std::vector<Tile> cutIntoSheets(
-    double width, double height, double window, double windowHeight, double overlap)
+std::vector<Tile> cutIntoSheets(double width, double height, double window, double windowHeight,
+    double overlap, const SheetCuts &cuts)
 {
-    // Windows start every (window − overlap) mm: neighbours share the strip registration needs
-    // and no more, the last one running over onto empty paper.
-    const auto starts = [overlap](double extent, double size) {
-        std::vector<double> at { 0 };
-        const double step = size - overlap;
-        if (!(step > 0) || !std::isfinite(extent))
-            return at;
-        while (at.back() + size < extent)
-            at.push_back(at.back() + step);
-        return at;
-    };
+    // Windows start every (window − overlap) mm, or a little sooner where the strip they share
+    // must miss something: neighbours share the strip registration needs and no more.
+    const auto starts
+        = [overlap](double extent, double size, const std::function<bool(double, double)> &clear) {
+              std::vector<double> at { 0 };
+              if (!(size - overlap > 0) || !std::isfinite(extent))
+                  return at;
+              while (at.back() + size < extent) {
+                  double end = at.back() + size;
+                  for (double e = end; clear && e > at.back() + size / 2; e -= 0.5)
+                      if (clear(e - overlap, e)) {
+                          end = e;
+                          break;
+                      }
+                  at.push_back(end - overlap);
+              }
+              return at;
+          };
+    const std::vector<double> ys = starts(height, windowHeight, cuts.rows);
+    const std::vector<double> xs = starts(width, window, cuts.columns);
+    const auto extentOf
+        = [overlap](const std::vector<double> &at, std::size_t i, double size, double extent) {
+              return i + 1 < at.size() ? at[i + 1] + overlap - at[i]
+                                       : std::min(size, std::max(extent - at[i], 0.0));
+          };
     std::vector<Tile> tiles;
-    const std::vector<double> ys = starts(height, windowHeight);
-    const std::vector<double> xs = starts(width, window);
     for (std::size_t r = 0; r < ys.size(); ++r)
         for (std::size_t c = 0; c < xs.size(); ++c)
-            tiles.push_back({ xs[c], ys[r], window, windowHeight, int(r), int(c) });
+            tiles.push_back({ xs[c], ys[r], extentOf(xs, c, window, width),
+                extentOf(ys, r, windowHeight, height), int(r), int(c) });
     return tiles;
 }
 

@@ -6,6 +6,7 @@
 #include "model/parameters.h"
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -57,12 +58,22 @@ struct Tile
     int row = 0, column = 0;
 };
 
-// Cuts a drawing of `width` × `height` mm into windows of `window` × `windowHeight` mm that
-// overlap their neighbours by `overlap` mm, row by row: every point of the drawing lies in
+// Where a drawing may be cut: whether the strip from `from` to `to` mm (across the drawing's
+// width for `columns`, its height for `rows`) may be shared by two neighbouring windows.
+struct SheetCuts
+{
+    std::function<bool(double from, double to)> columns, rows;
+};
+
+// Cuts a drawing of `width` × `height` mm into windows of at most `window` × `windowHeight` mm
+// that overlap their neighbours by `overlap` mm, row by row: every point of the drawing lies in
 // some window (a window larger than `overlap` and a finite drawing assumed: otherwise one
-// window), and neighbouring windows share a strip `overlap` wide to glue along.
-std::vector<Tile> cutIntoSheets(
-    double width, double height, double window, double windowHeight, double overlap);
+// window), and neighbouring windows share a strip `overlap` wide to glue along. A window ends
+// where `cuts` allow its strip, the nearest such place no more than half a window before its
+// full size (at its full size if none is); the last of a row or column ends at the drawing's
+// edge.
+std::vector<Tile> cutIntoSheets(double width, double height, double window, double windowHeight,
+    double overlap, const SheetCuts &cuts = {});
 
 // The page of the whole drawing, in mm.
 namespace sheet {

@@ -320,6 +320,14 @@
         <source>100 мм</source>
         <translation>100 mm</translation>
     </message>
+    <message>
+        <source>%1 · лист %2 из %3: таблицы</source>
+        <translation>%1 · sheet %2 of %3: tables</translation>
+    </message>
+    <message>
+        <source>Печатать в масштабе 100 %</source>
+        <translation>Print at 100 % scale</translation>
+    </message>
 </context>
 <context>
     <name>ovrin::Exports</name>

@@ -109,7 +109,7 @@ TEST(Cli, TheDrawingOnSheets)
     EXPECT_EQ(r.status, 0) << r.err;
     const CliRun info = shell("pdfinfo " + sheets.string(), scratch / "pdfinfo.txt");
     EXPECT_NE(info.out.find("(A4)"), std::string::npos) << info.out;
-    EXPECT_NE(info.out.find("Pages:           6"), std::string::npos) << info.out;
+    EXPECT_NE(info.out.find("Pages:           4"), std::string::npos) << info.out;
 }
 
 // A drawing of a bore no one could build is refused with its reason and exit status 2.

@@ -1,10 +1,14 @@
 // The workshop drawing read back as a maker's tools read it: the PDF's page and its text
 // through poppler's pdfinfo and pdftotext, the SVG's coordinates, and the A4 sheets.
+#include "drawing/sheets.h"
 #include "drawing/workshop.h"
 
 #include "tests/support/support.h"
 
+#include "project/instrumentstate.h"
+
 #include <QGuiApplication>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -12,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
 
 using namespace ovrin;
 using ovrin::testing::defaultWith;
@@ -59,7 +64,152 @@ Instrument sample(double lastLength)
     return instrument;
 }
 
+// The folk clarinet example as the window draws it: its holes, options and targets.
+DrawingContent exampleContent(const std::string &name)
+{
+    InstrumentState state;
+    load(state, ovrin::testing::sourceFile("examples/" + name).string());
+    const InstrumentState drawn = state.withExistingHoles();
+    return drawingContent(
+        drawn, state.options, state.table(), QString::fromStdString(name), "2026-12-17");
+}
+
 } // namespace
+
+// Sheets a maker tapes: none blank; the band's windows cut no text and share strips with one
+// cross at a place (none piled up); a table's rows never split across sheets, a block moved
+// whole to the next sheet when it fits on one, and only a block taller than a sheet cut, between
+// its lines, its head repeated; the pages are the sheets.
+TEST(Drawing, SheetsAMakerTapes)
+{
+    const QSizeF a4(sheet::a4Width, sheet::a4Height);
+    const QSizeF window(
+        a4.width() - 2 * sheet::a4Margin, a4.height() - 2 * sheet::a4Margin - sheet::a4Footer);
+    TuningTable longTable;
+    for (int i = 0; i < 60; ++i) // taller than a sheet: cut between its lines
+        longTable.rows.push_back({ i % 2 ? "cccccccccc" : "ccccccccco", "D4", 1 });
+    struct Case
+    {
+        const char *name;
+        DrawingContent content;
+    };
+    const Case cases[] = {
+        { "the folk clarinet", exampleContent("folk-clarinet-d.ini") },
+        { "the shawm", exampleContent("shawm-g.ini") },
+        { "a 1.2 m bore with a long table", contentOf(sample(700), longTable) },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<Sheet> sheets = drawingSheets(c.content, a4);
+        const std::vector<QRectF> drawn = drawnBoxes(c.content);
+        const DrawingParts parts = drawingParts(c.content);
+        for (std::size_t i = 0; i < sheets.size(); ++i) {
+            SCOPED_TRACE("sheet " + std::to_string(i + 1));
+            ASSERT_FALSE(sheets[i].pieces.empty());
+            for (const SheetPiece &piece : sheets[i].pieces) {
+                EXPECT_TRUE(std::any_of(drawn.begin(), drawn.end(),
+                    [&](const QRectF &box) { return box.intersects(piece.from); }));
+                EXPECT_TRUE(QRectF(QPointF(0, 0), window)
+                                .contains(QRectF(piece.at, piece.from.size())
+                                              .adjusted(0.01, 0.01, -0.01, -0.01)));
+            }
+            if (!sheets[i].band())
+                continue;
+            const QRectF band = sheets[i].pieces.front().from;
+            for (const DrawnText &text : boreTexts(c.content))
+                if (text.box.intersects(band)) {
+                    EXPECT_TRUE(band.contains(text.box)) << text.text.toStdString();
+                }
+        }
+        // Each block's pieces start and end between its lines; a block no taller than a sheet
+        // is on one sheet.
+        for (const DrawingBlock &block : parts.blocks) {
+            std::set<std::size_t> on;
+            for (std::size_t i = 0; i < sheets.size(); ++i)
+                for (std::size_t p = sheets[i].band() ? 1 : 0; p < sheets[i].pieces.size(); ++p) {
+                    const SheetPiece &piece = sheets[i].pieces[p];
+                    if (!block.box.intersects(piece.from))
+                        continue;
+                    on.insert(i);
+                    for (const double edge : { piece.from.top(), piece.from.bottom() }) {
+                        const double into = edge - block.box.top() - block.head;
+                        const bool between = std::abs(edge - block.box.top()) < 1e-6
+                            || std::abs(edge - block.box.bottom()) < 1e-6
+                            || std::abs(edge - block.box.top() - block.head) < 1e-6
+                            || (block.line > 0
+                                && std::abs(into / block.line - std::round(into / block.line))
+                                    < 1e-6);
+                        EXPECT_TRUE(between)
+                            << edge << " in " << block.box.top() << "–" << block.box.bottom();
+                    }
+                }
+            if (block.box.height() <= window.height() && block.box.width() <= window.width()) {
+                EXPECT_EQ(on.size(), 1u) << block.box.top();
+            }
+        }
+        const std::vector<QPointF> crosses = sheetCrosses(c.content, sheets);
+        for (std::size_t i = 0; i < crosses.size(); ++i)
+            for (std::size_t n = i + 1; n < crosses.size(); ++n)
+                EXPECT_GT(QLineF(crosses[i], crosses[n]).length(), 12);
+        const std::string pdf = drawingBytes(c.content, DrawingFormat::PdfSheets);
+        EXPECT_TRUE(
+            poppler("pdfinfo", pdf).contains(QString("Pages:           %1").arg(sheets.size())));
+    }
+    // The folk clarinet on three sheets: the bore across two, the tables on the third.
+    const std::vector<Sheet> clarinet = drawingSheets(cases[0].content, a4);
+    ASSERT_EQ(clarinet.size(), 3u);
+    EXPECT_TRUE(clarinet[1].band());
+    EXPECT_FALSE(clarinet[2].band());
+}
+
+// Every text of the band is painted whole, as long as its letters are, however long a hole's
+// label grows (a chimney of 12.75 mm, a hole of 10.25), and no two of them overlap.
+TEST(Drawing, LabelsArePaintedWhole)
+{
+    Instrument instrument = sample(60);
+    instrument.setText(offsets::holeDepth(1), "2.25");
+    instrument.setText(offsets::holeDepth(2), "12.75");
+    instrument.setText(offsets::holeDiameter(4), "10.25");
+    const DrawingContent content = contentOf(instrument);
+    // The PDF's page as a printer's raster takes it, 10 pixels to the millimetre.
+    const double scale = 10;
+    QTemporaryDir folder;
+    const QString pdf = folder.filePath("drawing.pdf");
+    std::ofstream(pdf.toStdString(), std::ios::binary) << drawingBytes(content, DrawingFormat::Pdf);
+    QProcess raster;
+    raster.start(
+        "pdftoppm", { "-r", "254", "-gray", "-png", "-singlefile", pdf, folder.filePath("page") });
+    ASSERT_TRUE(raster.waitForFinished(60000));
+    const QImage image(folder.filePath("page.png"));
+    ASSERT_FALSE(image.isNull());
+    const std::vector<DrawnText> texts = boreTexts(content);
+    int holeLabels = 0;
+    for (const DrawnText &text : texts) {
+        if (!text.text.contains(": Ø"))
+            continue;
+        ++holeLabels;
+        SCOPED_TRACE(text.text.toStdString());
+        // Written upwards: the highest ink within 5 mm above its box is where its last letter
+        // ends; nothing else is drawn there.
+        const QRect look((text.box.adjusted(0, -5, 0, 0).toRect().topLeft()) * int(scale),
+            QSize(int(text.box.width() * scale), int((text.box.height() + 5) * scale)));
+        int top = -1;
+        for (int y = look.top(); y <= look.bottom() && top < 0; ++y)
+            for (int x = look.left(); x <= look.right(); ++x)
+                if (qGray(image.pixel(x, y)) < 128) {
+                    top = y;
+                    break;
+                }
+        ASSERT_GE(top, 0);
+        const double painted = text.box.bottom() - top / scale;
+        EXPECT_NEAR(painted, text.box.height(), 0.8);
+    }
+    EXPECT_EQ(holeLabels, 9);
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        for (std::size_t n = i + 1; n < texts.size(); ++n)
+            EXPECT_FALSE(texts[i].box.intersects(texts[n].box))
+                << texts[i].text.toStdString() << " / " << texts[n].text.toStdString();
+}
 
 // One page as long as the instrument plus its margins, and the holes' table as real text that
 // pdftotext gives back row by row.
@@ -149,23 +299,26 @@ TEST(Drawing, SheetsAreA4PagesWithTheirPlaceAndScaleBar)
 
     const std::string pdf = drawingBytes(content, DrawingFormat::PdfSheets);
     const QString info = poppler("pdfinfo", pdf);
-    const std::vector<Tile> windows
-        = sheetWindows(content, QSizeF(sheet::a4Width, sheet::a4Height));
-    EXPECT_GE(windows.size(), 8u);
-    EXPECT_TRUE(info.contains(QString("Pages:           %1").arg(windows.size())))
+    const std::vector<Sheet> sheets
+        = drawingSheets(content, QSizeF(sheet::a4Width, sheet::a4Height));
+    EXPECT_GE(sheets.size(), 5u);
+    EXPECT_TRUE(info.contains(QString("Pages:           %1").arg(sheets.size())))
         << info.toStdString();
     const QSizeF page = pageSize(info);
     EXPECT_NEAR(page.width(), 297, 0.4);
     EXPECT_NEAR(page.height(), 210, 0.4);
     const QStringList pages = poppler("pdftotext", pdf).split('\f', Qt::SkipEmptyParts);
-    for (int i = 0; i < int(windows.size()); ++i) {
+    for (int i = 0; i < int(sheets.size()); ++i) {
         SCOPED_TRACE("sheet " + std::to_string(i + 1));
         ASSERT_LT(i, pages.size());
-        EXPECT_TRUE(pages[i].contains(QString("лист %1 из %2: ряд %3, столбец %4")
-                                          .arg(i + 1)
-                                          .arg(windows.size())
-                                          .arg(windows[std::size_t(i)].row + 1)
-                                          .arg(windows[std::size_t(i)].column + 1)));
+        const Sheet &s = sheets[std::size_t(i)];
+        EXPECT_TRUE(pages[i].contains(s.band()
+                ? QString("лист %1 из %2: ряд %3, столбец %4")
+                      .arg(i + 1)
+                      .arg(sheets.size())
+                      .arg(s.row + 1)
+                      .arg(s.column + 1)
+                : QString("лист %1 из %2: таблицы").arg(i + 1).arg(sheets.size())));
         EXPECT_TRUE(pages[i].contains("100 мм"));
     }
     EXPECT_TRUE(
@@ -250,7 +403,7 @@ TEST(Drawing, SheetsHaveALimitAndCanBeCancelled)
     std::vector<std::size_t> seen;
     drawingBytes(content, DrawingFormat::PdfSheets, [&](std::size_t done, std::size_t sheets) {
         seen.push_back(done);
-        EXPECT_EQ(sheets, sheetWindows(content, QSizeF(sheet::a4Width, sheet::a4Height)).size());
+        EXPECT_EQ(sheets, drawingSheets(content, QSizeF(sheet::a4Width, sheet::a4Height)).size());
         return true;
     });
     ASSERT_GE(seen.size(), 2u);
@@ -332,18 +485,20 @@ TEST(Drawing, CrossesCoverNothingDrawn)
             for (int j = 0; j < offsets::joints; ++j)
                 instrument.setText(offsets::diameter(j), std::string(chimney) == "3" ? "14" : "30");
             const DrawingContent content = contentOf(instrument, table);
-            const std::vector<Tile> tiles
-                = sheetWindows(content, QSizeF(sheet::a4Width, sheet::a4Height));
-            const std::vector<QPointF> crosses = sheetCrosses(content, tiles);
-            EXPECT_EQ(crosses.empty(), tiles.size() == 1);
+            const std::vector<Sheet> sheets
+                = drawingSheets(content, QSizeF(sheet::a4Width, sheet::a4Height));
+            const std::vector<QPointF> crosses = sheetCrosses(content, sheets);
+            const auto bandSheets = std::count_if(
+                sheets.begin(), sheets.end(), [](const Sheet &s) { return s.band(); });
+            EXPECT_EQ(crosses.empty(), bandSheets == 1);
             for (const QPointF &c : crosses) {
                 const QRectF cross(c.x() - 4, c.y() - 4, 8, 8);
                 for (const QRectF &box : drawnBoxes(content))
                     EXPECT_FALSE(box.intersects(cross)) << c.x() << ", " << c.y();
-                int sheets = 0;
-                for (const Tile &t : tiles)
-                    sheets += QRectF(t.x, t.y, t.width, t.height).contains(cross) ? 1 : 0;
-                EXPECT_GE(sheets, 2) << c.x() << ", " << c.y();
+                int shown = 0;
+                for (const Sheet &s : sheets)
+                    shown += s.band() && s.pieces.front().from.contains(cross) ? 1 : 0;
+                EXPECT_GE(shown, 2) << c.x() << ", " << c.y();
             }
         }
 }

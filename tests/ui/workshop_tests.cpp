@@ -148,7 +148,7 @@ private slots:
 
         choice = { w.path("sheets.pdf"), true };
         drawing->trigger();
-        QVERIFY(pdfInfo(w.path("sheets.pdf")).contains("Pages:           6"));
+        QVERIFY(pdfInfo(w.path("sheets.pdf")).contains("Pages:           4"));
         QVERIFY(pdfInfo(w.path("sheets.pdf")).contains("(A4)"));
         choice = { w.path("drawing.svg"), true }; // SVG by its extension, never cut
         drawing->trigger();
@@ -308,10 +308,11 @@ private slots:
         accept = true;
         print->trigger();
         const QString info = pdfInfo(w.path("printed.pdf"));
-        QVERIFY2(info.contains("Pages:           6"), qPrintable(info));
+        QVERIFY2(info.contains("Pages:           4"), qPrintable(info));
         const QString text = pdfText(w.path("printed.pdf"));
-        QVERIFY(text.contains("лист 6 из 6: ряд 2, столбец 3"));
-        QCOMPARE(text.count("100 мм"), 6);
+        QVERIFY(text.contains("лист 3 из 4: ряд 1, столбец 3"));
+        QVERIFY(text.contains("лист 4 из 4: таблицы"));
+        QCOMPARE(text.count("100 мм"), 4);
     }
 
     // The labelled plot: the panel as the window shows it (bars, axis, readouts) under the
