@@ -8,14 +8,6 @@
         <translation>Air</translation>
     </message>
     <message>
-        <source>Температура, °C:</source>
-        <translation>Temperature, °C:</translation>
-    </message>
-    <message>
-        <source>Влажность, %:</source>
-        <translation>Humidity, %:</translation>
-    </message>
-    <message>
         <source>Температура должна быть от -20 до 60 °C.</source>
         <translation>The temperature must be from -20 to 60 °C.</translation>
     </message>
@@ -30,6 +22,18 @@
     <message>
         <source>c = %1 м/с, ρ = %2 кг/куб.м</source>
         <translation>c = %1 m/s, ρ = %2 kg/m³</translation>
+    </message>
+    <message>
+        <source>Температура, °C (от -20 до 60):</source>
+        <translation>Temperature, °C (-20 to 60):</translation>
+    </message>
+    <message>
+        <source>Влажность, % (от 0 до 100):</source>
+        <translation>Humidity, % (0 to 100):</translation>
+    </message>
+    <message>
+        <source>CO2, ppm (от 0 до 100000):</source>
+        <translation>CO2, ppm (0 to 100000):</translation>
     </message>
 </context>
 <context>

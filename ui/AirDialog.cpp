@@ -35,10 +35,11 @@ AirDialog::AirDialog(QWidget *parent)
     m_humidity->setObjectName("humidity");
     m_co2->setObjectName("co2");
     m_preview->setObjectName("preview");
+    // Each figure's range beside it, as the refusal words it.
     auto *form = new QFormLayout;
-    form->addRow(tr("Температура, °C:"), m_temperature);
-    form->addRow(tr("Влажность, %:"), m_humidity);
-    form->addRow("CO2, ppm:", m_co2);
+    form->addRow(tr("Температура, °C (от -20 до 60):"), m_temperature);
+    form->addRow(tr("Влажность, % (от 0 до 100):"), m_humidity);
+    form->addRow(tr("CO2, ppm (от 0 до 100000):"), m_co2);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &AirDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &AirDialog::reject);

@@ -13,6 +13,8 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFormLayout>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -63,7 +65,16 @@ private slots:
         Window w;
         const int count = w.form->recomputations();
         withAirDialog(w, [](AirDialog *dialog) {
-            retype(dialog->findChild<QLineEdit *>("temperature"), "30");
+            // Each figure shows its range, and takes a decimal comma.
+            auto *form = dialog->findChild<QFormLayout *>();
+            for (const auto &[name, range] : { std::pair { "temperature", "от -20 до 60" },
+                     std::pair { "humidity", "от 0 до 100" },
+                     std::pair { "co2", "от 0 до 100000" } }) {
+                auto *label = qobject_cast<QLabel *>(
+                    form->labelForField(dialog->findChild<QLineEdit *>(name)));
+                QVERIFY2(label && label->text().contains(range), name);
+            }
+            retype(dialog->findChild<QLineEdit *>("temperature"), "30,0");
             retype(dialog->findChild<QLineEdit *>("humidity"), "80");
             // The preview follows the typing.
             QVERIFY(dialog->findChild<QLabel *>("preview")->text().contains("c = "));
