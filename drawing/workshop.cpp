@@ -617,20 +617,27 @@ std::vector<TextRow> sensitivityRows(
 // the deviation.
 std::vector<TextRow> tuningRows(const TuningTable &table, const std::vector<RowResult> &results)
 {
+    // A table with rows played on a higher resonance names the row's own ("oooooooocc/2").
+    const bool registers = std::any_of(table.rows.begin(), table.rows.end(),
+        [](const TuningRow &row) { return row.resonance != 1; });
     std::vector<TextRow> rows { { QT_TRANSLATE_NOOP("ovrin::Drawing", "Аппликатура"),
-        QT_TRANSLATE_NOOP("ovrin::Drawing", "Цель"), QT_TRANSLATE_NOOP("ovrin::Drawing", "F1, Гц"),
-        QT_TRANSLATE_NOOP("ovrin::Drawing", "Нота F1"),
+        QT_TRANSLATE_NOOP("ovrin::Drawing", "Цель"),
+        registers ? QT_TRANSLATE_NOOP("ovrin::Drawing", "F, Гц")
+                  : QT_TRANSLATE_NOOP("ovrin::Drawing", "F1, Гц"),
+        registers ? QT_TRANSLATE_NOOP("ovrin::Drawing", "Нота")
+                  : QT_TRANSLATE_NOOP("ovrin::Drawing", "Нота F1"),
         QT_TRANSLATE_NOOP("ovrin::Drawing", "Откл., цент") } };
     for (std::size_t i = 0; i < results.size() && i < table.rows.size(); ++i) {
         const RowResult &r = results[i];
-        const std::string fingering = latinFingering(table.rows[i].fingering);
+        const std::string fingering = fingeringWithResonance(
+            latinFingering(table.rows[i].fingering), table.rows[i].resonance);
         if (!r.computed()) {
             rows.push_back({ fingering, table.rows[i].target,
                 QT_TRANSLATE_NOOP("ovrin::Drawing", "не вычислено"), "", "" });
             continue;
         }
-        rows.push_back({ fingering, table.rows[i].target, formatFixed2(r.F[0]),
-            r.F[0] > 0 ? temperedNoteName(r.F[0], table) : "",
+        rows.push_back({ fingering, table.rows[i].target, formatFixed2(r.played()),
+            r.played() > 0 ? temperedNoteName(r.played(), table) : "",
             r.deviation ? formatFixed1(*r.deviation) : "" });
     }
     return rows;

@@ -652,7 +652,7 @@ public:
         for (const TuningRow &row : targets.rows) {
             TableProblem problem;
             m_rows.push_back({ *parseFingering(row.fingering, problem),
-                *targetFrequency(row.target, targets, problem), row.weight });
+                *targetFrequency(row.target, targets, problem), row.weight, row.resonance });
         }
         m_best.assign(m_rows.size(), -1);
         m_found.resize(m_rows.size());
@@ -667,7 +667,8 @@ public:
             double cents = farOff;
             m_found[i] = m_best[i];
             try {
-                const double f1 = trackFirstResonance(design, row.fingering, m_options, m_found[i]);
+                const double f1 = trackFirstResonance(
+                    design, row.fingering, m_options, m_found[i], row.resonance);
                 if (f1 > 0)
                     cents = 1200 * std::log2(f1 / row.targetHz);
             } catch (const FloatFault &fault) {
@@ -700,6 +701,7 @@ private:
     {
         Fingering fingering;
         double targetHz, weight;
+        int resonance; // the one the row plays
     };
     ModelOptions m_options;
     std::vector<Row> m_rows;

@@ -30,9 +30,16 @@ int columnNear(double hz)
     return std::clamp(x, 1, plotWidth);
 }
 
-// Each row's F1, tracked from `hints` (updated to where it was found); 0 where it faults or
-// has none.
-std::vector<double> trackedRows(const ParameterSet &params, const std::vector<Fingering> &rows,
+// A row as the sensitivity tracks it: its fingering and the resonance it plays.
+struct Played
+{
+    Fingering fingering;
+    int resonance;
+};
+
+// Each row's played resonance, tracked from `hints` (updated to where it was found); 0 where
+// it faults or has none.
+std::vector<double> trackedRows(const ParameterSet &params, const std::vector<Played> &rows,
     ModelOptions options, std::vector<int> &hints)
 {
     std::vector<double> f1(rows.size(), 0.0);
@@ -40,7 +47,8 @@ std::vector<double> trackedRows(const ParameterSet &params, const std::vector<Fi
         if (hints[i] < 1)
             continue;
         try {
-            f1[i] = trackFirstResonance(params, rows[i], options, hints[i]);
+            f1[i] = trackFirstResonance(
+                params, rows[i].fingering, options, hints[i], rows[i].resonance);
         } catch (const FloatFault &) {
             f1[i] = 0;
         }
@@ -91,16 +99,16 @@ std::vector<RowSensitivity> sensitivity(const ParameterSet &params, const Tuning
     // found as the changed designs' are, tracked from the table's.
     const std::vector<RowResult> rows = computeTable(params, table, options, threads, cancel, 1);
     std::vector<std::size_t> index;
-    std::vector<Fingering> fingerings;
+    std::vector<Played> fingerings;
     std::vector<int> hints;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         TableProblem problem;
         const std::optional<Fingering> fingering = parseFingering(table.rows[i].fingering, problem);
-        if (!rows[i].computed() || !(rows[i].F[0] > 0) || !fingering)
+        if (!rows[i].computed() || !(rows[i].played() > 0) || !fingering)
             continue;
         index.push_back(i);
-        fingerings.push_back(*fingering);
-        hints.push_back(columnNear(rows[i].F[0]));
+        fingerings.push_back({ *fingering, rows[i].resonance });
+        hints.push_back(columnNear(rows[i].played()));
     }
     const std::vector<double> base = trackedRows(params, fingerings, options, hints);
 

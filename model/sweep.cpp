@@ -215,6 +215,11 @@ Resonances sweepMakingColumns(const ParameterSet &params, ColumnConsumer &consum
 
 ResonanceAt firstResonanceNear(const ParameterSet &params, ModelOptions options, int hint)
 {
+    return resonanceNear(params, options, hint, 1);
+}
+
+ResonanceAt resonanceNear(const ParameterSet &params, ModelOptions options, int hint, int n)
+{
     const std::vector<double> &hz = columnHz();
     const auto fromTheBottom = [&] {
         struct Count : ColumnConsumer
@@ -223,8 +228,9 @@ ResonanceAt firstResonanceNear(const ParameterSet &params, ModelOptions options,
             void column(int x, double) override { last = x; }
             void lossyColumn(int x, double, double) override { last = x; }
         } count;
-        const Resonances F = sweep(params, count, plotWidth, options, 1);
-        return F[0] > 0 ? ResonanceAt { F[0], count.last } : ResonanceAt {};
+        const Resonances F = sweep(params, count, plotWidth, options, n);
+        const double found = F[std::size_t(n - 1)];
+        return found > 0 ? ResonanceAt { found, count.last } : ResonanceAt {};
     };
     if (hint < 1 || hint > plotWidth)
         return fromTheBottom();

@@ -94,6 +94,9 @@ struct ResonanceAt
     int column = -1;
 };
 ResonanceAt firstResonanceNear(const ParameterSet &params, ModelOptions options, int hint);
+// The same for resonance `n` (1..3): from the bottom the sweep stops at its n-th; from a hint,
+// the walk finds the resonance next to the hint, which a design near the last one has there.
+ResonanceAt resonanceNear(const ParameterSet &params, ModelOptions options, int hint, int n);
 constexpr int walkLimit = 60;
 
 } // namespace ovrin

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <memory>
 #include <thread>
+#include <tuple>
 
 namespace ovrin {
 
@@ -385,6 +386,8 @@ RowResult computeRow(const ParameterSet &params, const TuningRow &row, const Tun
     const std::optional<Fingering> fingering = parseFingering(row.fingering, result.invalid);
     if (!fingering)
         return result;
+    result.resonance = std::clamp(row.resonance, 1, maxResonance);
+    resonances = std::max(resonances, result.resonance);
     result.targetHz = targetFrequency(row.target, table, result.invalid);
     if (result.invalid)
         return result;
@@ -401,20 +404,20 @@ RowResult computeRow(const ParameterSet &params, const TuningRow &row, const Tun
         result.faultKind = e.kind();
         return result;
     }
-    const double f1 = result.F[0], f2 = result.F[1];
-    if (result.targetHz && f1 > 0)
-        result.deviation = 1200 * std::log2(f1 / *result.targetHz);
+    const double f1 = result.F[0], f2 = result.F[1], played = result.played();
+    if (result.targetHz && played > 0)
+        result.deviation = 1200 * std::log2(played / *result.targetHz);
     if (f1 > 0 && f2 > 0)
         result.registerDeviation = 1200 * std::log2(f2 / f1) - table.registerCents();
-    if (result.measuredHz && f1 > 0)
-        result.measuredDeviation = 1200 * std::log2(f1 / *result.measuredHz);
+    if (result.measuredHz && played > 0)
+        result.measuredDeviation = 1200 * std::log2(played / *result.measuredHz);
     return result;
 }
 
 double trackFirstResonance(
-    const ParameterSet &params, const Fingering &fingering, ModelOptions options, int &hint)
+    const ParameterSet &params, const Fingering &fingering, ModelOptions options, int &hint, int n)
 {
-    const ResonanceAt found = firstResonanceNear(Fingered(params, fingering), options, hint);
+    const ResonanceAt found = resonanceNear(Fingered(params, fingering), options, hint, n);
     hint = found.column;
     return found.hz;
 }
@@ -449,6 +452,23 @@ std::vector<RowResult> computeTable(const ParameterSet &params, const TuningTabl
     return results;
 }
 
+std::pair<std::string, int> fingeringAndResonance(std::string_view text)
+{
+    const std::size_t slash = text.rfind('/');
+    if (slash != std::string_view::npos && slash + 2 == text.size()) {
+        const int n = text.back() - '0';
+        if (n >= 1 && n <= maxResonance)
+            return { std::string(text.substr(0, slash)), n };
+    }
+    return { std::string(text), 1 };
+}
+
+std::string fingeringWithResonance(std::string_view fingering, int resonance)
+{
+    return resonance == 1 ? std::string(fingering)
+                          : std::string(fingering) + "/" + std::to_string(resonance);
+}
+
 std::string rowText(const TuningRow &row)
 {
     if (!row.verbatim.empty())
@@ -467,8 +487,9 @@ std::string rowText(const TuningRow &row)
     if (measured.empty() && blank != std::string::npos
         && exactNumber(std::string_view(target).substr(blank + 1)))
         measured = "-";
-    return (fingering.empty() ? "-" : fingering) + " " + (target.empty() ? "-" : target) + " "
-        + std::string(weight, end) + (measured.empty() ? "" : " " + measured);
+    fingering = fingering.empty() ? "-" : fingeringWithResonance(fingering, row.resonance);
+    return fingering + " " + (target.empty() ? "-" : target) + " " + std::string(weight, end)
+        + (measured.empty() ? "" : " " + measured);
 }
 
 std::optional<double> measuredFrequency(std::string_view text, TableProblem &problem)
@@ -606,7 +627,8 @@ std::optional<TuningRow> parseThreeFields(std::string_view text, TableProblem &p
         return std::nullopt;
     }
     TuningRow row;
-    row.fingering = latinFingering(text.substr(0, first));
+    std::tie(row.fingering, row.resonance) = fingeringAndResonance(text.substr(0, first));
+    row.fingering = latinFingering(row.fingering);
     if (row.fingering == "-")
         row.fingering.clear();
     row.target = std::string(trimBlanks(text.substr(first, last - first)));

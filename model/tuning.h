@@ -104,8 +104,20 @@ struct TuningRow
     // The round of finishing it was measured in (see TuningTable::round): a measurement of an
     // earlier round is the record of the instrument before its last steps, never calibrated.
     int measuredRound = 1;
+    // The resonance the row plays, 1..maxResonance: the first register, the second (a
+    // clarinet's twelfth, a conical bore's octave) or the third. Its target, its measured note
+    // and every fit aim that resonance; the register column still compares F2 with F1.
+    int resonance = 1;
     bool operator==(const TuningRow &) const = default;
 };
+constexpr int maxResonance = 3;
+
+// A fingering's text with the resonance it plays: "oooooooocc/2" is oooooooocc on its second
+// resonance; no suffix (or "/1") is the first. The resonance, and the fingering without the
+// suffix; a suffix that names no resonance 1..maxResonance stays part of the fingering.
+std::pair<std::string, int> fingeringAndResonance(std::string_view text);
+// The fingering's text as a file writes it: "oooooooocc/2", or the fingering alone on the first.
+std::string fingeringWithResonance(std::string_view fingering, int resonance);
 
 struct TuningTable
 {
@@ -152,12 +164,14 @@ struct RowResult
     FaultKind faultKind = FaultKind::Overflow; // and its kind, when there is one
     Resonances F {}; // as the readouts would show them (0 where none was found)
     std::optional<double> targetHz;
-    std::optional<double> deviation; // cents from the target: 1200·log2(F1/target)
+    std::optional<double> deviation; // cents from the target: 1200·log2(F/target), F the played
     std::optional<double> registerDeviation; // cents: 1200·log2(F2/F1) − the table's interval
     std::optional<double> measuredHz; // the row's measured frequency
     TableProblem measuredInvalid; // why its measured text is no frequency (the row computes)
-    std::optional<double> measuredDeviation; // cents: 1200·log2(F1/measured), the model's error
+    std::optional<double> measuredDeviation; // cents: 1200·log2(F/measured), the model's error
+    int resonance = 1; // the row's: `deviation` and `measuredDeviation` are of F[resonance - 1]
     bool computed() const { return !invalid && fault.empty(); }
+    double played() const { return F[std::size_t(resonance - 1)]; } // 0 where none was found
 };
 
 // One row over the instrument, with the row's hole states. Pure: `params` is only read.
@@ -169,11 +183,11 @@ class LossyColumns;
 RowResult computeRow(const ParameterSet &params, const TuningRow &row, const TuningTable &table,
     ModelOptions options, int resonances = 3, const model::LossyColumns *columns = nullptr);
 
-// F1 of a fingering of the instrument as computeRow finds it, found near the column `hint` of
-// a design close to this one (see firstResonanceNear) and that column given back in `hint`.
-// Throws FloatFault.
-double trackFirstResonance(
-    const ParameterSet &params, const Fingering &fingering, ModelOptions options, int &hint);
+// F1 of a fingering of the instrument as computeRow finds it (or its resonance `n`, 1..3),
+// found near the column `hint` of a design close to this one (see resonanceNear) and that
+// column given back in `hint`. Throws FloatFault.
+double trackFirstResonance(const ParameterSet &params, const Fingering &fingering,
+    ModelOptions options, int &hint, int n = 1);
 
 // Every row, on up to `threads` threads (started by `factory`; fewer when no more can be had);
 // a set `cancel` stops between rows (the rows not done are left empty). With losses the bore's

@@ -145,7 +145,7 @@ bool measureMoves(std::vector<FinishStep> &steps, const Instrument &start,
     const auto f1s = [&](const ParameterSet &at) {
         std::vector<double> f1;
         for (const RowResult &r : computeTable(at, table, options, 2, cancel, 1))
-            f1.push_back(r.computed() ? r.F[0] : 0.0);
+            f1.push_back(r.computed() ? r.played() : 0.0);
         return f1;
     };
     Instrument design = start;

@@ -51,7 +51,9 @@ std::string tuningLines(
     std::string text;
     for (std::size_t i = 0; i < results.size() && i < table.rows.size(); ++i) {
         const RowResult &r = results[i];
-        text += field(table.rows[i].fingering, separator);
+        // A row played on a higher resonance says so: "oooooooocc/2".
+        text += field(
+            fingeringWithResonance(table.rows[i].fingering, table.rows[i].resonance), separator);
         if (!r.computed()) {
             (text += separator)
                 += field(r.invalid ? describe(r.invalid) : r.fault + ".", separator);

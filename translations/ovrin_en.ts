@@ -332,6 +332,14 @@
         <source>Печатать в масштабе 100 %</source>
         <translation>Print at 100 % scale</translation>
     </message>
+    <message>
+        <source>F, Гц</source>
+        <translation>F, Hz</translation>
+    </message>
+    <message>
+        <source>Нота</source>
+        <translation>Note</translation>
+    </message>
 </context>
 <context>
     <name>ovrin::Exports</name>
@@ -1592,6 +1600,14 @@ Not a periodic sound: a period doubling; the frequency is its strongest componen
 Звук не периодический: две частоты, не кратные одна другой; частота — сильнейшей составляющей</source>
         <translation>
 Not a periodic sound: two frequencies, neither a multiple of the other; the frequency is its strongest component&apos;s</translation>
+    </message>
+    <message>
+        <source>Резонанс, на котором играется строка: 1 — первый регистр, 2 — второй (дуодецима или октава), 3 — третий</source>
+        <translation>The resonance the row is played on: 1 the first register, 2 the second (the twelfth or the octave), 3 the third</translation>
+    </message>
+    <message>
+        <source>Рег.</source>
+        <translation>Reg.</translation>
     </message>
 </context>
 <context>

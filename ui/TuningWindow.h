@@ -52,9 +52,10 @@ public:
     // Columns of the table.
     using Column = TuningModel::Column;
     static constexpr Column Fingering = TuningModel::Fingering, Target = TuningModel::Target,
-                            Weight = TuningModel::Weight, F1 = TuningModel::F1,
-                            Note = TuningModel::Note, Deviation = TuningModel::Deviation,
-                            F2 = TuningModel::F2, Register = TuningModel::Register;
+                            Weight = TuningModel::Weight, Resonance = TuningModel::Resonance,
+                            F1 = TuningModel::F1, Note = TuningModel::Note,
+                            Deviation = TuningModel::Deviation, F2 = TuningModel::F2,
+                            Register = TuningModel::Register;
 
     bool pending() const { return m_model->pending(); } // figures being recomputed
     bool fitting() const;

@@ -10,6 +10,7 @@
 #include <QPalette>
 
 #include <cmath>
+#include <tuple>
 
 namespace ovrin {
 
@@ -57,11 +58,12 @@ void TuningModel::editableChanged(const TuningTable &old, const std::vector<RowR
     for (std::size_t row = 0; row < m_table.rows.size(); ++row) {
         const TuningRow *was = row < old.rows.size() ? &old.rows[row] : nullptr;
         const TuningRow &now = m_table.rows[row];
-        const bool texts[] = { !was || was->fingering != now.fingering,
-            !was || was->target != now.target, !was || was->weight != now.weight };
-        for (int column = Fingering; column <= Weight; ++column) {
+        const bool texts[]
+            = { !was || was->fingering != now.fingering, !was || was->target != now.target,
+                  !was || was->weight != now.weight, !was || was->resonance != now.resonance };
+        for (int column = Fingering; column <= Resonance; ++column) {
             const bool changed = texts[column]
-                || (column != Weight
+                || (column < Weight
                     && mark(oldResults, row, column) != mark(m_results, row, column));
             if (changed)
                 emit dataChanged(index(int(row), column), index(int(row), column));
@@ -193,7 +195,7 @@ QVariant TuningModel::data(const QModelIndex &index, int role) const
     const int row = index.row();
     const int column = index.column();
     const TuningRow &text = m_table.rows[std::size_t(row)];
-    if (column <= Weight && !text.verbatim.empty())
+    if (column <= Resonance && !text.verbatim.empty())
         return verbatimData(text, column, role);
     if (column == Play)
         return playData(role);
@@ -201,7 +203,7 @@ QVariant TuningModel::data(const QModelIndex &index, int role) const
         return playedData(row, column, role);
     if (column == Measured)
         return measuredData(text, row, role);
-    if (column <= Weight)
+    if (column <= Resonance)
         return rowTextData(text, row, column, role);
     return figureData(row, column, role);
 }
@@ -327,10 +329,15 @@ QVariant TuningModel::rowTextData(const TuningRow &text, int row, int column, in
             return QString::fromStdString(text.fingering);
         if (column == Target)
             return QString::fromStdString(text.target);
+        if (column == Resonance)
+            return QString::number(text.resonance);
         return QString::number(text.weight);
     }
+    if (column == Resonance && role == Qt::ToolTipRole)
+        return tr("Резонанс, на котором играется строка: 1 — первый регистр, 2 — второй "
+                  "(дуодецима или октава), 3 — третий");
     // A fingering or target that is no such thing: the cell in red, the reason as its tip.
-    if (column == Weight || std::size_t(row) >= m_results.size())
+    if (column >= Weight || std::size_t(row) >= m_results.size())
         return {};
     const TableProblem &invalid = m_results[std::size_t(row)].invalid;
     const bool here = invalid && (column == Fingering) == invalid.inFingering();
@@ -377,11 +384,12 @@ QVariant TuningModel::figureData(int row, int column, int role) const
         case F1:
             return QString::fromStdString(formatFixed2(r.F[0]));
         case Note:
-            if (!(r.F[0] > 0))
+            if (!(r.played() > 0))
                 return QString();
-            // True cents from the table's A4 and temperament, as the deviation beside it (the
-            // readouts' rule splits the semitone in hertz).
-            return QString::fromStdString(temperedNoteName(r.F[0], m_table));
+            // The note the row plays, of its own resonance, in true cents from the table's A4
+            // and temperament, as the deviation beside it (the readouts' rule splits the
+            // semitone in hertz).
+            return QString::fromStdString(temperedNoteName(r.played(), m_table));
         case Deviation:
             return centsText(r.deviation);
         case F2:
@@ -414,9 +422,9 @@ QVariant TuningModel::headerData(int section, Qt::Orientation orientation, int r
         return {};
     if (orientation == Qt::Horizontal) {
         static const char *const titles[] = { QT_TR_NOOP("Аппликатура"), QT_TR_NOOP("Цель"),
-            QT_TR_NOOP("Вес"), QT_TR_NOOP("F1, Гц"), QT_TR_NOOP("Нота"), QT_TR_NOOP("Откл., ц"),
-            QT_TR_NOOP("F2, Гц"), QT_TR_NOOP("Регистр, ц"), QT_TR_NOOP("Замер, Гц"),
-            QT_TR_NOOP("Звучит, Гц"), QT_TR_NOOP("Порог γ"), "▶" };
+            QT_TR_NOOP("Вес"), QT_TR_NOOP("Рег."), QT_TR_NOOP("F1, Гц"), QT_TR_NOOP("Нота"),
+            QT_TR_NOOP("Откл., ц"), QT_TR_NOOP("F2, Гц"), QT_TR_NOOP("Регистр, ц"),
+            QT_TR_NOOP("Замер, Гц"), QT_TR_NOOP("Звучит, Гц"), QT_TR_NOOP("Порог γ"), "▶" };
         return section >= 0 && section < Columns ? tr(titles[section]) : QVariant();
     }
     if (section < 0 || section >= rowCount())
@@ -427,7 +435,7 @@ QVariant TuningModel::headerData(int section, Qt::Orientation orientation, int r
 Qt::ItemFlags TuningModel::flags(const QModelIndex &index) const
 {
     Qt::ItemFlags flags = QAbstractTableModel::flags(index);
-    if (index.isValid() && (index.column() <= Weight || index.column() == Measured))
+    if (index.isValid() && (index.column() <= Resonance || index.column() == Measured))
         flags |= Qt::ItemIsEditable;
     return flags;
 }
@@ -442,9 +450,18 @@ bool TuningModel::setData(const QModelIndex &index, const QVariant &value, int r
         row = TuningRow {};
     const QString text = value.toString().trimmed();
     switch (index.column()) {
-    case Fingering:
-        row.fingering = latinFingering(text.toStdString());
+    case Fingering: // a suffix names the resonance too: "oooooooocc/2"
+        std::tie(row.fingering, row.resonance) = fingeringAndResonance(text.toStdString());
+        row.fingering = latinFingering(row.fingering);
         break;
+    case Resonance: {
+        bool ok = false;
+        const int resonance = text.toInt(&ok);
+        if (!ok || resonance < 1 || resonance > maxResonance)
+            return false;
+        row.resonance = resonance;
+        break;
+    }
     case Target:
         row.target = text.toStdString();
         break;

@@ -26,6 +26,7 @@ public:
         Fingering,
         Target,
         Weight,
+        Resonance, // «Рег.»: the resonance the row plays, 1..3
         F1,
         Note,
         Deviation,

@@ -323,6 +323,42 @@ TEST(Cli, TuningRowsFollowTheReadouts)
         << faulted.out;
 }
 
+// A row played on its second resonance ("/2") is aimed with its F2: --tuning gives its
+// deviation from its target against F2, the fit brings F2 to it, and the file keeps the suffix.
+TEST(Cli, RowsOfTheSecondRegister)
+{
+    fs::create_directories(scratch);
+    const fs::path file = scratch / "registers.txt";
+    fs::copy_file(root + "/Ovrin.ini", file, fs::copy_options::overwrite_existing);
+    std::ofstream(file, std::ios::app) << "[Tuning]\nA4=440\nRegister=twelfth\n"
+                                          "Row1=cccccccccc C3 1\nRow2=cccccccccc/2 G4 1\n"
+                                          "Row3=ссссссссcо/2 G#4 1\n";
+    const CliRun r = run("--tuning " + file.string());
+    EXPECT_EQ(r.status, 0) << r.err;
+    // 384.35 Hz against G4 = 392.00 Hz: 1200·log2(384.35/392.00) = −34.1 cents.
+    EXPECT_NE(r.out.find("cccccccccc\t128.12\t384.35\t640.60\t130.81\t-36.1\t0.0\n"
+                         "cccccccccc/2\t128.12\t384.35\t640.60\t392.00\t-34.1\t0.0\n"
+                         "ccccccccco/2\t137.30\t411.67\t685.22\t415.30\t-15.2\t-1.0\n"),
+        std::string::npos)
+        << r.out;
+
+    // The reed fitted to a note of the second register: 384.35 Hz is the closed bore's F2
+    // with a reed of 40 mm.
+    const fs::path aimed = scratch / "aimed.txt";
+    std::string text = slurp(root + "/Ovrin.ini");
+    text.replace(text.find("[Segment -1]\nL=40"), 17, "[Segment -1]\nL=25");
+    std::ofstream(aimed) << text << "[Tuning]\nRow1=cccccccccc/2 384.35 Hz 1\n";
+    const fs::path saved = scratch / "aimed-saved.txt";
+    const CliRun fitted = run("--fit reed --save " + saved.string() + " " + aimed.string());
+    EXPECT_EQ(fitted.status, 0) << fitted.err;
+    EXPECT_NE(fitted.err.find("-> 0.0 cents"), std::string::npos) << fitted.err;
+    const std::string written = slurp(saved);
+    const std::size_t reed = written.find("[Segment -1]\nL=");
+    ASSERT_NE(reed, std::string::npos) << written;
+    EXPECT_NEAR(std::stod(written.substr(reed + 15)), 40, 0.02) << written;
+    EXPECT_NE(written.find("Row1=cccccccccc/2 384.35 Hz 1\n"), std::string::npos);
+}
+
 // --fit changes the instrument before it is printed or saved; a file without targets, or a
 // group that is none, is refused.
 TEST(Cli, FitBeforeEverythingElse)

@@ -149,6 +149,8 @@ TEST(Tuning, EveryRowTheTableHoldsReadsBack)
         { "cccccccooo", "", 1, "", "1e3" },
         { "cccccccooo", "440 1", 1 }, // no target, but its last word is a number
         { "cccccccooo", "440 1", 1, "", "441" },
+        { "oooooooocc", "C5", 1, "", "", 1, 2 }, // played on its second resonance
+        { "cccccccccc", "G4", 0.5, "", "391", 1, 3 },
     };
     for (const TuningRow &row : rows) {
         SCOPED_TRACE(rowText(row));
@@ -325,6 +327,54 @@ TEST(Tuning, RowsAreTheReadoutsOfTheirFingerings)
     table.octave = true;
     const RowResult octave = computeRow(instrument, table.rows[0], table, {});
     EXPECT_NEAR(*octave.registerDeviation, 1200 * std::log2(384.35 / 128.12) - 1200, 0.1);
+}
+
+// A row plays the resonance its fingering's suffix names: "/2" the second register, "/3" the
+// third, in Latin or Cyrillic letters; its target, its measured note and its note are of that
+// resonance, while the register column still compares F2 with F1. A suffix that names no
+// resonance stays in the fingering, which then reads as none.
+TEST(Tuning, ARowPlaysItsResonance)
+{
+    const struct
+    {
+        const char *text;
+        const char *fingering;
+        int resonance;
+    } texts[] = {
+        { "oooooooocc/2 C5 1", "oooooooocc", 2 },
+        { "ооооооооcc/2 C5 1", "oooooooocc", 2 }, // Cyrillic «о»
+        { "cccccccccc/3 C5 1", "cccccccccc", 3 },
+        { "cccccccccc/1 C5 1", "cccccccccc", 1 },
+        { "cccccccccc C5 1", "cccccccccc", 1 },
+        { "cccccccccc/4 C5 1", "cccccccccc/4", 1 },
+    };
+    for (const auto &t : texts) {
+        SCOPED_TRACE(t.text);
+        TableProblem problem;
+        const std::optional<TuningRow> row = parseRowText(t.text, problem);
+        ASSERT_TRUE(row);
+        EXPECT_EQ(row->fingering, t.fingering);
+        EXPECT_EQ(row->resonance, t.resonance);
+    }
+    TableProblem problem;
+    EXPECT_EQ(rowText(*parseRowText("cccccccccc/1 C5 1", problem)), "cccccccccc C5 1");
+
+    const Instrument instrument;
+    TuningTable table;
+    const TuningRow first { "cccccccccc", "G4", 1, "", "380" };
+    TuningRow second = first;
+    second.resonance = 2;
+    const RowResult one = computeRow(instrument, first, table, {});
+    const RowResult two = computeRow(instrument, second, table, {}, 1);
+    EXPECT_EQ(two.F[1], one.F[1]) << "the sweep runs on to the row's resonance";
+    EXPECT_NEAR(*two.deviation, 1200 * std::log2(one.F[1] / 391.99543598174927), 1e-9);
+    EXPECT_NEAR(*two.measuredDeviation, 1200 * std::log2(one.F[1] / 380), 1e-9);
+    EXPECT_EQ(*two.registerDeviation, *one.registerDeviation);
+    EXPECT_EQ(two.played(), one.F[1]);
+    TuningRow bad = first;
+    bad.fingering = "cccccccccc/4";
+    EXPECT_EQ(
+        computeRow(instrument, bad, table, {}).invalid.kind, TableProblem::Kind::FingeringLength);
 }
 
 // A row that faults, or one that is no row, says so; the others still compute.

@@ -337,6 +337,33 @@ private slots:
             QCOMPARE(cell(scale, row, TuningWindow::Fingering), fingerings[row]);
     }
 
+    // «Рег.» names the resonance a row plays: typed 2, the row's note and its deviation from
+    // its target are of F2, the register column stays F2 against F1, and the file says "/2".
+    void aRowPlaysTheSecondRegister()
+    {
+        Window w;
+        TuningWindow *scale = openScale(w);
+        QVERIFY(scale);
+        QCOMPARE(
+            tableOf(scale)->model()->headerData(TuningWindow::Resonance, Qt::Horizontal).toString(),
+            QString("Рег."));
+        QCOMPARE(cell(scale, 0, TuningWindow::Resonance), QString("1"));
+        const QString registerBefore = cell(scale, 0, TuningWindow::Register);
+        typeInto(scale, 0, TuningWindow::Target, "G4");
+        typeInto(scale, 0, TuningWindow::Resonance, "2");
+        QTRY_VERIFY(!scale->pending());
+        QCOMPARE(w.form->tuning().rows[0].resonance, 2);
+        QCOMPARE(cell(scale, 0, TuningWindow::Note), QString("G 4 -34")); // 384.35 Hz
+        QCOMPARE(cell(scale, 0, TuningWindow::Deviation), QString("-34.1"));
+        QCOMPARE(cell(scale, 0, TuningWindow::Register), registerBefore);
+        // No such resonance: refused, the cell as it was.
+        QVERIFY(!tableOf(scale)->model()->setData(at(scale, 1, TuningWindow::Resonance), "4"));
+        QCOMPARE(cell(scale, 1, TuningWindow::Resonance), QString("1"));
+        w.form->chooseSaveFile = [&] { return w.path("registers.txt"); };
+        menuAction(*w.form, "Файл", "Сохранить как...")->trigger();
+        QVERIFY(readFile(w.path("registers.txt")).contains("Row1=cccccccccc/2 G4 1\n"));
+    }
+
     // The table recomputes after every recomputation of the main window; closing it stops the
     // work; the table goes into the file.
     void liveClosedAndSaved()
