@@ -119,9 +119,11 @@ FitSettings fitSettings(const BatchSettings &settings, const InstrumentState &st
     return fit;
 }
 
-const std::string &fingeringOf(const InstrumentState &state, int row)
+// A row as a report names it: its fingering, with the resonance it plays past the first.
+std::string fingeringOf(const InstrumentState &state, int row)
 {
-    return state.tuning.rows[std::size_t(row)].fingering;
+    const TuningRow &r = state.tuning.rows[std::size_t(row)];
+    return fingeringWithResonance(r.fingering, r.resonance);
 }
 
 // The fit's summary line on standard error.
@@ -144,6 +146,12 @@ void reportFit(Run &run, const InstrumentState &state, const FitResult &result)
             err << (i == 0 ? "; at its bounds: " : ", ") << fieldName(b.offset) << " "
                 << formatFixed2(b.value) << (upper ? " (greatest)" : " (least)");
         }
+    // The joints the bore's fit moved most.
+    for (std::size_t i = 0; i < result.boreMoves.size() && i < 3; ++i) {
+        const auto &[joint, by] = result.boreMoves[i];
+        err << (i == 0 ? "; the bore: " : ", ") << fieldName(offsets::diameter(joint)) << " "
+            << (by > 0 ? "+" : "") << formatFixed2(by) << " mm";
+    }
     if (result.continuous)
         err << "; before the drills: worst " << formatFixed1(result.continuous->worst) << ", RMS "
             << formatFixed1(result.continuous->rms) << " cents";

@@ -214,6 +214,36 @@ BENCHMARK(BM_FitHoles)
     ->UseRealTime()
     ->Iterations(1);
 
+// The bore fitted to both registers: the default instrument with joints 4–7 widened by 0.4 mm,
+// aimed at the original's F1 and F2 of its eleven fingerings with the recommended model, back
+// within a cent of every one.
+void BM_FitBore(benchmark::State &state)
+{
+    const Instrument original;
+    TuningTable table;
+    for (const TuningRow &row : defaultRows(original))
+        for (int resonance : { 1, 2 }) {
+            TuningRow aimed = row;
+            aimed.resonance = resonance;
+            table.rows.push_back(aimed);
+        }
+    const std::vector<RowResult> own = computeTable(original, table, recommendedOptions, 2);
+    for (std::size_t i = 0; i < own.size(); ++i)
+        table.rows[i].target = std::to_string(own[i].played()) + " Hz";
+    Instrument widened = original;
+    for (int j = 4; j <= 7; ++j)
+        widened.setText(offsets::diameter(j), "16.4");
+    FitSettings settings;
+    settings.groups.bore = true;
+    for (auto _ : state) {
+        const FitResult result = fit(widened, table, settings, recommendedOptions);
+        if (result.after.worst > 1)
+            state.SkipWithError("not within a cent");
+        state.counters["evaluations"] = result.evaluations;
+    }
+}
+BENCHMARK(BM_FitBore)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
 // How each of the default instrument's eleven rows moves per hole and for the bottom, with the
 // recommended model: 21 changed designs, on the machine's two cores.
 void BM_Sensitivity(benchmark::State &state)

@@ -15,6 +15,7 @@
 #include <limits>
 #include <memory>
 #include <new>
+#include <numbers>
 #include <optional>
 
 namespace ovrin {
@@ -91,7 +92,8 @@ const BoundRange *invalidBound(const FitBounds &bounds)
 {
     const std::pair<double, const BoundRange *> checks[]
         = { { bounds.minSegment, &segmentRange }, { bounds.minHole, &holeRange },
-              { bounds.maxReed, &reedRange }, { bounds.maxLengthFactor, &factorRange } };
+              { bounds.maxReed, &reedRange }, { bounds.maxLengthFactor, &factorRange },
+              { bounds.boreTolerance, &boreToleranceRange }, { bounds.taperMax, &taperRange } };
     for (const auto &[value, range] : checks)
         if (!(value >= range->low && value <= range->high))
             return range;
@@ -303,6 +305,40 @@ public:
             addLength(params, settings.bounds, bounds);
         if (groups.positions)
             addPositions(params, bounds);
+        if (groups.bore)
+            addBore(params, settings.bounds, bounds, groups.positions);
+    }
+
+    // The bore's diameters at joints 1..11, each within the tolerance of its own, and so
+    // little further where a segment's taper would pass its greatest half-angle: every segment
+    // keeps |D[j+1] − D[j]| ≤ 2·L·tan(taperMax) for any two diameters in their ranges, its
+    // length the least the fit may give it. A segment already steeper keeps its diameters.
+    void addBore(
+        const ParameterSet &params, const FitBounds &bounds, const Bounds &holes, bool positions)
+    {
+        const double tanMax = std::tan(bounds.taperMax * std::numbers::pi / 180);
+        std::array<double, offsets::joints> diameter {};
+        for (int j = 0; j < offsets::joints; ++j)
+            diameter[std::size_t(j)] = value(params, offsets::diameter(j));
+        // Each segment's room to taper further, shared by the diameters at its two ends.
+        std::array<double, offsets::segments> room {};
+        for (int j = 0; j < offsets::segments; ++j) {
+            const double length = positions
+                ? std::min(holes.leastLength(j), value(params, offsets::length(j)))
+                : value(params, offsets::length(j));
+            const double step = std::fabs(diameter[std::size_t(j + 1)] - diameter[std::size_t(j)]);
+            room[std::size_t(j)] = std::max(0.0, 2 * length * tanMax - step);
+        }
+        for (int j = 1; j < offsets::joints; ++j) {
+            double tolerance = std::min(bounds.boreTolerance, room[std::size_t(j - 1)] / 2);
+            if (j < offsets::segments)
+                tolerance = std::min(tolerance, room[std::size_t(j)] / 2);
+            const double d = diameter[std::size_t(j)];
+            // A bore of no width, or a hole wider than it, is no bore to build.
+            const double lo = std::max(d - tolerance, 0.1);
+            if (tolerance > 0 && d > lo)
+                add(offsets::diameter(j), lo, d + tolerance);
+        }
     }
 
     // The diameters of the holes that exist and are not drilled yet, within their bounds.
@@ -547,6 +583,24 @@ public:
             return true;
         };
         return within(move.offset) && (move.paired == noField || within(move.paired));
+    }
+
+    // The joints whose diameters `design` moves from where the fit started, the most moved
+    // first (joint j, mm).
+    std::vector<std::pair<int, double>> boreMoves(const ParameterSet &design) const
+    {
+        std::vector<std::pair<int, double>> moves;
+        for (std::size_t i = 0; i < m_variables.size(); ++i)
+            if (m_offsets[i] >= offsets::first
+                && fieldInfo(m_offsets[i]).kind == FieldKind::Diameter) {
+                const double by = value(design, m_offsets[i]) - m_variables[i].start;
+                // D[j] for j ≥ 1 stands at 5(j − 1) + 1.
+                if (std::fabs(by) >= 0.005)
+                    moves.emplace_back((m_offsets[i] - 1) / 5 + 1, by);
+            }
+        std::stable_sort(moves.begin(), moves.end(),
+            [](const auto &a, const auto &b) { return std::fabs(a.second) > std::fabs(b.second); });
+        return moves;
     }
 
     std::vector<double> start() const
@@ -1059,9 +1113,11 @@ bool parseFitGroups(std::string_view text, FitGroups &groups, std::string &reaso
             groups.reed = true;
         else if (item == "speed")
             groups.speed = true;
+        else if (item == "bore")
+            groups.bore = true;
         else {
             reason = "\"" + std::string(item)
-                + "\" is not a group: positions, diameters, length, reed or speed";
+                + "\" is not a group: positions, diameters, length, reed, speed or bore";
             return false;
         }
         if (comma == std::string_view::npos)
@@ -1069,7 +1125,7 @@ bool parseFitGroups(std::string_view text, FitGroups &groups, std::string &reaso
         text.remove_prefix(comma + 1);
     }
     if (!groups.any()) {
-        reason = "no group to fit: positions, diameters, length, reed or speed";
+        reason = "no group to fit: positions, diameters, length, reed, speed or bore";
         return false;
     }
     return true;
@@ -1372,6 +1428,7 @@ bool conclude(Design &design, const std::vector<double> &u, const Targets &targe
         if (std::fabs(after.cents[i]) > settings.offCents)
             result.rowsOff.emplace_back(targets.rowIndex[i], after.cents[i]);
     if (!result.worse) {
+        result.boreMoves = design.boreMoves(finished);
         result.atBounds = design.atBounds(finished);
         result.lockedHolding = lockedHolding(finished, table, result.rowsOff, settings, options);
     }

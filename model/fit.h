@@ -26,12 +26,13 @@ struct FitGroups
     bool length = false; // L[10]: the open end
     bool reed = false; // the effective reed length
     bool speed = false; // the speed of sound, c: a calibration's, for the air in a played bore
-    bool any() const { return positions || diameters || length || reed || speed; }
+    bool bore = false; // D[1]..D[11], the bore's diameters at its joints (D[0] at the reed stays)
+    bool any() const { return positions || diameters || length || reed || speed || bore; }
     bool operator==(const FitGroups &) const = default;
 };
 
-// "positions,diameters,length,reed,speed" in any order and number; false and the reason when
-// an item is none of them.
+// "positions,diameters,length,reed,speed,bore" in any order and number; false and the reason
+// when an item is none of them.
 bool parseFitGroups(std::string_view text, FitGroups &groups, std::string &reason);
 
 // The bounds, in millimetres. A segment is never shorter than the larger of the hole diameters
@@ -56,6 +57,11 @@ struct FitBounds
     // The workshop's rules for a built instrument: a hole only grows (from its diameter as it
     // stands), the bottom is only shortened (L[10] up to its length as it stands).
     bool onlyRemove = false;
+    // The bore's fit: each joint's diameter within boreTolerance mm of the design's own, and no
+    // segment's half-angle of taper above taperMax degrees (nor above its own where the design
+    // has it steeper: such a segment keeps its diameters).
+    double boreTolerance = 0.5;
+    double taperMax = 3;
     bool operator==(const FitBounds &) const = default;
 };
 
@@ -87,6 +93,8 @@ inline constexpr BoundRange holeRange { "HOLE", 0.1, 50 };
 inline constexpr BoundRange reedRange { "REED", 0, 1000 };
 inline constexpr BoundRange factorRange { "FACTOR", 1, 10 };
 inline constexpr BoundRange spacingRange { "SPACING", 0.1, 1000 };
+inline constexpr BoundRange boreToleranceRange { "BORE", 0, 10 };
+inline constexpr BoundRange taperRange { "TAPER", 0, 45 };
 // The range a bound breaks, or none when every bound is within its range.
 const BoundRange *invalidBound(const FitBounds &bounds);
 
@@ -178,6 +186,9 @@ struct FitResult
     // Locked holes that hold rows off their targets: each with the rows (indices) that it moves
     // by half a cent or more per 0.1 mm of its diameter or 1 mm of its place.
     std::vector<std::pair<int, std::vector<int>>> lockedHolding;
+    // With the bore fitted: the joints whose diameters the written design moves, the most
+    // moved first (joint j, mm, signed).
+    std::vector<std::pair<int, double>> boreMoves;
 };
 
 // Raised when there is nothing to fit: no row with a target, or no group chosen, or nothing in

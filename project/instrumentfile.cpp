@@ -494,9 +494,9 @@ std::string shortText(double v)
 std::string groupsText(const FitGroups &groups)
 {
     std::string text;
-    const std::pair<bool, const char *> names[]
-        = { { groups.positions, "positions" }, { groups.diameters, "diameters" },
-              { groups.length, "length" }, { groups.reed, "reed" }, { groups.speed, "speed" } };
+    const std::pair<bool, const char *> names[] = { { groups.positions, "positions" },
+        { groups.diameters, "diameters" }, { groups.length, "length" }, { groups.reed, "reed" },
+        { groups.speed, "speed" }, { groups.bore, "bore" } };
     for (const auto &[on, name] : names)
         if (on)
             (text += text.empty() ? "" : ",") += name;
@@ -522,7 +522,8 @@ std::optional<FitSettings> readFitSection(
     const std::pair<const char *, double *> numbers[]
         = { { "SegmentMin", &b.minSegment }, { "HoleMin", &b.minHole }, { "HoleMax", &b.maxHole },
               { "SpacingMin", &b.minSpacing }, { "SpacingMax", &b.maxSpacing },
-              { "ReedMax", &b.maxReed }, { "LengthFactor", &b.maxLengthFactor } };
+              { "ReedMax", &b.maxReed }, { "LengthFactor", &b.maxLengthFactor },
+              { "BoreTolerance", &b.boreTolerance }, { "TaperMax", &b.taperMax } };
     for (const auto &[key, target] : numbers) {
         const std::string text = ini.read("Fit", key, missing);
         if (text == missing)
@@ -642,11 +643,11 @@ std::string defaultValueText(std::string_view section, std::string_view key)
     } else if (same(section, "Fit")) {
         const FitSettings defaults;
         const FitBounds &b = defaults.bounds;
-        const std::pair<const char *, double> numbers[]
-            = { { "SegmentMin", b.minSegment }, { "HoleMin", b.minHole }, { "HoleMax", b.maxHole },
-                  { "SpacingMin", b.minSpacing }, { "SpacingMax", b.maxSpacing },
-                  { "ReedMax", b.maxReed }, { "LengthFactor", b.maxLengthFactor },
-                  { "MaxEvaluations", double(defaults.maxEvaluations) } };
+        const std::pair<const char *, double> numbers[] = { { "SegmentMin", b.minSegment },
+            { "HoleMin", b.minHole }, { "HoleMax", b.maxHole }, { "SpacingMin", b.minSpacing },
+            { "SpacingMax", b.maxSpacing }, { "ReedMax", b.maxReed },
+            { "LengthFactor", b.maxLengthFactor }, { "BoreTolerance", b.boreTolerance },
+            { "TaperMax", b.taperMax }, { "MaxEvaluations", double(defaults.maxEvaluations) } };
         for (const auto &[name, value] : numbers)
             if (same(key, name))
                 return shortText(value);
@@ -667,7 +668,9 @@ void storeFitSection(const FitSettings &settings, Profile &ini)
         = { { "SegmentMin", b.minSegment, d.minSegment }, { "HoleMin", b.minHole, d.minHole },
               { "HoleMax", b.maxHole, d.maxHole }, { "SpacingMin", b.minSpacing, d.minSpacing },
               { "SpacingMax", b.maxSpacing, d.maxSpacing }, { "ReedMax", b.maxReed, d.maxReed },
-              { "LengthFactor", b.maxLengthFactor, d.maxLengthFactor } };
+              { "LengthFactor", b.maxLengthFactor, d.maxLengthFactor },
+              { "BoreTolerance", b.boreTolerance, d.boreTolerance },
+              { "TaperMax", b.taperMax, d.taperMax } };
     for (const auto &[key, value, standard] : numbers)
         if (value != standard)
             keys.emplace_back(key, shortText(value));

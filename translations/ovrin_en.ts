@@ -640,6 +640,22 @@ Bring it within the bounds and fit?</translation>
         <source>Пределы: %1</source>
         <translation>Range: %1</translation>
     </message>
+    <message>
+        <source>канал</source>
+        <translation>bore</translation>
+    </message>
+    <message>
+        <source>канал ±, мм:</source>
+        <translation>bore ±, mm:</translation>
+    </message>
+    <message>
+        <source>конус до, °:</source>
+        <translation>taper up to, °:</translation>
+    </message>
+    <message>
+        <source> Канал: %1 мм.</source>
+        <translation> Bore: %1 mm.</translation>
+    </message>
 </context>
 <context>
     <name>ovrin::InstrumentDocument</name>

@@ -61,10 +61,10 @@ QHBoxLayout *FitPanel::createFitRow()
 {
     auto *fitRow = new QHBoxLayout;
     const char *groupNames[] = { QT_TR_NOOP("положения"), QT_TR_NOOP("диаметры"),
-        QT_TR_NOOP("длина"), QT_TR_NOOP("трость") };
-    const char *groupIds[] = { "positions", "diameters", "length", "reed" };
+        QT_TR_NOOP("длина"), QT_TR_NOOP("трость"), QT_TR_NOOP("канал") };
+    const char *groupIds[] = { "positions", "diameters", "length", "reed", "bore" };
     fitRow->addWidget(new QLabel(QT_TR_NOOP("Подгонять:"), this));
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < groupCount; ++i) {
         m_groups[i] = new QCheckBox(QString::fromUtf8(groupNames[i]), this);
         m_groups[i]->setObjectName(groupIds[i]);
         fitRow->addWidget(m_groups[i]);
@@ -132,8 +132,12 @@ QGridLayout *FitPanel::createBounds()
         { QT_TR_NOOP("отверстие от, мм:"), "minHole", defaults.minHole, 0.1, 50 },
         { QT_TR_NOOP("трость до, мм:"), "maxReed", defaults.maxReed, 0, 1000 },
         { QT_TR_NOOP("L[10] до ×:"), "maxLengthFactor", defaults.maxLengthFactor, 1, 10 },
+        { QT_TR_NOOP("канал ±, мм:"), "boreTolerance", defaults.boreTolerance,
+            boreToleranceRange.low, boreToleranceRange.high },
+        { QT_TR_NOOP("конус до, °:"), "taperMax", defaults.taperMax, taperRange.low,
+            taperRange.high },
     };
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < boundCount; ++i) {
         m_bounds[i] = figureBox();
         m_bounds[i]->setObjectName(bounds[i].name);
         m_bounds[i]->setRange(bounds[i].low, bounds[i].high);
@@ -314,12 +318,13 @@ void FitPanel::load(const FitSettings &settings)
 {
     m_loading = true;
     const bool groups[] = { settings.groups.positions, settings.groups.diameters,
-        settings.groups.length, settings.groups.reed };
-    for (int i = 0; i < 4; ++i)
+        settings.groups.length, settings.groups.reed, settings.groups.bore };
+    for (int i = 0; i < groupCount; ++i)
         m_groups[i]->setChecked(groups[i]);
     const double bounds[] = { settings.bounds.minSegment, settings.bounds.minHole,
-        settings.bounds.maxReed, settings.bounds.maxLengthFactor };
-    for (int i = 0; i < 4; ++i)
+        settings.bounds.maxReed, settings.bounds.maxLengthFactor, settings.bounds.boreTolerance,
+        settings.bounds.taperMax };
+    for (int i = 0; i < boundCount; ++i)
         showExactly(m_bounds[i], bounds[i], 1);
     showExactly(m_maker[0], settings.bounds.maxHole, 1);
     showExactly(m_maker[1], settings.bounds.minSpacing, 1);
@@ -339,17 +344,18 @@ void FitPanel::chosen(QObject *control)
     // Only the figure of the control the user changed: the others stay as stored, unrounded.
     FitSettings settings = stored();
     bool *groups[] = { &settings.groups.positions, &settings.groups.diameters,
-        &settings.groups.length, &settings.groups.reed };
+        &settings.groups.length, &settings.groups.reed, &settings.groups.bore };
     double *bounds[] = { &settings.bounds.minSegment, &settings.bounds.minHole,
-        &settings.bounds.maxReed, &settings.bounds.maxLengthFactor };
+        &settings.bounds.maxReed, &settings.bounds.maxLengthFactor, &settings.bounds.boreTolerance,
+        &settings.bounds.taperMax };
     double *maker[]
         = { &settings.bounds.maxHole, &settings.bounds.minSpacing, &settings.bounds.maxSpacing };
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < groupCount; ++i)
         if (control == m_groups[i])
             *groups[i] = m_groups[i]->isChecked();
+    for (int i = 0; i < boundCount; ++i)
         if (control == m_bounds[i])
             *bounds[i] = m_bounds[i]->value();
-    }
     for (int i = 0; i < 3; ++i)
         if (control == m_maker[i])
             *maker[i] = m_maker[i]->value();
@@ -513,6 +519,15 @@ void FitPanel::finished(const FitOutcome &outcome, JobEnd end)
                           QString::fromStdString(formatFixed1(r.continuous->rms)));
     if (!r.rowsOff.empty())
         report += rowsOffText(r);
+    // The joints the bore's fit moved most.
+    QStringList bore;
+    for (std::size_t i = 0; i < r.boreMoves.size() && i < 3; ++i)
+        bore << QString("%1 %2%3")
+                    .arg(QString::fromStdString(fieldName(offsets::diameter(r.boreMoves[i].first))))
+                    .arg(r.boreMoves[i].second > 0 ? "+" : "")
+                    .arg(QString::fromStdString(formatFixed2(r.boreMoves[i].second)));
+    if (!bore.isEmpty())
+        report += tr(" Канал: %1 мм.").arg(bore.join(", "));
     if (r.broughtInside)
         report = tr("Начало введено в границы. ") + report;
     if (r.worse) {

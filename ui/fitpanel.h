@@ -78,8 +78,12 @@ private:
 
     InstrumentDocument &m_document;
     TranslatedTexts m_texts { "ovrin::FitPanel" };
-    QCheckBox *m_groups[4];
-    QDoubleSpinBox *m_bounds[4]; // minimum segment, minimum hole, maximum reed, L[10] factor
+    static constexpr int groupCount = 5; // positions, diameters, length, reed, bore
+    QCheckBox *m_groups[groupCount];
+    // Minimum segment, minimum hole, maximum reed, L[10] factor, the bore's tolerance and its
+    // greatest taper.
+    static constexpr int boundCount = 6;
+    QDoubleSpinBox *m_bounds[boundCount];
     QSpinBox *m_evaluations; // the search's limit
     QDoubleSpinBox *m_maker[3]; // the largest hole, the least and greatest spacing of holes
     QCheckBox *m_locked[10]; // holes already drilled

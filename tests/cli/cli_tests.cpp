@@ -359,6 +359,60 @@ TEST(Cli, RowsOfTheSecondRegister)
     EXPECT_NE(written.find("Row1=cccccccccc/2 384.35 Hz 1\n"), std::string::npos);
 }
 
+// --fit bore: the default instrument under the recommended model, its joints 4–7 widened by
+// 0.4 mm, aimed at the original's F1 and F2 of its eleven fingerings, is written back playing
+// every one within a cent, every diameter within 0.5 mm of the widened one's, and the report
+// names the joints it moved.
+TEST(Cli, TheBoreFitRecoversBothRegisters)
+{
+    fs::create_directories(scratch);
+    const std::string model = "[Model]\nLosses=1\nToneHoles=LefebvreScavone2012\nEnd=Unflanged\n";
+    const fs::path original = scratch / "bore-original.ini";
+    std::ofstream(original) << slurp(root + "/Ovrin.ini") << model;
+    std::istringstream own(run("--tuning " + original.string()).out);
+    std::string line, rows;
+    std::getline(own, line); // the readouts
+    for (int n = 1; std::getline(own, line);) {
+        std::istringstream fields(line);
+        std::string fingering, f1, f2;
+        fields >> fingering >> f1 >> f2;
+        rows += "Row" + std::to_string(n++) + "=" + fingering + " " + f1 + " Hz 1\n";
+        rows += "Row" + std::to_string(n++) + "=" + fingering + "/2 " + f2 + " Hz 1\n";
+    }
+    std::string widened = slurp(root + "/Ovrin.ini");
+    const std::string bore = "D= 16.0 16.0 16.0 16.0 16.0 16.0 16.0 16.0 16.0 16.0";
+    ASSERT_NE(widened.find(bore), std::string::npos);
+    widened.replace(
+        widened.find(bore), bore.size(), "D= 16.0 16.0 16.0 16.4 16.4 16.4 16.4 16.0 16.0 16.0");
+    const fs::path file = scratch / "bore-widened.ini", saved = scratch / "bore-fitted.ini";
+    std::ofstream(file) << widened << model << "[Tuning]\n" << rows;
+    fs::remove(saved);
+    const CliRun fitted = run("--fit bore --save " + saved.string() + " " + file.string());
+    EXPECT_EQ(fitted.status, 0) << fitted.err;
+    EXPECT_NE(fitted.err.find("; the bore: D["), std::string::npos) << fitted.err;
+    std::istringstream after(run("--tuning " + saved.string()).out);
+    std::getline(after, line);
+    int checked = 0;
+    for (; std::getline(after, line); ++checked) {
+        std::vector<std::string> fields;
+        std::istringstream split(line);
+        for (std::string field; std::getline(split, field, '\t');)
+            fields.push_back(field);
+        ASSERT_GE(fields.size(), 6u) << line;
+        EXPECT_LE(std::fabs(std::stod(fields[5])), 1.0) << line;
+    }
+    EXPECT_EQ(checked, 22);
+    const std::string written = slurp(saved);
+    const std::size_t at = written.find("\nD= ");
+    ASSERT_NE(at, std::string::npos);
+    std::istringstream diameters(written.substr(at + 4, written.find('\n', at + 1) - at - 4));
+    const double was[] = { 16, 16, 16, 16.4, 16.4, 16.4, 16.4, 16, 16, 16 };
+    std::size_t j = 0;
+    for (double d; diameters >> d && j < std::size(was); ++j)
+        EXPECT_LE(std::fabs(d - was[j]), 0.5 + 1e-9) << "D[" << j + 1 << "] " << d;
+    EXPECT_EQ(j, std::size(was));
+}
+
 // --fit changes the instrument before it is printed or saved; a file without targets, or a
 // group that is none, is refused.
 TEST(Cli, FitBeforeEverythingElse)

@@ -657,3 +657,86 @@ TEST(Fit, ALockedHoleHoldingARowIsNamed)
 }
 
 } // namespace
+
+// The bore fitted to both registers: the default instrument with joints 4–7 widened by 0.4 mm,
+// aimed at the original's F1 and F2 of its eleven fingerings under the recommended model, comes
+// back to play every one within a cent of the original, every diameter within its tolerance
+// of the widened design's own, and the report names the joints it moved.
+TEST(Fit, TheBoreFitRecoversBothRegisters)
+{
+    const Instrument original;
+    TuningTable table;
+    for (const TuningRow &row : defaultRows(original))
+        for (int resonance : { 1, 2 }) {
+            TuningRow aimed = row;
+            aimed.resonance = resonance;
+            table.rows.push_back(aimed);
+        }
+    const std::vector<RowResult> own = computeTable(original, table, recommendedOptions, 2);
+    for (std::size_t i = 0; i < own.size(); ++i)
+        table.rows[i].target = hz(own[i].played());
+    Instrument widened = original;
+    for (int j = 4; j <= 7; ++j)
+        widened.setText(offsets::diameter(j), "16.4");
+    FitSettings settings;
+    settings.groups.bore = true;
+    const FitResult result = fit(widened, table, settings, recommendedOptions);
+    EXPECT_GT(result.before.worst, 10);
+    const Instrument fitted = applied(widened, result);
+    EXPECT_LT(worstAfter(fitted, table, recommendedOptions), 1) << describe(result.stop);
+    EXPECT_NEAR(worstAfter(fitted, table, recommendedOptions), result.after.worst, 1e-9);
+    for (int j = 0; j < offsets::joints; ++j) {
+        const double d = parseNumber(fitted.text(offsets::diameter(j)));
+        EXPECT_LE(std::fabs(d - parseNumber(widened.text(offsets::diameter(j)))), 0.5 + 1e-9)
+            << "D[" << j << "]";
+    }
+    EXPECT_EQ(fitted.text(offsets::diameter(0)), widened.text(offsets::diameter(0)));
+    ASSERT_GE(result.boreMoves.size(), 4u);
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_GE(result.boreMoves[i].first, 4);
+        EXPECT_LE(result.boreMoves[i].first, 7);
+        EXPECT_NEAR(result.boreMoves[i].second, -0.4, 0.1);
+    }
+}
+
+// Every design the bore's fit can reach keeps each diameter within its tolerance and each
+// segment's taper within its greatest half-angle (or, where the design was steeper, as it
+// was), also with the holes moving and segments shortening: a conical bore from 4 to 24 mm
+// with a step to a flared end steeper than the limit.
+TEST(Fit, TheBoreKeepsItsToleranceAndTaper)
+{
+    Instrument start;
+    for (int j = 0; j < offsets::joints; ++j)
+        start.setText(offsets::diameter(j), std::to_string(4 + 20.0 * j / 11));
+    start.setText(offsets::diameter(11), "40"); // a bell: 16 mm wider over 60 mm, above 3°
+    for (const bool positions : { false, true }) {
+        SCOPED_TRACE(positions ? "with the positions" : "alone");
+        FitSettings settings;
+        settings.groups.bore = true;
+        settings.groups.positions = positions;
+        settings.bounds.boreTolerance = 1.5;
+        settings.bounds.taperMax = 2;
+        forReachableDesigns(start, settings, 200, [&](const Instrument &design) {
+            const double tanMax = std::tan(2 * std::acos(-1.0) / 180);
+            for (int j = 0; j < offsets::joints; ++j)
+                EXPECT_LE(std::fabs(parseNumber(design.text(offsets::diameter(j)))
+                              - parseNumber(start.text(offsets::diameter(j)))),
+                    1.5 + 1e-9);
+            for (int j = 0; j < offsets::segments; ++j) {
+                const double step = std::fabs(parseNumber(design.text(offsets::diameter(j + 1)))
+                    - parseNumber(design.text(offsets::diameter(j))));
+                const double was = std::fabs(parseNumber(start.text(offsets::diameter(j + 1)))
+                    - parseNumber(start.text(offsets::diameter(j))));
+                const double length = parseNumber(design.text(offsets::length(j)));
+                EXPECT_LE(step, std::max(2 * length * tanMax, was) + 1e-6) << "L[" << j << "]";
+            }
+        });
+    }
+    FitSettings bad;
+    bad.groups.bore = true;
+    bad.bounds.taperMax = 50;
+    EXPECT_EQ(invalidBound(bad.bounds), &taperRange);
+    bad.bounds.taperMax = 3;
+    bad.bounds.boreTolerance = -1;
+    EXPECT_EQ(invalidBound(bad.bounds), &boreToleranceRange);
+}

@@ -750,6 +750,32 @@ TEST(FitSection, DrillsRoundTrip)
     EXPECT_EQ(problems, (std::vector<std::pair<std::string, std::string>> { { "Drills", "3 x" } }));
 }
 
+// The bore's fit in [Fit]: its group, its tolerance and its greatest taper, written only when
+// not the defaults and read back; a figure beyond its range is reported and the default used.
+TEST(FitSection, TheBoresFit)
+{
+    FitSettings settings;
+    settings.groups = {};
+    settings.groups.bore = true;
+    settings.bounds.boreTolerance = 0.3;
+    settings.bounds.taperMax = 1.5;
+    Profile ini;
+    storeFitSection(settings, ini);
+    EXPECT_EQ(ini.text(), "[Fit]\nGroups=bore\nBoreTolerance=0.3\nTaperMax=1.5\n");
+    std::vector<std::pair<std::string, std::string>> problems;
+    const std::optional<FitSettings> back = readFitSection(ini, problems);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->groups, settings.groups);
+    EXPECT_EQ(back->bounds, settings.bounds);
+    EXPECT_TRUE(problems.empty());
+    const std::optional<FitSettings> bad
+        = readFitSection(Profile("[Fit]\nBoreTolerance=-1\nTaperMax=90\n"), problems);
+    ASSERT_TRUE(bad);
+    EXPECT_EQ(bad->bounds.boreTolerance, FitBounds {}.boreTolerance);
+    EXPECT_EQ(bad->bounds.taperMax, FitBounds {}.taperMax);
+    EXPECT_EQ(problems.size(), 2u);
+}
+
 // [Player]: every key written and read back; a bad value is reported and the default used.
 TEST(PlayerSection, RoundTripAndBadValues)
 {
