@@ -25,9 +25,12 @@ std::vector<RowSensitivity> sensitivity(
 FitResult fit(const InstrumentState &state, const FitSettings &settings, const Progress &progress,
     const std::atomic<bool> *cancel)
 {
-    // The holes that exist bound the fit: those of the fingering and of every row.
+    // The holes that exist bound the fit: those of the fingering and of every row; the vents
+    // among them have a vent's bounds.
     const InstrumentState instrument = state.withExistingHoles();
-    return ovrin::fit(instrument, state.table(), settings, state.options, progress, cancel);
+    FitSettings withVents = settings;
+    withVents.bounds.vents = state.vents;
+    return ovrin::fit(instrument, state.table(), withVents, state.options, progress, cancel);
 }
 
 Calibration calibrate(const InstrumentState &state, bool speedToo, const Progress &progress,
@@ -50,7 +53,9 @@ Finishing finish(const InstrumentState &state, const FitSettings &settings,
     const Progress &progress, const std::atomic<bool> *cancel)
 {
     const InstrumentState built = state.withExistingHoles();
-    return ovrin::finish(built, state.table(), settings, state.options, progress, cancel);
+    FitSettings withVents = settings;
+    withVents.bounds.vents = state.vents;
+    return ovrin::finish(built, state.table(), withVents, state.options, progress, cancel);
 }
 
 void apply(InstrumentState &state, const FitResult &result)

@@ -53,7 +53,8 @@ bool writeDrawing(
     try {
         const DrawingContent content = drawingContent(state.withExistingHoles(), state.options,
             state.customRows ? state.tuning : TuningTable {}, QString::fromStdString(file),
-            QDate::currentDate().toString(Qt::ISODate), 2, state.air ? &*state.air : nullptr);
+            QDate::currentDate().toString(Qt::ISODate), 2, state.air ? &*state.air : nullptr,
+            &state.vents);
         const QString target = QString::fromStdString(settings.drawing);
         const DrawingFormat format = drawingFormatOf(target) == DrawingFormat::Svg
             ? DrawingFormat::Svg

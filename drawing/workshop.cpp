@@ -136,10 +136,21 @@ QString mm(double value)
 // A hole's label along its centre line: its number from the top, diameter and chimney.
 QString holeLabel(const DrawnHole &hole)
 {
+    const QString number = hole.vent ? QString("%1 (%2)").arg(hole.place).arg(Drawing::tr("вент"))
+                                     : QString::number(hole.place);
     return QString("%1: Ø%2 h%3")
-        .arg(hole.place)
-        .arg(QString::fromStdString(formatFixed2(hole.diameter)),
+        .arg(number, QString::fromStdString(formatFixed2(hole.diameter)),
             QString::fromStdString(formatFixed2(hole.chimney)));
+}
+
+// The holes' table, a vent's number marked as a vent.
+std::vector<TextRow> holeRows(const BoreDrawing &bore)
+{
+    std::vector<TextRow> rows = holeTable(bore);
+    for (std::size_t i = 0; i < bore.holes.size(); ++i)
+        if (bore.holes[i].vent)
+            rows[i + 1][0] += " " + Drawing::tr("вент").toStdString();
+    return rows;
 }
 
 // Where each part of the drawing sits, from the top of the page down, in mm.
@@ -487,7 +498,7 @@ void paintTexts(QPainter &painter, const DrawingContent &content, const Layout &
         text(painter, QPointF(x0, at.info + i * rowHeight), info[i]);
 
     setPen(painter, 0.13);
-    drawTable(painter, x0, at.holes, holeTable(content.bore), holeColumns);
+    drawTable(painter, x0, at.holes, holeRows(content.bore), holeColumns);
     if (content.tuning.empty())
         return;
     drawTable(painter, x0, at.tuning, content.tuning, tuningColumns);
@@ -676,10 +687,12 @@ QString referenceDescription(const TuningTable &table)
 
 DrawingContent drawingContent(const ParameterSet &params, ModelOptions options,
     const TuningTable &table, const QString &file, const QString &date, int threads,
-    const AirSection *air)
+    const AirSection *air, const std::array<bool, offsets::holes> *vents)
 {
     DrawingContent content;
     content.bore = boreDrawing(params);
+    for (DrawnHole &hole : content.bore.holes)
+        hole.vent = vents && (*vents)[std::size_t(hole.number)];
     content.file = file.isEmpty() ? Drawing::tr("без имени") : QFileInfo(file).fileName();
     content.date = date;
     content.air = Drawing::tr("c = %1 м/с, ρ = %2 кг/м³")

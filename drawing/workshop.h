@@ -57,10 +57,11 @@ constexpr std::size_t drawnTuningRows = 200;
 
 // The content of an instrument as the fields, the options and the tuning table give it; the
 // table is computed here (`threads` as for the table) and appears only when it has targets.
-// `air`: the room the air was set for, when there is one.
+// `air`: the room the air was set for, when there is one; `vents`: the register vents (by k),
+// drawn and listed as vents.
 DrawingContent drawingContent(const ParameterSet &params, ModelOptions options,
     const TuningTable &table, const QString &file, const QString &date, int threads = 1,
-    const AirSection *air = nullptr);
+    const AirSection *air = nullptr, const std::array<bool, offsets::holes> *vents = nullptr);
 
 // Why the bore cannot be drawn (a length or diameter that is no finite number, a bore longer
 // than sheet::longest, a segment, a diameter or a hole of no size, holes out of order), or

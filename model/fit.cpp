@@ -93,10 +93,13 @@ const BoundRange *invalidBound(const FitBounds &bounds)
     const std::pair<double, const BoundRange *> checks[]
         = { { bounds.minSegment, &segmentRange }, { bounds.minHole, &holeRange },
               { bounds.maxReed, &reedRange }, { bounds.maxLengthFactor, &factorRange },
-              { bounds.boreTolerance, &boreToleranceRange }, { bounds.taperMax, &taperRange } };
+              { bounds.boreTolerance, &boreToleranceRange }, { bounds.taperMax, &taperRange },
+              { bounds.ventMin, &holeRange }, { bounds.ventMax, &holeRange } };
     for (const auto &[value, range] : checks)
         if (!(value >= range->low && value <= range->high))
             return range;
+    if (bounds.ventMax < bounds.ventMin)
+        return &holeRange;
     // 0 leaves them as they always were.
     if (bounds.maxHole != 0
         && !(bounds.maxHole >= holeRange.low && bounds.maxHole <= holeRange.high))
@@ -215,7 +218,14 @@ public:
     double largestHole(int k) const
     {
         const double bore = value(m_params, offsets::diameter(k + 1));
+        if (m_bounds.vents[std::size_t(k)])
+            return std::min(bore, m_bounds.ventMax);
         return m_bounds.maxHole > 0 ? std::min(bore, m_bounds.maxHole) : bore;
+    }
+    // The least: a finger hole's bound, or a vent's.
+    double smallestHole(int k) const
+    {
+        return m_bounds.vents[std::size_t(k)] ? m_bounds.ventMin : m_bounds.minHole;
     }
     // The largest diameter a hole at joint j may take: its own, or its upper bound when the
     // diameters vary too. 0 where the joint has no hole.
@@ -348,8 +358,8 @@ public:
             const double hi = holes.largestHole(k);
             // On a built instrument a hole can only be enlarged.
             const double lo = bounds.onlyRemove
-                ? std::max(bounds.minHole, value(params, offsets::holeDiameter(k)))
-                : bounds.minHole;
+                ? std::max(holes.smallestHole(k), value(params, offsets::holeDiameter(k)))
+                : holes.smallestHole(k);
             if (holes.present(k) && !holes.locked(k) && hi > lo)
                 add(offsets::holeDiameter(k), lo, hi);
         }

@@ -62,6 +62,11 @@ struct FitBounds
     // has it steeper: such a segment keeps its diameters).
     double boreTolerance = 0.5;
     double taperMax = 3;
+    // Register vents (by the model's k): small holes opened for the second register, their
+    // diameters from ventMin to ventMax mm rather than a finger hole's bounds.
+    std::array<bool, 10> vents {};
+    double ventMin = 1.5;
+    double ventMax = 4;
     bool operator==(const FitBounds &) const = default;
 };
 

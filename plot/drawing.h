@@ -20,6 +20,7 @@ struct DrawnHole
     double fromBottom = 0; // mm from the centre to the open end
     double diameter = 0; // mm
     double chimney = 0; // mm, the depth t[k]
+    bool vent = false; // a register vent, opened for the second register
 };
 
 // The bore as the fields read (the field's own number rule): joint j sits at the running total

@@ -127,6 +127,7 @@ FileExtras LoadFromIni(ParameterSet &params, const std::string &inifile, bool in
     extras.options = readModelOptions(ini, &extras.unknownOptions);
     extras.tuning = readTuning(ini, extras.problems, &extras.uncomputable);
     extras.absent = readHoleLayout(ini, &extras.badHoleKeys);
+    extras.vents = readVents(ini, &extras.badHoleKeys);
     return extras;
 }
 
@@ -491,6 +492,21 @@ std::string shortText(double v)
     return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, v).ptr);
 }
 
+// [Fit]'s figures: its keys and the bounds they hold, in the order they are written.
+constexpr std::pair<const char *, double FitBounds::*> fitNumberKeys[] = {
+    { "SegmentMin", &FitBounds::minSegment },
+    { "HoleMin", &FitBounds::minHole },
+    { "HoleMax", &FitBounds::maxHole },
+    { "SpacingMin", &FitBounds::minSpacing },
+    { "SpacingMax", &FitBounds::maxSpacing },
+    { "ReedMax", &FitBounds::maxReed },
+    { "LengthFactor", &FitBounds::maxLengthFactor },
+    { "BoreTolerance", &FitBounds::boreTolerance },
+    { "TaperMax", &FitBounds::taperMax },
+    { "VentMin", &FitBounds::ventMin },
+    { "VentMax", &FitBounds::ventMax },
+};
+
 std::string groupsText(const FitGroups &groups)
 {
     std::string text;
@@ -519,12 +535,8 @@ std::optional<FitSettings> readFitSection(
         settings.groups = FitSettings().groups;
     }
     FitBounds &b = settings.bounds;
-    const std::pair<const char *, double *> numbers[]
-        = { { "SegmentMin", &b.minSegment }, { "HoleMin", &b.minHole }, { "HoleMax", &b.maxHole },
-              { "SpacingMin", &b.minSpacing }, { "SpacingMax", &b.maxSpacing },
-              { "ReedMax", &b.maxReed }, { "LengthFactor", &b.maxLengthFactor },
-              { "BoreTolerance", &b.boreTolerance }, { "TaperMax", &b.taperMax } };
-    for (const auto &[key, target] : numbers) {
+    for (const auto &[key, field] : fitNumberKeys) {
+        double *target = &(b.*field);
         const std::string text = ini.read("Fit", key, missing);
         if (text == missing)
             continue;
@@ -642,15 +654,11 @@ std::string defaultValueText(std::string_view section, std::string_view key)
             return openEndName(OpenEnd::Mass);
     } else if (same(section, "Fit")) {
         const FitSettings defaults;
-        const FitBounds &b = defaults.bounds;
-        const std::pair<const char *, double> numbers[] = { { "SegmentMin", b.minSegment },
-            { "HoleMin", b.minHole }, { "HoleMax", b.maxHole }, { "SpacingMin", b.minSpacing },
-            { "SpacingMax", b.maxSpacing }, { "ReedMax", b.maxReed },
-            { "LengthFactor", b.maxLengthFactor }, { "BoreTolerance", b.boreTolerance },
-            { "TaperMax", b.taperMax }, { "MaxEvaluations", double(defaults.maxEvaluations) } };
-        for (const auto &[name, value] : numbers)
+        for (const auto &[name, field] : fitNumberKeys)
             if (same(key, name))
-                return shortText(value);
+                return shortText(defaults.bounds.*field);
+        if (same(key, "MaxEvaluations"))
+            return shortText(double(defaults.maxEvaluations));
         if (same(key, "Groups") || same(key, "Locked") || same(key, "Drills"))
             return "none";
     }
@@ -664,16 +672,9 @@ void storeFitSection(const FitSettings &settings, Profile &ini)
     std::vector<std::pair<std::string, std::string>> keys;
     if (groupsText(settings.groups) != groupsText(defaults.groups))
         keys.emplace_back("Groups", groupsText(settings.groups));
-    const std::tuple<const char *, double, double> numbers[]
-        = { { "SegmentMin", b.minSegment, d.minSegment }, { "HoleMin", b.minHole, d.minHole },
-              { "HoleMax", b.maxHole, d.maxHole }, { "SpacingMin", b.minSpacing, d.minSpacing },
-              { "SpacingMax", b.maxSpacing, d.maxSpacing }, { "ReedMax", b.maxReed, d.maxReed },
-              { "LengthFactor", b.maxLengthFactor, d.maxLengthFactor },
-              { "BoreTolerance", b.boreTolerance, d.boreTolerance },
-              { "TaperMax", b.taperMax, d.taperMax } };
-    for (const auto &[key, value, standard] : numbers)
-        if (value != standard)
-            keys.emplace_back(key, shortText(value));
+    for (const auto &[key, field] : fitNumberKeys)
+        if (b.*field != d.*field)
+            keys.emplace_back(key, shortText(b.*field));
     std::string locked;
     for (int k = 0; k < 10; ++k)
         if (b.locked[std::size_t(k)])
@@ -689,9 +690,10 @@ void storeFitSection(const FitSettings &settings, Profile &ini)
     ini.replaceEntries(
         "Fit",
         [](std::string_view key) {
-            for (std::string_view own :
-                { "Groups", "SegmentMin", "HoleMin", "HoleMax", "SpacingMin", "SpacingMax",
-                    "ReedMax", "LengthFactor", "Locked", "MaxEvaluations", "Drills" })
+            for (const auto &[own, field] : fitNumberKeys)
+                if (sameWord(key, own))
+                    return true;
+            for (std::string_view own : { "Groups", "Locked", "MaxEvaluations", "Drills" })
                 if (sameWord(key, own))
                     return true;
             return false;
@@ -802,6 +804,62 @@ std::optional<std::array<bool, offsets::holes>> readHoleLayout(
     return absent;
 }
 
+std::optional<std::vector<int>> readVents(
+    const Profile &ini, std::vector<std::pair<std::string, std::string>> *bad)
+{
+    const std::string missing = "\x01";
+    const std::string text = ini.read("Holes", "Vents", missing);
+    if (text == missing)
+        return std::nullopt;
+    std::vector<int> numbers;
+    std::string_view rest = trimBlanks(text);
+    while (!rest.empty()) {
+        const std::size_t end = rest.find_first_of(", ");
+        const std::string_view item = trimBlanks(rest.substr(0, end));
+        if (!item.empty()) {
+            const std::optional<double> n = exactNumber(item);
+            if (!n || *n < 1 || *n > offsets::holes || *n != std::floor(*n)) {
+                if (bad)
+                    bad->emplace_back("Vents", text);
+                return std::nullopt;
+            }
+            numbers.push_back(int(*n));
+        }
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+    }
+    return numbers;
+}
+
+std::array<bool, offsets::holes> ventsOfNumbers(
+    const std::vector<int> &numbers, const std::array<bool, offsets::holes> &exist)
+{
+    std::array<bool, offsets::holes> vents {};
+    for (const int n : numbers) {
+        int counted = 0;
+        for (std::size_t k = 0; k < exist.size(); ++k)
+            if (exist[k] && ++counted == n)
+                vents[k] = true;
+    }
+    return vents;
+}
+
+void storeVents(const std::array<bool, offsets::holes> &vents,
+    const std::array<bool, offsets::holes> &exist, Profile &ini)
+{
+    std::string text;
+    int number = 0;
+    for (std::size_t k = 0; k < vents.size(); ++k) {
+        number += exist[k] ? 1 : 0;
+        if (exist[k] && vents[k])
+            (text += text.empty() ? "" : ",") += std::to_string(number);
+    }
+    if (!text.empty())
+        ini.write("Holes", "Vents", text);
+    else if (ini.read("Holes", "Vents", "\x01") != "\x01")
+        ini.replaceEntries(
+            "Holes", [](std::string_view key) { return sameWord(key, "Vents"); }, {});
+}
+
 std::array<bool, offsets::holes> existingHoles(
     const ParameterSet &params, const std::vector<TuningRow> &rows)
 {
@@ -866,7 +924,7 @@ bool isDefaultAir(const ParameterSet &params, int offset)
 void saveInstrument(const ParameterSet &params, const std::string &path,
     const ModelOptions &options, const TuningTable *tuning, bool customTuning,
     const AirSection *air, const FitSettings *fit, const std::vector<UnreadEntry> *unread,
-    const Player *player)
+    const Player *player, const std::array<bool, offsets::holes> *vents)
 {
     // The speed and density go into [Air] whenever a fresh window would compute with others.
     AirSection texts;
@@ -907,6 +965,10 @@ void saveInstrument(const ParameterSet &params, const std::string &path,
     for (int k = 0; k < offsets::holes; ++k)
         windowWhole = windowWhole && params.holeState(offsets::holeState(k)) != HoleState::None;
     storeHoleLayout(absent, ini, windowWhole);
+    std::array<bool, offsets::holes> exist = absent;
+    for (bool &hole : exist)
+        hole = !hole;
+    storeVents(vents ? *vents : std::array<bool, offsets::holes> {}, exist, ini);
     for (const UnreadEntry &entry : unread ? *unread : std::vector<UnreadEntry> {})
         ini.write(entry.section, entry.key, entry.value);
     // The rows end their section, after any key written back, as the next save places them:

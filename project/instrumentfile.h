@@ -84,6 +84,9 @@ struct FileExtras
     // [Holes] Absent, when the file has it: true for each hole the instrument does not have;
     // a value that names no holes (key, value), kept.
     std::optional<std::array<bool, offsets::holes>> absent;
+    // [Holes] Vents, when the file has it: the register vents, numbered 1..n from the top among
+    // the holes that exist, as a maker counts them.
+    std::optional<std::vector<int>> vents;
     std::vector<std::pair<std::string, std::string>> badHoleKeys;
     // The [Player] section, when the file has one, and its keys that were not valid.
     std::optional<Player> player;
@@ -94,6 +97,18 @@ struct FileExtras
 // or names no hole (then reported in `bad`).
 std::optional<std::array<bool, offsets::holes>> readHoleLayout(
     const Profile &ini, std::vector<std::pair<std::string, std::string>> *bad = nullptr);
+// [Holes] Vents: hole numbers 1..10, as a maker counts the holes that exist, separated by
+// commas or blanks; none when the key is missing or names no hole (then reported in `bad`).
+std::optional<std::vector<int>> readVents(
+    const Profile &ini, std::vector<std::pair<std::string, std::string>> *bad = nullptr);
+// Writes the register vents (by the model's k) as a maker numbers the holes that `exist`: the
+// key only when there is a vent, or taken out of a file that has it.
+void storeVents(const std::array<bool, offsets::holes> &vents,
+    const std::array<bool, offsets::holes> &exist, Profile &ini);
+// The maker's numbers 1..n from the top of the holes that exist, as the model's k; a number
+// beyond the holes is left out.
+std::array<bool, offsets::holes> ventsOfNumbers(
+    const std::vector<int> &numbers, const std::array<bool, offsets::holes> &exist);
 // The holes an instrument has: present in its fingering or in any of `rows`.
 std::array<bool, offsets::holes> existingHoles(
     const ParameterSet &params, const std::vector<TuningRow> &rows);

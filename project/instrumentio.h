@@ -29,6 +29,7 @@ FileExtras LoadFromIni(
 void saveInstrument(const ParameterSet &params, const std::string &path,
     const ModelOptions &options = {}, const TuningTable *tuning = nullptr,
     bool customTuning = false, const AirSection *air = nullptr, const FitSettings *fit = nullptr,
-    const std::vector<UnreadEntry> *unread = nullptr, const Player *player = nullptr);
+    const std::vector<UnreadEntry> *unread = nullptr, const Player *player = nullptr,
+    const std::array<bool, offsets::holes> *vents = nullptr);
 
 } // namespace ovrin

@@ -14,7 +14,8 @@ bool InstrumentState::operator==(const InstrumentState &other) const
 {
     return texts == other.texts && holes == other.holes && options == other.options
         && tuning == other.tuning && customRows == other.customRows && air == other.air
-        && fit == other.fit && unread == other.unread && player == other.player;
+        && fit == other.fit && unread == other.unread && player == other.player
+        && vents == other.vents;
 }
 
 void InstrumentState::forgetUnreadChanged(const InstrumentState &before)
@@ -87,6 +88,9 @@ FileExtras load(InstrumentState &state, const std::string &path, bool instrument
             else if (read.holes[k] == HoleState::None)
                 read.holes[k] = HoleState::Open;
         }
+    // The vents as the file numbers them, among the holes that exist as read.
+    read.vents = extras.vents ? ventsOfNumbers(*extras.vents, read.existingHoles())
+                              : std::array<bool, offsets::holes> {};
     state = std::move(read);
     return extras;
 }
@@ -97,7 +101,8 @@ void save(const InstrumentState &state, const std::string &path)
     const bool custom = state.customRows || table.a4 != 440 || table.octave
         || table.temperament != Temperament::Equal;
     saveInstrument(state, path, state.options, &table, custom, state.air ? &*state.air : nullptr,
-        state.fit ? &*state.fit : nullptr, &state.unread, state.player ? &*state.player : nullptr);
+        state.fit ? &*state.fit : nullptr, &state.unread, state.player ? &*state.player : nullptr,
+        &state.vents);
 }
 
 } // namespace ovrin

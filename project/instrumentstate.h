@@ -56,6 +56,8 @@ public:
     std::optional<AirSection> air; // the air as "Воздух…" or the file set it
     std::optional<FitSettings> fit; // the fit's settings, once chosen or read from the file
     std::optional<Player> player; // the reed and the player, once enabled or read
+    // The register vents among the holes (by the model's k), as [Holes] Vents names them.
+    std::array<bool, offsets::holes> vents {};
     // What its file held that could not be read, written back by a save; an entry goes once
     // the value it stands for changes (`forgetUnreadChanged`).
     std::vector<UnreadEntry> unread;

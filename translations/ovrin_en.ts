@@ -340,6 +340,10 @@
         <source>Нота</source>
         <translation>Note</translation>
     </message>
+    <message>
+        <source>вент</source>
+        <translation>vent</translation>
+    </message>
 </context>
 <context>
     <name>ovrin::Exports</name>
@@ -1719,6 +1723,10 @@ Not a periodic sound: two frequencies, neither a multiple of the other; the freq
     <message>
         <source>Строка %1: %2</source>
         <translation>Row %1: %2</translation>
+    </message>
+    <message>
+        <source>Второй регистр</source>
+        <translation>Second register</translation>
     </message>
 </context>
 <context>

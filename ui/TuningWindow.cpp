@@ -164,6 +164,19 @@ QHBoxLayout *TuningWindow::createRowButtons()
         current = current < 0 ? int(rows.size()) : current + 1;
         rows.insert(rows.begin() + current, row);
     });
+    // The chosen row's fingering on its second resonance, with the register vents open.
+    button(QT_TR_NOOP("Второй регистр"), "secondRegister",
+        [this](std::vector<TuningRow> &rows, int &current) {
+            if (current < 0)
+                return;
+            TuningRow second { rows[std::size_t(current)].fingering, "", 1 };
+            second.resonance = 2;
+            const std::array<bool, offsets::holes> &vents = m_document.state().vents;
+            for (std::size_t k = 0; k < vents.size() && k < second.fingering.size(); ++k)
+                if (vents[k] && second.fingering[k] == 'c')
+                    second.fingering[k] = 'o';
+            rows.insert(rows.begin() + ++current, second);
+        });
     button(QT_TR_NOOP("Удалить"), "remove", [](std::vector<TuningRow> &rows, int &current) {
         if (current < 0)
             return;

@@ -262,8 +262,8 @@ bool sameInFile(const InstrumentState &a, const InstrumentState &b)
             return false;
     }
     return a.options == b.options && a.air == b.air && a.fit == b.fit
-        && a.customRows == b.customRows && a.tuning == b.tuning
-        && a.unread == b.unread
+        && a.customRows == b.customRows && a.tuning == b.tuning && a.unread == b.unread
+        && a.vents == b.vents
         // The layout is saved, the fingering not; with the same table it can differ only when
         // the holes do, and only then are the rows read.
         && (a.holes == b.holes || a.existingHoles() == b.existingHoles());

@@ -191,7 +191,7 @@ std::optional<DrawingContent> Exports::drawingContent()
     const InstrumentState &state = m_document.state();
     DrawingContent content = ovrin::drawingContent(instrument, state.options, state.table(),
         m_currentFile ? m_currentFile() : QString(), QDate::currentDate().toString(Qt::ISODate), 2,
-        state.air ? &*state.air : nullptr);
+        state.air ? &*state.air : nullptr, &state.vents);
     if (const QString problem = drawingProblem(content.bore); !problem.isEmpty()) {
         m_prompts.showBox(QMessageBox::Critical, problem + ".");
         return std::nullopt;

@@ -88,6 +88,8 @@ StateChange StateChange::between(const InstrumentState &before, const Instrument
     change.playerAfter = after.player;
     change.unreadBefore = before.unread;
     change.unreadAfter = after.unread;
+    change.ventsBefore = before.vents;
+    change.ventsAfter = after.vents;
     if (before.tuning != after.tuning || before.customRows != after.customRows)
         change.tuning = TableChange::between(
             before.tuning, before.customRows, after.tuning, after.customRows);
@@ -104,6 +106,7 @@ void StateChange::apply(InstrumentState &state, bool after) const
     state.fit = after ? fitAfter : fitBefore;
     state.player = after ? playerAfter : playerBefore;
     state.unread = after ? unreadAfter : unreadBefore;
+    state.vents = after ? ventsAfter : ventsBefore;
     if (tuning && after)
         tuning->applyAfter(state.tuning, state.customRows);
     else if (tuning)
@@ -129,6 +132,7 @@ void StateChange::followedBy(const StateChange &next, const InstrumentState &cur
     fitAfter = next.fitAfter;
     playerAfter = next.playerAfter;
     unreadAfter = next.unreadAfter;
+    ventsAfter = next.ventsAfter;
 }
 
 bool StateChange::empty() const
@@ -141,7 +145,7 @@ bool StateChange::empty() const
             && tuning->before == tuning->after);
     return holesBefore == holesAfter && optionsBefore == optionsAfter && airBefore == airAfter
         && fitBefore == fitAfter && playerBefore == playerAfter && unreadBefore == unreadAfter
-        && sameTable;
+        && ventsBefore == ventsAfter && sameTable;
 }
 
 std::size_t StateChange::storedRows() const

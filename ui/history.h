@@ -49,6 +49,7 @@ struct StateChange
     std::optional<FitSettings> fitBefore, fitAfter;
     std::optional<Player> playerBefore, playerAfter;
     std::vector<UnreadEntry> unreadBefore, unreadAfter;
+    std::array<bool, offsets::holes> ventsBefore {}, ventsAfter {};
     std::optional<TableChange> tuning;
     static StateChange between(const InstrumentState &before, const InstrumentState &after);
     // `state` as it is after this change, with its values before; or the other way round.

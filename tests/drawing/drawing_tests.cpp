@@ -162,6 +162,26 @@ TEST(Drawing, SheetsAMakerTapes)
     EXPECT_FALSE(clarinet[2].band());
 }
 
+// A register vent is drawn and listed as one: its label and its row of the holes' table say
+// so, also as the PDF's text.
+TEST(Drawing, AVentIsDrawnAsAVent)
+{
+    const Instrument instrument = sample(60);
+    std::array<bool, offsets::holes> vents {};
+    vents[2] = true;
+    const DrawingContent content
+        = drawingContent(instrument, {}, {}, "дудка.txt", "2026-12-17", 1, nullptr, &vents);
+    int labelled = 0;
+    for (const DrawnText &text : boreTexts(content))
+        labelled += text.text.startsWith("3 (вент): Ø") ? 1 : 0;
+    EXPECT_EQ(labelled, 1);
+    const QString text
+        = poppler("pdftotext", drawingBytes(content, DrawingFormat::Pdf), { "-layout" });
+    EXPECT_TRUE(text.contains(QRegularExpression("\\b3 вент\\s+\\d"))) << text.toStdString();
+    EXPECT_EQ(
+        drawingContent(instrument, {}, {}, "дудка.txt", "2026-12-17").bore.holes[2].vent, false);
+}
+
 // Every text of the band is painted whole, as long as its letters are, however long a hole's
 // label grows (a chimney of 12.75 mm, a hole of 10.25), and no two of them overlap.
 TEST(Drawing, LabelsArePaintedWhole)

@@ -740,3 +740,25 @@ TEST(Fit, TheBoreKeepsItsToleranceAndTaper)
     bad.bounds.boreTolerance = -1;
     EXPECT_EQ(invalidBound(bad.bounds), &boreToleranceRange);
 }
+
+// A register vent has a vent's diameters in every design the fit reaches, from VentMin to
+// VentMax, however wide the maker's finger holes may be; the other holes keep theirs.
+TEST(Fit, AVentHasAVentsBounds)
+{
+    Instrument start;
+    start.setText(offsets::holeDiameter(2), "2.5");
+    FitSettings settings;
+    settings.groups.diameters = true;
+    settings.bounds.minHole = 5;
+    settings.bounds.vents[2] = true;
+    forReachableDesigns(start, settings, 100, [&](const Instrument &design) {
+        for (int k = 0; k < offsets::holes; ++k) {
+            const double d = parseNumber(design.text(offsets::holeDiameter(k)));
+            EXPECT_GE(d, k == 2 ? 1.5 : 5) << k;
+            EXPECT_LE(d, k == 2 ? 4 : 16) << k;
+        }
+    });
+    settings.bounds.ventMin = 3;
+    settings.bounds.ventMax = 2;
+    EXPECT_EQ(invalidBound(settings.bounds), &holeRange);
+}

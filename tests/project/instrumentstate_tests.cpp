@@ -236,6 +236,11 @@ TEST_F(StateFile, EverySectionReopensAsItWas)
         fit.bounds.minSpacing = figure(0, 30, 1);
         fit.bounds.locked[std::size_t(pick(10))] = pick(2);
         fit.maxEvaluations = 100 * (1 + pick(50));
+        fit.groups.bore = pick(2);
+        fit.bounds.boreTolerance = figure(0, 2, 0.1);
+        fit.bounds.taperMax = figure(0.5, 6, 0.5);
+        fit.bounds.ventMin = figure(1, 2, 0.25);
+        fit.bounds.ventMax = figure(3, 5, 0.5);
         std::string reason;
         const char *drills[] = { "", "0.5", "6 6", "3 3.5 4 4.2 5", "7.25" };
         parseDrills(drills[pick(5)], fit.drills, reason);
@@ -259,16 +264,21 @@ TEST_F(StateFile, EverySectionReopensAsItWas)
                     if (state.holes[k] == HoleState::None)
                         fingering[k] = 'x';
                 TuningRow r { fingering, targets[pick(5)], figure(0, 3, 0.5) };
+                r.resonance = 1 + pick(maxResonance);
                 if (pick(2))
                     r.measured = std::to_string(120 + pick(200)) + "." + std::to_string(pick(10));
                 table.rows.push_back(r);
             }
         }
+        // Register vents among the holes that exist.
+        for (int k = 3; k < offsets::holes; ++k)
+            state.vents[std::size_t(k)] = pick(5) == 0;
         fs::remove(file);
         save(state, file.string());
         InstrumentState back;
         load(back, file.string());
         EXPECT_EQ(back.holes, state.holes) << slurp(file);
+        EXPECT_EQ(back.vents, state.vents) << slurp(file);
         EXPECT_EQ(back.player, state.player) << slurp(file);
         EXPECT_EQ(back.fit, state.fit) << slurp(file);
         EXPECT_EQ(back.tuning, state.tuning) << slurp(file);
@@ -278,6 +288,33 @@ TEST_F(StateFile, EverySectionReopensAsItWas)
         save(back, again.string());
         EXPECT_EQ(slurp(again), slurp(file));
     }
+}
+
+// [Holes] Vents names the register vents as a maker counts the holes that exist: with holes
+// 0–2 absent, "Vents=1" is the model's hole 3, and it is written back so; a file without the
+// key has none, and one that names no hole is reported and has none.
+TEST_F(StateFile, VentsAsAMakerCountsThem)
+{
+    const fs::path file = dir / "vents.ini";
+    std::ofstream(file) << "[Holes]\nAbsent=0,1,2\nVents=1\n";
+    InstrumentState state;
+    const FileExtras extras = load(state, file.string());
+    std::array<bool, offsets::holes> expected {};
+    expected[3] = true;
+    EXPECT_EQ(state.vents, expected);
+    EXPECT_TRUE(extras.badHoleKeys.empty());
+    save(state, file.string());
+    EXPECT_NE(slurp(file).find("Vents=1\n"), std::string::npos) << slurp(file);
+    state.vents = {};
+    save(state, file.string());
+    EXPECT_EQ(slurp(file).find("Vents"), std::string::npos) << slurp(file);
+
+    std::ofstream(file) << "[Holes]\nVents=0\n";
+    InstrumentState bad;
+    const FileExtras badExtras = load(bad, file.string());
+    EXPECT_EQ(bad.vents, (std::array<bool, offsets::holes> {}));
+    EXPECT_EQ(badExtras.badHoleKeys,
+        (std::vector<std::pair<std::string, std::string>> { { "Vents", "0" } }));
 }
 
 // Files the fuzzer found: a line break inside a list's last item, a value cut by the reader

@@ -364,6 +364,34 @@ private slots:
         QVERIFY(readFile(w.path("registers.txt")).contains("Row1=cccccccccc/2 G4 1\n"));
     }
 
+    // «Второй регистр» adds, under the chosen row, its fingering on the second resonance with
+    // the register vent open (hole 10 from the top, as [Holes] Vents names it), one step.
+    void theSecondRegisterWithTheVentOpen()
+    {
+        Window w;
+        QFile file(w.path("vented.ini"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(defaultIni()) + "[Holes]\nVents=10\n");
+        file.close();
+        w.form->document().openFile(w.path("vented.ini"));
+        QVERIFY(w.form->document().state().vents[9]);
+        TuningWindow *scale = openScale(w);
+        QVERIFY(scale);
+        clickRow(scale, 0); // cccccccccc
+        const int steps = w.form->document().undoStack()->index();
+        QTest::mouseClick(scale->findChild<QPushButton *>("secondRegister"), Qt::LeftButton);
+        const TuningTable table = w.form->tuning();
+        QCOMPARE(table.rows.size(), std::size_t(12));
+        QCOMPARE(QString::fromStdString(table.rows[1].fingering), QString("ccccccccco"));
+        QCOMPARE(table.rows[1].resonance, 2);
+        QTRY_VERIFY(!scale->pending());
+        QCOMPARE(cell(scale, 1, TuningWindow::Resonance), QString("2"));
+        // Undo takes it back: the table as it was.
+        while (w.form->document().undoStack()->index() > steps)
+            w.form->document().undo();
+        QCOMPARE(w.form->tuning().rows.size(), std::size_t(11));
+    }
+
     // The table recomputes after every recomputation of the main window; closing it stops the
     // work; the table goes into the file.
     void liveClosedAndSaved()
