@@ -1128,6 +1128,17 @@ JASA 125(5), 2009.</translation>
     </message>
 </context>
 <context>
+    <name>ovrin::RegisterChart</name>
+    <message>
+        <source>Второй регистр каждой аппликатуры от дуодецимы (или октавы) её первого, в центах: полосы сейчас, рамки до последней подгонки</source>
+        <translation>Each fingering’s second register against the twelfth (or the octave) of its first, in cents: bars now, frames before the last fit</translation>
+    </message>
+    <message>
+        <source>регистр, ц</source>
+        <translation>register, ¢</translation>
+    </message>
+</context>
+<context>
     <name>ovrin::SensitivityModel</name>
     <message>
         <source>пересчитывается</source>

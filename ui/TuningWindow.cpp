@@ -4,6 +4,7 @@
 
 #include "ui/fitpanel.h"
 #include "ui/listening.h"
+#include "ui/registerchart.h"
 #include "ui/widgets.h"
 #include "ui/workshoppanel.h"
 
@@ -22,6 +23,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QSplitter>
 #include <QTableView>
@@ -64,6 +66,7 @@ TuningWindow::TuningWindow(
     , m_model(new TuningModel(this))
     , m_table(new SpreadsheetTable(this))
     , m_notice(new QLabel(this))
+    , m_chart(new RegisterChart(this))
     , m_fit(new FitPanel(document, analysis, this))
     , m_workshop(new WorkshopPanel(document, analysis, this))
     , m_listening(beside->findChild<Listening *>())
@@ -225,6 +228,8 @@ void TuningWindow::connectWork()
             b->setEnabled(!on);
     };
     connect(m_fit, &FitPanel::fittingChanged, this, [this, busy](bool fitting) {
+        if (fitting)
+            m_chart->keepBeforeFit();
         busy(fitting);
         m_workshop->setWorkable(!fitting);
     });
@@ -273,6 +278,8 @@ void TuningWindow::connectFigures()
     connect(&m_analysis, &InstrumentAnalysis::figurePending, this, &TuningWindow::figurePending);
     connect(&m_analysis, &InstrumentAnalysis::figureReady, this, &TuningWindow::figureReady);
     connect(&m_analysis, &InstrumentAnalysis::figureFailed, this, &TuningWindow::figureFailed);
+    // Another instrument has had no fit yet.
+    connect(&m_document, &InstrumentDocument::opening, m_chart, &RegisterChart::forgetBeforeFit);
     connect(&m_document, &InstrumentDocument::tuningChanged, this, [this] {
         if (isVisible())
             reload();
@@ -286,11 +293,16 @@ QWidget *TuningWindow::createBody()
     auto *layout = new QVBoxLayout(tableSide);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addLayout(createReferenceRow());
-    layout->addWidget(m_table, 1);
+    auto *tableRow = new QHBoxLayout;
+    tableRow->addWidget(m_table, 1);
+    tableRow->addWidget(m_chart);
+    layout->addLayout(tableRow, 1);
     layout->addWidget(m_notice);
     layout->addLayout(createRowButtons());
+    // With room for its horizontal scroll bar: a narrow window scrolls its columns.
     m_table->setMinimumHeight(m_table->horizontalHeader()->sizeHint().height()
-        + 8 * m_table->verticalHeader()->defaultSectionSize() + 2 * m_table->frameWidth());
+        + 8 * m_table->verticalHeader()->defaultSectionSize() + 2 * m_table->frameWidth()
+        + m_table->horizontalScrollBar()->sizeHint().height());
 
     auto *panels = new QWidget(this);
     auto *panelLayout = new QVBoxLayout(panels);
@@ -556,6 +568,7 @@ void TuningWindow::figureReady(InstrumentAnalysis::Figure figure)
     if (figure == InstrumentAnalysis::Figure::Rows) {
         m_model->setResults(m_analysis.rows());
         m_model->setCurrentFingering(fingeringText(m_document.state().fingering()));
+        m_chart->setRows(m_model->table(), m_analysis.rows());
     } else if (figure == InstrumentAnalysis::Figure::Played)
         m_model->setPlayed(m_analysis.played());
 }

@@ -31,6 +31,7 @@ namespace ovrin {
 
 class FitPanel;
 class Listening;
+class RegisterChart;
 class WorkshopPanel;
 class InstrumentDocument;
 
@@ -111,6 +112,7 @@ private:
     TuningModel *m_model;
     QTableView *m_table;
     QLabel *m_notice; // why a cell's text was refused; hidden until one is
+    RegisterChart *m_chart; // each fingering's register, now and before the last fit
     FitPanel *m_fit;
     WorkshopPanel *m_workshop;
     std::vector<QPushButton *> m_rowButtons; // disabled while a fit or the bench works

@@ -14,9 +14,6 @@
 
 namespace ovrin {
 
-namespace {
-
-// Deviations in cents: in tune, near, off. Light backgrounds keep the text readable.
 QColor deviationColour(double cents)
 {
     const double size = std::fabs(cents);
@@ -26,6 +23,8 @@ QColor deviationColour(double cents)
         return QColor(255, 240, 170);
     return QColor(255, 200, 200);
 }
+
+namespace {
 
 const QColor invalidColour(255, 170, 170);
 

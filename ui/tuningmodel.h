@@ -8,11 +8,16 @@
 #include "model/tuning.h"
 
 #include <QAbstractTableModel>
+#include <QColor>
 
 #include <string>
 #include <vector>
 
 namespace ovrin {
+
+// Deviations in cents: in tune (within 5), near (within 15), off. Light colours keep the text
+// over them readable.
+QColor deviationColour(double cents);
 
 class TuningModel : public QAbstractTableModel
 {

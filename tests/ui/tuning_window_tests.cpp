@@ -1,6 +1,7 @@
 // The "Строй" window driven by clicks and keys: the table follows the main window, its edits
 // and its choices act on the instrument.
 #include "tests/support/window.h"
+#include "ui/registerchart.h"
 
 #include "model/tuning.h"
 #include "plot/notes.h"
@@ -815,6 +816,42 @@ private slots:
         QVERIFY(report->isEnabled());
         w.type(w.field(offsets::reedLength), "41");
         QVERIFY(!report->isEnabled()); // about another instrument now
+    }
+
+    // The register chart beside the table: a bar for each fingering with the table's register
+    // figure; after a fit, where each stood before it, until another instrument is opened.
+    void theRegisterChart()
+    {
+        Window w;
+        TuningWindow *scale = openScale(w);
+        targetTheInstrumentsOwnNotes(w);
+        auto *chart = scale->findChild<RegisterChart *>("registerChart");
+        QVERIFY(chart && chart->isVisible());
+        QTRY_VERIFY(!scale->pending());
+        QCOMPARE(chart->bars().size(), std::size_t(11));
+        for (std::size_t i = 0; i < 11; ++i) {
+            QCOMPARE(QString::fromStdString(chart->bars()[i].fingering),
+                cell(scale, int(i), TuningWindow::Fingering));
+            QCOMPARE(QString::fromStdString(signedCents(*chart->bars()[i].now)).replace('+', ""),
+                cell(scale, int(i), TuningWindow::Register).replace('+', ""));
+            QVERIFY(!chart->bars()[i].before);
+        }
+        w.type(w.field(offsets::length(3)), "50");
+        w.type(w.field(offsets::length(4)), "70");
+        QTRY_VERIFY(!scale->pending());
+        const std::vector<RegisterChart::Bar> before = chart->bars();
+        QTest::mouseClick(scale->findChild<QPushButton *>("fit"), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!scale->fitting(), 20000);
+        QTRY_VERIFY(!scale->pending());
+        for (std::size_t i = 0; i < 11; ++i)
+            QCOMPARE(chart->bars()[i].before, before[i].now);
+        QVERIFY(chart->bars()[5].now != before[5].now); // the fit moved the holes
+        w.form->chooseSaveFile = [&] { return w.path("charted.txt"); };
+        menuAction(*w.form, "Файл", "Сохранить как...")->trigger();
+        w.form->chooseOpenFile = [&] { return w.path("charted.txt"); };
+        menuAction(*w.form, "Файл", "Открыть...")->trigger();
+        QTRY_VERIFY(!scale->pending());
+        QVERIFY(!chart->bars()[0].before);
     }
 
     // The bounds are the user's: a reed no longer than 35 mm cannot reach notes that need 40,
