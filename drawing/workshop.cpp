@@ -727,7 +727,11 @@ DrawingContent drawingContent(const ParameterSet &params, ModelOptions options,
             const std::optional<Fingering> fingering = parseFingering(row.fingering, problem);
             if (!fingering || trimBlanks(row.target).empty() || row.target == "-")
                 continue;
-            ChartColumn column { row.target, "", {} };
+            // A note of a higher register says which: "G5 /2".
+            ChartColumn column { row.resonance == 1
+                    ? row.target
+                    : row.target + " /" + std::to_string(row.resonance),
+                "", {} };
             const RowResult &r = results[i];
             if (r.computed() && r.deviation)
                 column.deviation = signedCents(*r.deviation);

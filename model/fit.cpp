@@ -319,9 +319,13 @@ public:
             addBore(params, settings.bounds, bounds, groups.positions);
     }
 
-    // The bore's diameters at joints 1..11, each within the tolerance of its own, and so
-    // little further where a segment's taper would pass its greatest half-angle: every segment
-    // keeps |D[j+1] − D[j]| ≤ 2·L·tan(taperMax) for any two diameters in their ranges, its
+    // The bore's diameters at joints 1..11: the registers' alignment is the resonator's
+    // geometry more than its holes' (Debut, Kergomard & Laloë, "Analysis and optimisation of the
+    // tuning of the twelfths for a clarinet resonator", Applied Acoustics 66, 2005; Nederveen,
+    // Acoustical Aspects of Woodwind Instruments, 1998, on the bore's perturbations), so rows of
+    // both registers pull on them in the same least squares. Each within the tolerance of its
+    // own, and so little further where a segment's taper would pass its greatest half-angle: every
+    // segment keeps |D[j+1] − D[j]| ≤ 2·L·tan(taperMax) for any two diameters in their ranges, its
     // length the least the fit may give it. A segment already steeper keeps its diameters.
     void addBore(
         const ParameterSet &params, const FitBounds &bounds, const Bounds &holes, bool positions)
