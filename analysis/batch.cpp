@@ -392,21 +392,24 @@ void printSensitivity(Run &run, const InstrumentState &state)
     const std::vector<RowSensitivity> rows = sensitivity(state);
     for (std::size_t i = 0; i < rows.size(); ++i) {
         if (!rows[i].computed) {
-            // Said, not left out silently: a row with no F1 has no figures to move.
+            // Said, not left out silently: a row with no resonance has no figures to move.
             const TuningRow &row = table.rows[i];
             run.error() << "--sensitivity: row " << i + 1 << " ("
                         << (row.verbatim.empty() ? row.fingering : row.verbatim)
                         << ") has no F1 to move, so no figures\n";
             continue;
         }
+        const std::string fingering
+            = fingeringWithResonance(table.rows[i].fingering, table.rows[i].resonance);
         for (const HoleEffect &effect : rows[i].holes)
-            run.out << table.rows[i].fingering << "\t" << makerHole(state, effect.hole) << "\t"
+            run.out << fingering << "\t" << makerHole(state, effect.hole) << "\t"
                     << formatFixed2(effect.perDiameter) << "\t" << formatFixed2(effect.perPosition)
                     << "\t" << effect.hole << "\n";
     }
     for (std::size_t i = 0; i < rows.size(); ++i)
         if (rows[i].computed)
-            run.out << table.rows[i].fingering << "\tend\t"
+            run.out << fingeringWithResonance(table.rows[i].fingering, table.rows[i].resonance)
+                    << "\tend\t"
                     << (rows[i].perShortening ? formatFixed2(*rows[i].perShortening) : "-") << "\n";
 }
 

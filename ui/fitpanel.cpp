@@ -440,7 +440,9 @@ QString FitPanel::rowsOffText(const FitResult &r) const
         // Rows named by their target: «D4 (ccccccccco)».
         off << tr("%1 (%2) %3 ц")
                    .arg(QString::fromStdString(offRow.target),
-                       QString::fromStdString(offRow.fingering), centsText(cents));
+                       QString::fromStdString(
+                           fingeringWithResonance(offRow.fingering, offRow.resonance)),
+                       centsText(cents));
         allClosedOff = allClosedOff || offRow.fingering.find('o') == std::string::npos;
     }
     report += tr(" Цель не достигнута: ") + off.join(", ") + ".";
@@ -458,7 +460,9 @@ QString FitPanel::rowsOffText(const FitResult &r) const
     for (const auto &[hole, rows] : r.lockedHolding) {
         QStringList held;
         for (const int row : rows)
-            held << QString::fromStdString(m_table.rows[std::size_t(row)].fingering);
+            held << QString::fromStdString(
+                fingeringWithResonance(m_table.rows[std::size_t(row)].fingering,
+                    m_table.rows[std::size_t(row)].resonance));
         report += tr(" Закреплённое отверстие %1 держит %2.")
                       .arg(makerHole(m_document.state(), hole))
                       .arg(held.join(", "));

@@ -133,9 +133,10 @@ QVariant SensitivityModel::headerData(int section, Qt::Orientation orientation, 
     if (role != Qt::DisplayRole)
         return {};
     if (orientation == Qt::Vertical)
-        return section >= 0 && std::size_t(section) < m_table.rows.size()
-            ? QString::fromStdString(m_table.rows[std::size_t(section)].fingering)
-            : QVariant();
+        return section >= 0 && std::size_t(section) < m_table.rows.size() ? QString::fromStdString(
+                   fingeringWithResonance(m_table.rows[std::size_t(section)].fingering,
+                       m_table.rows[std::size_t(section)].resonance))
+                                                                          : QVariant();
     const int holes = int(m_holes.size());
     if (section == 2 * holes)
         return tr("низ −1");
@@ -287,9 +288,10 @@ void WorkshopPanel::stop()
 QString WorkshopPanel::rowName(int row) const
 {
     const TuningRow &r = m_table.rows[std::size_t(row)];
-    return r.target.empty() ? QString::fromStdString(r.fingering)
-                            : QString("%1 (%2)").arg(QString::fromStdString(r.target),
-                                QString::fromStdString(r.fingering));
+    const QString fingering
+        = QString::fromStdString(fingeringWithResonance(r.fingering, r.resonance));
+    return r.target.empty() ? fingering
+                            : QString("%1 (%2)").arg(QString::fromStdString(r.target), fingering);
 }
 
 void WorkshopPanel::recompute()
