@@ -219,20 +219,8 @@ BENCHMARK(BM_FitHoles)
 // within a cent of every one.
 void BM_FitBore(benchmark::State &state)
 {
-    const Instrument original;
-    TuningTable table;
-    for (const TuningRow &row : defaultRows(original))
-        for (int resonance : { 1, 2 }) {
-            TuningRow aimed = row;
-            aimed.resonance = resonance;
-            table.rows.push_back(aimed);
-        }
-    const std::vector<RowResult> own = computeTable(original, table, recommendedOptions, 2);
-    for (std::size_t i = 0; i < own.size(); ++i)
-        table.rows[i].target = std::to_string(own[i].played()) + " Hz";
-    Instrument widened = original;
-    for (int j = 4; j <= 7; ++j)
-        widened.setText(offsets::diameter(j), "16.4");
+    const TuningTable table = testing::bothRegisters(Instrument {}, recommendedOptions);
+    const Instrument widened = testing::widenedBore();
     FitSettings settings;
     settings.groups.bore = true;
     for (auto _ : state) {

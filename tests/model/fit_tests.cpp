@@ -664,20 +664,8 @@ TEST(Fit, ALockedHoleHoldingARowIsNamed)
 // of the widened design's own, and the report names the joints it moved.
 TEST(Fit, TheBoreFitRecoversBothRegisters)
 {
-    const Instrument original;
-    TuningTable table;
-    for (const TuningRow &row : defaultRows(original))
-        for (int resonance : { 1, 2 }) {
-            TuningRow aimed = row;
-            aimed.resonance = resonance;
-            table.rows.push_back(aimed);
-        }
-    const std::vector<RowResult> own = computeTable(original, table, recommendedOptions, 2);
-    for (std::size_t i = 0; i < own.size(); ++i)
-        table.rows[i].target = hz(own[i].played());
-    Instrument widened = original;
-    for (int j = 4; j <= 7; ++j)
-        widened.setText(offsets::diameter(j), "16.4");
+    const TuningTable table = ovrin::testing::bothRegisters(Instrument {}, recommendedOptions);
+    const Instrument widened = ovrin::testing::widenedBore();
     FitSettings settings;
     settings.groups.bore = true;
     const FitResult result = fit(widened, table, settings, recommendedOptions);

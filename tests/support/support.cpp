@@ -1,5 +1,6 @@
 #include "tests/support/support.h"
 
+#include <charconv>
 #include <fstream>
 #include <string>
 
@@ -29,6 +30,32 @@ std::string describe(const ModelOptions &options)
 {
     return "losses " + std::to_string(int(options.losses)) + ", holes "
         + std::to_string(int(options.toneHoles)) + ", end " + std::to_string(int(options.end));
+}
+
+TuningTable bothRegisters(const ParameterSet &instrument, ModelOptions options)
+{
+    TuningTable table;
+    for (const TuningRow &row : defaultRows(instrument))
+        for (int resonance : { 1, 2 }) {
+            TuningRow aimed = row;
+            aimed.resonance = resonance;
+            table.rows.push_back(aimed);
+        }
+    const std::vector<RowResult> own = computeTable(instrument, table, options, 2);
+    for (std::size_t i = 0; i < own.size(); ++i) {
+        char buffer[64];
+        const auto end = std::to_chars(buffer, buffer + sizeof buffer, own[i].played()).ptr;
+        table.rows[i].target = std::string(buffer, end) + " Hz";
+    }
+    return table;
+}
+
+Instrument widenedBore()
+{
+    Instrument widened;
+    for (int j = 4; j <= 7; ++j)
+        widened.setText(offsets::diameter(j), "16.4");
+    return widened;
 }
 
 Instrument variedBore()

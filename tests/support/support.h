@@ -4,6 +4,7 @@
 #include "model/fault.h"
 #include "model/parameters.h"
 #include "model/sweep.h"
+#include "model/tuning.h"
 
 #include <filesystem>
 #include <locale>
@@ -27,6 +28,13 @@ Instrument defaultWith(HoleState holes);
 // A bore in which no two segments or holes are alike: every column computes eleven segments'
 // and ten holes' terms.
 Instrument variedBore();
+
+// The default rows of `instrument`, each on its first and on its second resonance, aimed at
+// the instrument's own F1 and F2 under `options` (full precision, in Hz).
+TuningTable bothRegisters(const ParameterSet &instrument, ModelOptions options);
+
+// The default instrument with the joints 4–7 of its bore widened by 0.4 mm, to 16.4 mm.
+Instrument widenedBore();
 
 // The model's options in a test's trace: "losses 1, holes 1, end 2".
 std::string describe(const ModelOptions &options);
