@@ -1,6 +1,7 @@
 // A paired slider move in the real window, offscreen: one edit of two lengths, one recomputation
 // and the plot repainted; beside it the recomputation alone, which a move should cost not much
 // more than.
+#include "drawing/output.h"
 #include "drawing/sheets.h"
 #include "drawing/workshop.h"
 #include "model/tuning.h"

@@ -4,7 +4,7 @@
 #include "analysis/batch.h"
 #include "options.h"
 #ifdef OVRIN_DRAWING
-#include "drawing/workshop.h"
+#include "drawing/output.h"
 #include "project/profile.h"
 
 #include <QDate>

@@ -1,12 +1,18 @@
 #include "drawing/sheets.h"
 
+#include "drawing/lettering.h"
+
 #include <QLineF>
+#include <QPagedPaintDevice>
+#include <QPainter>
 
 #include <algorithm>
 #include <cmath>
 #include <optional>
 
 namespace ovrin {
+
+using namespace lettering;
 
 namespace {
 
@@ -235,6 +241,110 @@ std::vector<QPointF> sheetCrosses(const DrawingContent &content, const std::vect
             }
         }
     return crosses;
+}
+
+QString sheetsProblem(std::size_t sheets)
+{
+    if (sheets <= sheet::mostSheets)
+        return {};
+    return Drawing::tr("Чертёж не разрезать на листы: их было бы %1, а больше %2 не печатается; "
+                       "сохраните его одной страницей PDF или SVG")
+        .arg(sheets)
+        .arg(sheet::mostSheets);
+}
+
+namespace {
+
+// A sheet's foot: its place, how to print it, and the 100 mm scale bar with a tick every 10 mm.
+void paintSheetFoot(QPainter &painter, const DrawingContent &content, const Sheet &sheet,
+    std::size_t number, std::size_t sheets, QSizeF window)
+{
+    using namespace ovrin::sheet;
+    const double foot = a4Margin + window.height();
+    setFont(painter, textFont);
+    const QString place = sheet.band()
+        ? Drawing::tr("%1 · лист %2 из %3: ряд %4, столбец %5")
+              .arg(content.file)
+              .arg(number)
+              .arg(sheets)
+              .arg(sheet.row + 1)
+              .arg(sheet.column + 1)
+        : Drawing::tr("%1 · лист %2 из %3: таблицы").arg(content.file).arg(number).arg(sheets);
+    text(painter, QPointF(a4Margin, foot + 4.5), place);
+    setFont(painter, smallFont);
+    text(painter, QPointF(a4Margin, foot + 9),
+        sheet.band() ? Drawing::tr(
+            "Печатать в масштабе 100 %; листы совместить по крестам в полосах перекрытия")
+                     : Drawing::tr("Печатать в масштабе 100 %"));
+    setPen(painter, 0.25);
+    const double bar = a4Margin + window.width() - scaleBar;
+    painter.drawLine(QPointF(bar, foot + 6), QPointF(bar + scaleBar, foot + 6));
+    for (int t = 0; t <= 10; ++t)
+        painter.drawLine(
+            QPointF(bar + t * 10, foot + (t % 5 ? 4.5 : 3.5)), QPointF(bar + t * 10, foot + 6));
+    setFont(painter, smallFont);
+    text(painter, QRectF(bar - 20, foot + 7, 20 - 1, 3), Qt::AlignRight | Qt::AlignVCenter,
+        Drawing::tr("100 мм"));
+}
+
+// One piece of the drawing where the sheet has it, with the crosses that fall on it.
+void paintPiece(QPainter &painter, const DrawingContent &content, const SheetPiece &piece,
+    const std::vector<QPointF> &crosses)
+{
+    painter.save();
+    painter.translate(sheet::a4Margin + piece.at.x(), sheet::a4Margin + piece.at.y());
+    painter.setClipRect(QRectF(QPointF(0, 0), piece.from.size()));
+    painter.translate(-piece.from.topLeft());
+    paintDrawing(painter, content);
+    setPen(painter, 0.2);
+    for (const QPointF &c : crosses) {
+        if (!piece.from.adjusted(-5, -5, 5, 5).contains(c))
+            continue;
+        painter.drawLine(c - QPointF(4, 0), c + QPointF(4, 0));
+        painter.drawLine(c - QPointF(0, 4), c + QPointF(0, 4));
+        painter.drawEllipse(c, 2, 2);
+    }
+    painter.restore();
+}
+
+} // namespace
+
+void paintSheets(
+    QPagedPaintDevice &device, const DrawingContent &content, const SheetProgress &progress)
+{
+    using namespace sheet;
+    // The sheets' own corner is the origin: the margins a printer needs are kept by a4Margin.
+    device.setPageMargins(QMarginsF(0, 0, 0, 0));
+    const QSizeF paper = device.pageLayout().fullRect(QPageLayout::Millimeter).size();
+    const QSizeF window(paper.width() - 2 * a4Margin, paper.height() - 2 * a4Margin - a4Footer);
+    const std::vector<Sheet> sheets = drawingSheets(content, paper);
+    if (const QString problem = sheetsProblem(sheets.size()); !problem.isEmpty())
+        throw std::runtime_error(problem.toStdString());
+
+    const std::vector<QPointF> crosses = sheetCrosses(content, sheets);
+    QPainter painter;
+    if (!painter.begin(&device))
+        throw std::runtime_error(
+            Drawing::tr("Печать не началась: принтер недоступен").toStdString());
+    scaleToMillimetres(painter);
+    for (std::size_t i = 0; i < sheets.size(); ++i) {
+        const Sheet &sheet = sheets[i];
+        if (progress && !progress(i, sheets.size())) {
+            painter.end();
+            throw DrawingCancelled();
+        }
+        if (i > 0)
+            device.newPage();
+        // Only the crosses on the band: each sheet costs what it shows.
+        for (const SheetPiece &piece : sheet.pieces)
+            paintPiece(painter, content, piece, sheet.band() ? crosses : std::vector<QPointF> {});
+        // The band's window framed, dashed: its neighbours are trimmed along it.
+        if (sheet.band()) {
+            setPen(painter, 0.15, Qt::DashLine);
+            painter.drawRect(QRectF(QPointF(a4Margin, a4Margin), sheet.pieces.front().from.size()));
+        }
+        paintSheetFoot(painter, content, sheet, i + 1, sheets.size(), window);
+    }
 }
 
 } // namespace ovrin

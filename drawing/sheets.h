@@ -11,7 +11,11 @@
 #include <QRectF>
 #include <QSizeF>
 
+#include <functional>
+#include <stdexcept>
 #include <vector>
+
+class QPagedPaintDevice;
 
 namespace ovrin {
 
@@ -38,5 +42,27 @@ std::vector<Sheet> drawingSheets(const DrawingContent &content, QSizeF paper);
 // The registration crosses in the drawing's mm: in each strip two of the band's sheets share,
 // two, placed clear of everything drawn; one where strips meet at a corner.
 std::vector<QPointF> sheetCrosses(const DrawingContent &content, const std::vector<Sheet> &sheets);
+
+// Paints the drawing over the device's pages (A4 landscape unless the printer's dialog chose
+// other paper), as drawingSheets cuts it: the band's sheets overlapping their neighbours with
+// registration crosses, the tables' after them, each with its place ("лист 2 из 3: ряд 1,
+// столбец 2", «лист 3 из 3: таблицы») and a 100 mm scale bar to check the printer. Throws
+// std::runtime_error when the device cannot be painted on, or when the drawing takes more than
+// sheet::mostSheets sheets. `progress` is told of each sheet before it is painted (sheets done, of
+// how many); when it returns false the painting ends there and DrawingCancelled is thrown. Runs on
+// any thread: it touches no widget.
+using SheetProgress = std::function<bool(std::size_t done, std::size_t sheets)>;
+void paintSheets(
+    QPagedPaintDevice &device, const DrawingContent &content, const SheetProgress &progress = {});
+struct DrawingCancelled : std::runtime_error
+{
+    DrawingCancelled()
+        : std::runtime_error("cancelled")
+    {
+    }
+};
+
+// Why a drawing is not cut into so many sheets (more than sheet::mostSheets), or empty.
+QString sheetsProblem(std::size_t sheets);
 
 } // namespace ovrin

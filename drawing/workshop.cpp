@@ -1,39 +1,27 @@
 #include "drawing/workshop.h"
 
-#include "drawing/sheets.h"
+#include "drawing/lettering.h"
 
 #include "model/workshop.h"
 
 #include "model/number.h"
 #include "plot/notes.h"
 
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QFontMetricsF>
-#include <QImage>
-#include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPdfWriter>
-#include <QSvgGenerator>
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <numeric>
 #include <stdexcept>
 
 namespace ovrin {
 
-namespace {
+using namespace lettering;
 
-// The context of the drawing's translations; with no translator (ovrin-cli) its texts are the
-// Russian sources.
-class Drawing
-{
-    Q_DECLARE_TR_FUNCTIONS(ovrin::Drawing)
-};
+namespace {
 
 // The hole table's header, which the plot layer writes: here for lupdate, translated when a
 // table is drawn.
@@ -45,7 +33,6 @@ class Drawing
     QT_TRANSLATE_NOOP("ovrin::Drawing", "в модели") };
 
 constexpr double pointsPerMm = 72 / 25.4;
-constexpr double titleFont = 4.5, textFont = 3, smallFont = 2.5; // letter heights, mm
 constexpr double rowHeight = 5; // a table's line, mm
 constexpr double chartPitch = 6; // the fingering chart's holes, one under the other, mm
 constexpr double chartColumn = 16; // and its columns, mm
@@ -57,75 +44,11 @@ const std::vector<double> holeColumns { 12, 38, 38, 38, 46, 24 };
 const std::vector<double> tuningColumns { 34, 26, 26, 34, 40 };
 const std::vector<double> sensitivityColumns { 12, 24, 38, 38, 100 };
 constexpr double sensitivityHead = 4 + rowHeight / 2;
-// A line of text from its baseline: the font's ascent and its whole height, in letter heights.
-constexpr double ascent = 0.905, lineHeight = 1.117;
-
-// The advance of `string` at a letter height of `height` mm, in mm, as setFont() sizes it on any
-// device: measured a hundred times larger, where the font's hinting no longer rounds it.
-double textWidth(const QString &string, double height)
-{
-    static const QImage device(1, 1, QImage::Format_Mono);
-    QFont font("Liberation Sans");
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(100 * height * 72 / device.logicalDpiY());
-    return QFontMetricsF(font, &device).horizontalAdvance(string) / 100;
-}
 
 // A page size in whole points, the unit Qt gives a PDF's page in, and never smaller than `mm`.
 double wholePoints(double mm)
 {
     return std::ceil(mm * pointsPerMm - 1e-6) / pointsPerMm;
-}
-
-// Qt writes a PDF page's MediaBox in whole points; the drawing's width is the instrument's
-// length plus its margins, to the micrometre. The width in the box is rewritten as exact
-// points in as many bytes as Qt wrote, so that every offset of the file's cross-reference
-// table stays true. (The height is whole points already, and the page is drawn from its top
-// down from it, so it stays as written.)
-void exactPageWidth(QByteArray &pdf, double widthMm)
-{
-    const QByteArray key = "/MediaBox [0 0 ";
-    for (qsizetype at = pdf.indexOf(key); at >= 0; at = pdf.indexOf(key, at + 1)) {
-        const qsizetype start = at + key.size();
-        const qsizetype end = pdf.indexOf(' ', start);
-        if (end < 0)
-            return;
-        const qsizetype length = end - start;
-        const double points = widthMm * pointsPerMm;
-        // One more decimal for each digit the exact width has fewer than Qt's (999.8 -> 1000).
-        for (int decimals = 6; decimals <= 8; ++decimals) {
-            const QByteArray exact = QByteArray::number(points, 'f', decimals);
-            if (exact.size() == length) {
-                pdf.replace(start, length, exact);
-                break;
-            }
-        }
-    }
-}
-
-// QSvgGenerator gives the width and height in whole tenths of a millimetre while the viewBox
-// has the page's own size: the width and height are written as the viewBox's figures in mm,
-// so that a user unit is exactly a millimetre and the drawing is 1:1.
-void exactSvgSize(QByteArray &svg)
-{
-    const qsizetype tag = svg.indexOf("<svg");
-    const qsizetype close = svg.indexOf('>', tag);
-    const qsizetype box = svg.indexOf("viewBox=\"", tag);
-    if (tag < 0 || close < 0 || box < 0 || box > close)
-        return;
-    const qsizetype from = box + qsizetype(std::strlen("viewBox=\""));
-    const QList<QByteArray> figures = svg.mid(from, svg.indexOf('"', from) - from).split(' ');
-    if (figures.size() != 4)
-        return;
-    for (const auto &[name, figure] : { std::pair { QByteArray("width=\""), figures[2] },
-             { QByteArray("height=\""), figures[3] } }) {
-        const qsizetype at = svg.indexOf(name, tag);
-        if (at < 0 || at > close)
-            continue;
-        const qsizetype start = at + name.size();
-        const qsizetype end = svg.indexOf('"', start);
-        svg.replace(start, end - start, figure + "mm");
-    }
 }
 
 QString mm(double value)
@@ -222,57 +145,6 @@ bool shows(QPainter &painter, const QRectF &box)
 
 // Text, left out where a sheet's window clips it away entirely: a PDF keeps clipped text in
 // its text layer, and each sheet should read as what it shows.
-// The painter's letter height in mm, as setFont() set it.
-double letterHeight(QPainter &painter)
-{
-    return painter.font().pointSizeF() * painter.device()->logicalDpiY() / 72;
-}
-
-// Never cut at its box: a text longer than its room is written whole. A letter height in mm is
-// a font of a few units, which Qt's fonts round to whole pixels (2.5 mm would be drawn 3 mm
-// high and a fifth wider): the text is drawn a hundred times larger and scaled back, so that
-// it is as high and as wide as textWidth() measures it.
-void text(QPainter &painter, const QRectF &box, int flags, const QString &string)
-{
-    constexpr double larger = 100;
-    flags |= Qt::TextDontClip;
-    painter.save();
-    QFont font = painter.font();
-    font.setPointSizeF(font.pointSizeF() * larger);
-    painter.setFont(font);
-    painter.scale(1 / larger, 1 / larger);
-    const QRectF large(box.topLeft() * larger, box.size() * larger);
-    if (!painter.hasClipping()
-        || painter.clipBoundingRect().intersects(painter.boundingRect(large, flags, string)))
-        painter.drawText(large, flags, string);
-    painter.restore();
-}
-
-// Text from a point on its baseline.
-void text(QPainter &painter, QPointF baseline, const QString &string)
-{
-    const double h = letterHeight(painter);
-    text(painter,
-        QRectF(baseline.x(), baseline.y() - ascent * h, textWidth(string, h) + 1, lineHeight * h),
-        Qt::AlignLeft | Qt::AlignTop, string);
-}
-
-void setFont(QPainter &painter, double height)
-{
-    // A letter height in the painter's millimetres, whatever the device's resolution: Qt takes
-    // a point size through the device's logical dots per inch.
-    QFont font("Liberation Sans");
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(height * 72 / painter.device()->logicalDpiY());
-    painter.setFont(font);
-}
-
-void setPen(QPainter &painter, double width, Qt::PenStyle style = Qt::SolidLine)
-{
-    QPen pen(Qt::black, width, style, Qt::FlatCap, Qt::MiterJoin);
-    painter.setPen(pen);
-}
-
 // A text written upwards along a vertical line through x: from `y` up when `upwards`, or
 // ending at `y` and running down from it otherwise; its box as long as the text.
 QRectF verticalBox(double x, double y, double length, double height, bool upwards)
@@ -557,13 +429,6 @@ void paintTexts(QPainter &painter, const DrawingContent &content, const Layout &
     }
 }
 
-// The page's millimetres on a device whose logical units are its dots.
-void scaleToMillimetres(QPainter &painter)
-{
-    const double k = painter.device()->logicalDpiX() / 25.4;
-    painter.scale(k, k);
-}
-
 // The model options in the menus' words.
 QString modelDescription(ModelOptions options)
 {
@@ -728,10 +593,10 @@ DrawingContent drawingContent(const ParameterSet &params, ModelOptions options,
             if (!fingering || trimBlanks(row.target).empty() || row.target == "-")
                 continue;
             // A note of a higher register says which: "G5 /2".
-            ChartColumn column { row.resonance == 1
-                    ? row.target
-                    : row.target + " /" + std::to_string(row.resonance),
-                "", {} };
+            ChartColumn column {
+                row.resonance == 1 ? row.target : row.target + " /" + std::to_string(row.resonance),
+                "", {}
+            };
             const RowResult &r = results[i];
             if (r.computed() && r.deviation)
                 column.deviation = signedCents(*r.deviation);
@@ -932,168 +797,6 @@ DrawingParts drawingParts(const DrawingContent &content)
                   sensitivityHead + double(content.sensitivity.size()) * rowHeight + 1),
                 sensitivityHead + rowHeight, rowHeight });
     return parts;
-}
-
-QString sheetsProblem(std::size_t sheets)
-{
-    if (sheets <= sheet::mostSheets)
-        return {};
-    return Drawing::tr("Чертёж не разрезать на листы: их было бы %1, а больше %2 не печатается; "
-                       "сохраните его одной страницей PDF или SVG")
-        .arg(sheets)
-        .arg(sheet::mostSheets);
-}
-
-namespace {
-
-// A sheet's foot: its place, how to print it, and the 100 mm scale bar with a tick every 10 mm.
-void paintSheetFoot(QPainter &painter, const DrawingContent &content, const Sheet &sheet,
-    std::size_t number, std::size_t sheets, QSizeF window)
-{
-    using namespace ovrin::sheet;
-    const double foot = a4Margin + window.height();
-    setFont(painter, textFont);
-    const QString place = sheet.band()
-        ? Drawing::tr("%1 · лист %2 из %3: ряд %4, столбец %5")
-              .arg(content.file)
-              .arg(number)
-              .arg(sheets)
-              .arg(sheet.row + 1)
-              .arg(sheet.column + 1)
-        : Drawing::tr("%1 · лист %2 из %3: таблицы").arg(content.file).arg(number).arg(sheets);
-    text(painter, QPointF(a4Margin, foot + 4.5), place);
-    setFont(painter, smallFont);
-    text(painter, QPointF(a4Margin, foot + 9),
-        sheet.band() ? Drawing::tr(
-            "Печатать в масштабе 100 %; листы совместить по крестам в полосах перекрытия")
-                     : Drawing::tr("Печатать в масштабе 100 %"));
-    setPen(painter, 0.25);
-    const double bar = a4Margin + window.width() - scaleBar;
-    painter.drawLine(QPointF(bar, foot + 6), QPointF(bar + scaleBar, foot + 6));
-    for (int t = 0; t <= 10; ++t)
-        painter.drawLine(
-            QPointF(bar + t * 10, foot + (t % 5 ? 4.5 : 3.5)), QPointF(bar + t * 10, foot + 6));
-    setFont(painter, smallFont);
-    text(painter, QRectF(bar - 20, foot + 7, 20 - 1, 3), Qt::AlignRight | Qt::AlignVCenter,
-        Drawing::tr("100 мм"));
-}
-
-// One piece of the drawing where the sheet has it, with the crosses that fall on it.
-void paintPiece(QPainter &painter, const DrawingContent &content, const SheetPiece &piece,
-    const std::vector<QPointF> &crosses)
-{
-    painter.save();
-    painter.translate(sheet::a4Margin + piece.at.x(), sheet::a4Margin + piece.at.y());
-    painter.setClipRect(QRectF(QPointF(0, 0), piece.from.size()));
-    painter.translate(-piece.from.topLeft());
-    paintDrawing(painter, content);
-    setPen(painter, 0.2);
-    for (const QPointF &c : crosses) {
-        if (!piece.from.adjusted(-5, -5, 5, 5).contains(c))
-            continue;
-        painter.drawLine(c - QPointF(4, 0), c + QPointF(4, 0));
-        painter.drawLine(c - QPointF(0, 4), c + QPointF(0, 4));
-        painter.drawEllipse(c, 2, 2);
-    }
-    painter.restore();
-}
-
-} // namespace
-
-void paintSheets(
-    QPagedPaintDevice &device, const DrawingContent &content, const SheetProgress &progress)
-{
-    using namespace sheet;
-    // The sheets' own corner is the origin: the margins a printer needs are kept by a4Margin.
-    device.setPageMargins(QMarginsF(0, 0, 0, 0));
-    const QSizeF paper = device.pageLayout().fullRect(QPageLayout::Millimeter).size();
-    const QSizeF window(paper.width() - 2 * a4Margin, paper.height() - 2 * a4Margin - a4Footer);
-    const std::vector<Sheet> sheets = drawingSheets(content, paper);
-    if (const QString problem = sheetsProblem(sheets.size()); !problem.isEmpty())
-        throw std::runtime_error(problem.toStdString());
-
-    const std::vector<QPointF> crosses = sheetCrosses(content, sheets);
-    QPainter painter;
-    if (!painter.begin(&device))
-        throw std::runtime_error(
-            Drawing::tr("Печать не началась: принтер недоступен").toStdString());
-    scaleToMillimetres(painter);
-    for (std::size_t i = 0; i < sheets.size(); ++i) {
-        const Sheet &sheet = sheets[i];
-        if (progress && !progress(i, sheets.size())) {
-            painter.end();
-            throw DrawingCancelled();
-        }
-        if (i > 0)
-            device.newPage();
-        // Only the crosses on the band: each sheet costs what it shows.
-        for (const SheetPiece &piece : sheet.pieces)
-            paintPiece(painter, content, piece, sheet.band() ? crosses : std::vector<QPointF> {});
-        // The band's window framed, dashed: its neighbours are trimmed along it.
-        if (sheet.band()) {
-            setPen(painter, 0.15, Qt::DashLine);
-            painter.drawRect(QRectF(QPointF(a4Margin, a4Margin), sheet.pieces.front().from.size()));
-        }
-        paintSheetFoot(painter, content, sheet, i + 1, sheets.size(), window);
-    }
-}
-
-std::string drawingBytes(
-    const DrawingContent &content, DrawingFormat format, const SheetProgress &progress)
-{
-    if (const QString problem = drawingProblem(content.bore); !problem.isEmpty())
-        throw std::runtime_error(problem.toStdString());
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    if (format == DrawingFormat::Svg) {
-        // viewBox units are millimetres: the painter draws in them unscaled, and the size's
-        // pixels at 254 dots per inch are tenths of a millimetre.
-        const QSizeF size = drawingSize(content);
-        QSvgGenerator svg;
-        svg.setOutputDevice(&buffer);
-        svg.setResolution(254);
-        svg.setSize(
-            QSize(int(std::lround(size.width() * 10)), int(std::lround(size.height() * 10))));
-        svg.setViewBox(QRectF(QPointF(0, 0), size));
-        svg.setTitle(content.file);
-        svg.setDescription("Ovrin");
-        QPainter painter(&svg);
-        paintDrawing(painter, content);
-        painter.end();
-        buffer.close();
-        QByteArray bytes = buffer.data();
-        exactSvgSize(bytes);
-        return bytes.toStdString();
-    } else {
-        QPdfWriter pdf(&buffer);
-        pdf.setCreator("Ovrin");
-        pdf.setTitle(content.file);
-        pdf.setResolution(1200);
-        if (format == DrawingFormat::PdfSheets) {
-            pdf.setPageSize(QPageSize(QPageSize::A4));
-            pdf.setPageOrientation(QPageLayout::Landscape);
-            paintSheets(pdf, content, progress);
-        } else {
-            pdf.setPageSize(QPageSize(drawingSize(content), QPageSize::Millimeter));
-            pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
-            QPainter painter(&pdf);
-            scaleToMillimetres(painter);
-            paintDrawing(painter, content);
-            painter.end();
-            buffer.close();
-            QByteArray bytes = buffer.data();
-            exactPageWidth(bytes, drawingSize(content).width());
-            return bytes.toStdString();
-        }
-    }
-    buffer.close();
-    return buffer.data().toStdString();
-}
-
-DrawingFormat drawingFormatOf(const QString &path)
-{
-    return QFileInfo(path).suffix().compare("svg", Qt::CaseInsensitive) == 0 ? DrawingFormat::Svg
-                                                                             : DrawingFormat::Pdf;
 }
 
 } // namespace ovrin

@@ -14,13 +14,10 @@
 #include <QSizeF>
 #include <QString>
 
-#include <functional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 class QPainter;
-class QPagedPaintDevice;
 
 namespace ovrin {
 
@@ -76,24 +73,6 @@ QSizeF drawingSize(const DrawingContent &content);
 // Paints the drawing with the painter's units in millimetres and (0, 0) at the page's top left.
 void paintDrawing(QPainter &painter, const DrawingContent &content);
 
-// Paints the drawing over the device's pages (A4 landscape unless the printer's dialog chose
-// other paper), as drawingSheets cuts it: the band's sheets overlapping their neighbours with
-// registration crosses, the tables' after them, each with its place ("лист 2 из 3: ряд 1,
-// столбец 2", «лист 3 из 3: таблицы») and a 100 mm scale bar to check the printer. Throws
-// std::runtime_error when the device cannot be painted on, or when the drawing takes more than
-// sheet::mostSheets sheets. `progress` is told of each sheet before it is painted (sheets done, of
-// how many); when it returns false the painting ends there and DrawingCancelled is thrown. Runs on
-// any thread: it touches no widget.
-using SheetProgress = std::function<bool(std::size_t done, std::size_t sheets)>;
-void paintSheets(
-    QPagedPaintDevice &device, const DrawingContent &content, const SheetProgress &progress = {});
-struct DrawingCancelled : std::runtime_error
-{
-    DrawingCancelled()
-        : std::runtime_error("cancelled")
-    {
-    }
-};
 // Where the drawing has something drawn (the bore with its dimensions and labels, the title,
 // the texts and tables), in mm of the drawing.
 std::vector<QRectF> drawnBoxes(const DrawingContent &content);
@@ -129,18 +108,5 @@ struct DrawingParts
     std::vector<DrawingBlock> blocks;
 };
 DrawingParts drawingParts(const DrawingContent &content);
-
-// Why a drawing is not cut into so many sheets (more than sheet::mostSheets), or empty.
-QString sheetsProblem(std::size_t sheets);
-
-enum class DrawingFormat { Pdf, PdfSheets, Svg };
-
-// The file's bytes. Throws std::runtime_error when the bore cannot be drawn; `progress` as
-// paintSheets takes it, for the sheets.
-std::string drawingBytes(
-    const DrawingContent &content, DrawingFormat format, const SheetProgress &progress = {});
-
-// PDF or SVG by the path's extension (".svg", in any case, is SVG).
-DrawingFormat drawingFormatOf(const QString &path);
 
 } // namespace ovrin

@@ -1,7 +1,7 @@
 #pragma once
 // "Экспорт": the plot's picture (PNG), its columns and the tuning table (CSV), byte for byte
 // what ovrin-cli writes. A file is replaced whole or not at all.
-#include "drawing/workshop.h"
+#include "drawing/output.h"
 #include "plot/response.h"
 #include "ui/document.h"
 #include "ui/prompts.h"

@@ -1,5 +1,6 @@
 // The workshop drawing read back as a maker's tools read it: the PDF's page and its text
 // through poppler's pdfinfo and pdftotext, the SVG's coordinates, and the A4 sheets.
+#include "drawing/output.h"
 #include "drawing/sheets.h"
 #include "drawing/workshop.h"
 
