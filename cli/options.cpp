@@ -39,8 +39,11 @@ Options:
                printed or saved, varying the comma-separated GROUPS: positions (the holes
                along the bore, the overall length kept), diameters (of the holes), length
                (the last segment), reed (the effective reed length), speed (the speed of
-               sound). The other settings come from the FILE's [Fit] section (largest hole,
-               finger spacing, locked holes, drills, the evaluation limit). One summary line
+               sound), bore (the bore's diameters D[1]..D[11], within BoreTolerance mm and
+               TaperMax degrees of taper). Rows such as oooooooocc/2 aim their second
+               resonance. The other settings come from the FILE's [Fit] and [Holes] sections
+               (largest hole, finger spacing, locked holes, vents, drills, the evaluation
+               limit). One summary line
                goes to standard error; a FILE without targets, or outside the bounds, is an
                error (exit 2)
   --fit-bounds SEGMENT,HOLE,REED,FACTOR
