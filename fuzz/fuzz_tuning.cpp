@@ -66,6 +66,22 @@ void fitAndReadBack(const std::string &content, const ovrin::TuningTable &rows,
         if (present(k) && bore > b.minHole && !(d >= b.minHole && d <= bore))
             std::abort();
     }
+    // The bore stays within its tolerance, and no segment tapers beyond its greatest angle
+    // (or its own, where the start had it steeper).
+    const double tanMax = std::tan(b.taperMax * std::acos(-1.0) / 180);
+    for (int j = 0; groups.bore && j < offsets::joints; ++j) {
+        if (std::fabs(value(back, offsets::diameter(j)) - value(start, offsets::diameter(j)))
+            > b.boreTolerance + 0.005)
+            std::abort();
+        if (j == 0)
+            continue;
+        const double step
+            = std::fabs(value(back, offsets::diameter(j)) - value(back, offsets::diameter(j - 1)));
+        const double was = std::fabs(
+            value(start, offsets::diameter(j)) - value(start, offsets::diameter(j - 1)));
+        if (step > std::max(2 * value(back, offsets::length(j - 1)) * tanMax, was) + 0.011)
+            std::abort();
+    }
     // Every length the fit writes keeps its minimum.
     for (const auto &[offset, text] : result.changes)
         for (int j = 0; j < offsets::segments; ++j) {
@@ -76,8 +92,8 @@ void fitAndReadBack(const std::string &content, const ovrin::TuningTable &rows,
                 if (joint >= 1 && joint <= offsets::holes && present(joint - 1))
                     minimum = std::max(minimum,
                         value(back,
-                            groups.diameters ? offsets::diameter(joint)
-                                             : offsets::holeDiameter(joint - 1)));
+                            groups.diameters && !groups.bore ? offsets::diameter(joint)
+                                                             : offsets::holeDiameter(joint - 1)));
             if (!(value(back, offsets::length(j)) >= minimum))
                 std::abort();
         }

@@ -217,10 +217,38 @@ public:
     // the maker's largest hole when that is smaller.
     double largestHole(int k) const
     {
-        const double bore = value(m_params, offsets::diameter(k + 1));
+        // With the bore fitted too, the least the bore at its joint may become.
+        const double bore = value(m_params, offsets::diameter(k + 1)) - boreTolerance(k + 1);
         if (m_bounds.vents[std::size_t(k)])
             return std::min(bore, m_bounds.ventMax);
         return m_bounds.maxHole > 0 ? std::min(bore, m_bounds.maxHole) : bore;
+    }
+    // How far the bore's diameter at joint j (1..11) may move when the bore is fitted: the
+    // tolerance, and so little less where a segment beside it would pass its greatest taper
+    // (see Design::addBore); 0 when the bore is not fitted, and at joint 0, the reed's.
+    double boreTolerance(int j) const
+    {
+        if (!m_groups.bore || j < 1 || j >= offsets::joints)
+            return 0;
+        const double tanMax = std::tan(m_bounds.taperMax * std::numbers::pi / 180);
+        // A segment's room to taper further, at the least length the fit may give it (not
+        // counting the holes beside it, which only make it longer), shared by its two ends.
+        const auto room = [&](int segment) {
+            const double length = value(m_params, offsets::length(segment));
+            const auto spacing = spacingShare(segment);
+            const bool moves
+                = m_groups.positions || (m_groups.length && segment == offsets::segments - 1);
+            const double least = moves
+                ? std::min(length, std::max(m_bounds.minSegment, spacing ? spacing->first : 0.0))
+                : length;
+            const double step = std::fabs(value(m_params, offsets::diameter(segment + 1))
+                - value(m_params, offsets::diameter(segment)));
+            return std::max(0.0, 2 * least * tanMax - step);
+        };
+        double tolerance = std::min(m_bounds.boreTolerance, room(j - 1) / 2);
+        if (j < offsets::segments)
+            tolerance = std::min(tolerance, room(j) / 2);
+        return tolerance;
     }
     // The least: a finger hole's bound, or a vent's.
     double smallestHole(int k) const
@@ -316,7 +344,7 @@ public:
         if (groups.positions)
             addPositions(params, bounds);
         if (groups.bore)
-            addBore(params, settings.bounds, bounds, groups.positions);
+            addBore(params, bounds);
     }
 
     // The bore's diameters at joints 1..11: the registers' alignment is the resonator's
@@ -327,30 +355,17 @@ public:
     // own, and so little further where a segment's taper would pass its greatest half-angle: every
     // segment keeps |D[j+1] − D[j]| ≤ 2·L·tan(taperMax) for any two diameters in their ranges, its
     // length the least the fit may give it. A segment already steeper keeps its diameters.
-    void addBore(
-        const ParameterSet &params, const FitBounds &bounds, const Bounds &holes, bool positions)
+    void addBore(const ParameterSet &params, const Bounds &holes)
     {
-        const double tanMax = std::tan(bounds.taperMax * std::numbers::pi / 180);
-        std::array<double, offsets::joints> diameter {};
-        for (int j = 0; j < offsets::joints; ++j)
-            diameter[std::size_t(j)] = value(params, offsets::diameter(j));
-        // Each segment's room to taper further, shared by the diameters at its two ends.
-        std::array<double, offsets::segments> room {};
-        for (int j = 0; j < offsets::segments; ++j) {
-            const double length = positions
-                ? std::min(holes.leastLength(j), value(params, offsets::length(j)))
-                : value(params, offsets::length(j));
-            const double step = std::fabs(diameter[std::size_t(j + 1)] - diameter[std::size_t(j)]);
-            room[std::size_t(j)] = std::max(0.0, 2 * length * tanMax - step);
-        }
         for (int j = 1; j < offsets::joints; ++j) {
-            double tolerance = std::min(bounds.boreTolerance, room[std::size_t(j - 1)] / 2);
-            if (j < offsets::segments)
-                tolerance = std::min(tolerance, room[std::size_t(j)] / 2);
-            const double d = diameter[std::size_t(j)];
-            // A bore of no width, or a hole wider than it, is no bore to build.
-            const double lo = std::max(d - tolerance, 0.1);
-            if (tolerance > 0 && d > lo)
+            const double tolerance = holes.boreTolerance(j);
+            const double d = value(params, offsets::diameter(j));
+            // A bore of no width is none to build, nor one narrower than a hole at its joint
+            // that the fit does not size.
+            double lo = std::max(d - tolerance, 0.1);
+            if (j <= offsets::holes && holes.present(j - 1))
+                lo = std::max(lo, std::min(d, value(params, offsets::holeDiameter(j - 1))));
+            if (tolerance > 0 && d + tolerance > lo)
                 add(offsets::diameter(j), lo, d + tolerance);
         }
     }

@@ -689,19 +689,21 @@ TEST(Fit, TheBoreFitRecoversBothRegisters)
 
 // Every design the bore's fit can reach keeps each diameter within its tolerance and each
 // segment's taper within its greatest half-angle (or, where the design was steeper, as it
-// was), also with the holes moving and segments shortening: a conical bore from 4 to 24 mm
-// with a step to a flared end steeper than the limit.
+// was), also with the holes moving and sized and the bottom shortening, and no hole grows
+// wider than the bore: a conical bore from 4 to 24 mm with a flared end steeper than the limit.
 TEST(Fit, TheBoreKeepsItsToleranceAndTaper)
 {
     Instrument start;
     for (int j = 0; j < offsets::joints; ++j)
         start.setText(offsets::diameter(j), std::to_string(4 + 20.0 * j / 11));
     start.setText(offsets::diameter(11), "40"); // a bell: 16 mm wider over 60 mm, above 3°
-    for (const bool positions : { false, true }) {
-        SCOPED_TRACE(positions ? "with the positions" : "alone");
+    for (int k = 0; k < offsets::holes; ++k)
+        start.setText(offsets::holeDiameter(k), "3.5"); // within the narrowest bore's 5.8 mm
+    for (const bool others : { false, true }) {
+        SCOPED_TRACE(others ? "with the positions, the diameters and the length" : "alone");
         FitSettings settings;
         settings.groups.bore = true;
-        settings.groups.positions = positions;
+        settings.groups.positions = settings.groups.diameters = settings.groups.length = others;
         settings.bounds.boreTolerance = 1.5;
         settings.bounds.taperMax = 2;
         forReachableDesigns(start, settings, 200, [&](const Instrument &design) {
@@ -718,6 +720,11 @@ TEST(Fit, TheBoreKeepsItsToleranceAndTaper)
                 const double length = parseNumber(design.text(offsets::length(j)));
                 EXPECT_LE(step, std::max(2 * length * tanMax, was) + 1e-6) << "L[" << j << "]";
             }
+            // No hole wider than the bore at its joint, however the two are sized.
+            for (int k = 0; k < offsets::holes; ++k)
+                EXPECT_LE(parseNumber(design.text(offsets::holeDiameter(k))),
+                    parseNumber(design.text(offsets::diameter(k + 1))) + 1e-9)
+                    << "hole " << k;
         });
     }
     FitSettings bad;
